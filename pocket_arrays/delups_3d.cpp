@@ -1,0 +1,299 @@
+// Loop removal of a loop on surfaces (dimension 3): the loop is walked element by element from a
+// start point; every crossing met is entered into the crossing table (ckintr), and where the
+// entry says so the walk jumps to the crossing element. Loop 0 runs from the first entry to the
+// end; every further loop starts at a crossing still open.
+#include "pocket_arrays/delups.hpp"
+
+#include "host/vantu.hpp"
+#include "pocket_arrays/pk_element.hpp"
+#include "pocket_arrays/pk_primitives.hpp"
+#include "pocket_arrays/pk_tolerance.hpp"
+#include "pocket_lanes/loop_intersect.hpp"
+#include "pocket_lanes/segment_interpolate.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kNotSpaceText = "[delups] ONLY 3D ARRAYS SUPPORTED BY DELUPS";
+constexpr int kSideStart = 0;
+constexpr int kSideEnd = 1;
+constexpr int kSideInside = -99;
+constexpr int kJunctionCode = 19;
+constexpr double kAntiParallel = -0.98;
+constexpr int kSearchMode = 1;
+constexpr int kStartCheck = 2;
+constexpr int kNeighbourBefore = 2;
+constexpr int kNeighbourAfter = 1;
+
+void point_of(const pokarr& a, int i, double* p)
+{
+    for (int k = 0; k < 3; ++k) p[k] = pokarr_coordinate(a, i, k);
+}
+
+// The element whose end is entry i: a line from i - 1, or the arc whose marker is i.
+struct walk_element {
+    bool arc = false;
+    int end = 0;   // entry of the end point
+    int next = 0;  // the following element
+    double centre[2] = {0.0, 0.0}, radius = 0.0, direction = 1.0;
+};
+
+walk_element element_at(const pokarr& a, int i)
+{
+    walk_element e;
+    if (i + 3 < a.count && pk_is_marker(a.x[i])) {
+        e.arc = true;
+        e.end = i + 3;
+        e.next = i + kArcRecordEntries;
+        e.radius = a.x[i + 1];
+        e.direction = a.y[i + 1] < 0.0 ? -1.0 : 1.0;
+        e.centre[0] = a.x[i + 2], e.centre[1] = a.y[i + 2];
+    } else {
+        e.end = i;
+        e.next = i + 1;
+    }
+    return e;
+}
+
+// Side code of a point on the element from start to end.
+int side_code(const double* p, const double* start, const double* end)
+{
+    if (pk_eq_pnt(p, start)) return kSideStart;
+    if (pk_eq_pnt(p, end)) return kSideEnd;
+    return kSideInside;
+}
+
+// Unit direction of the element ending at entry e (a line in space).
+void direction_of(const pokarr& a, int e, double* d)
+{
+    const walk_element el = element_at(a, e);
+    double s[3], t[3];
+    point_of(a, e - 1, s);
+    point_of(a, el.end, t);
+    double length = 0.0;
+    for (int k = 0; k < 3; ++k) d[k] = t[k] - s[k], length += d[k] * d[k];
+    length = std::sqrt(length);
+    if (length > 0.0)
+        for (int k = 0; k < 3; ++k) d[k] /= length;
+}
+
+// Directions into and out of the junction on element e by its side code.
+void junction_dirs(const pokarr& a, int e, int code, double* in, double* out)
+{
+    direction_of(a, e, in);
+    std::copy(in, in + 3, out);
+    int element = e, flag = 0, kind = 0;
+    if (code == kSideStart) pk_elem_neighbour(kNeighbourBefore, element, flag, -1, a, e, kind, in);
+    if (code == kSideEnd) pk_elem_neighbour(kNeighbourAfter, element, flag, -1, a, e, kind, out);
+}
+
+// Whether the crossing of elements i and j at p is one the walk may take.
+bool is_crossing(const pokarr& a, int i, int j, const double* p, int& code_i, int& code_j)
+{
+    double si[3], ei[3], sj[3], ej[3];
+    point_of(a, i - 1, si);
+    point_of(a, element_at(a, i).end, ei);
+    point_of(a, j - 1, sj);
+    point_of(a, element_at(a, j).end, ej);
+    code_i = side_code(p, si, ei);
+    code_j = side_code(p, sj, ej);
+    double ai[3], ao[3], bi[3], bo[3];
+    junction_dirs(a, i, code_i, ai, ao);
+    junction_dirs(a, j, code_j, bi, bo);
+    // Elements running along each other do not cross.
+    if (pk_is_zero(vec_cross_signed(3, ao, bo)) && ao[0] * bo[0] + ao[1] * bo[1] + ao[2] * bo[2] > kAntiParallel)
+        return false;
+    if (code_i == kSideInside && code_j == kSideInside) return true;
+    int touching = 0;
+    chkjunc(kJunctionCode, ai, ao, bi, bo, touching);
+    return touching == 0;
+}
+
+// Copies the crossing table into the search's snapshot.
+void take_snapshot()
+{
+    const delups_state& s = delups_block;
+    pk_snapshot& snap = pk_snapshot_block;
+    snap.count = std::min(s.records, kSnapshotSize);
+    for (int r = 0; r < snap.count; ++r) {
+        snap.element[0][r] = std::abs(s.ingo[r]);
+        snap.element[1][r] = std::abs(s.ingo1[r]);
+        snap.element[2][r] = std::abs(s.ingo1[r]);
+        snap.element[3][r] = std::abs(s.ingo[r]);
+        snap.x[r] = s.xing[r], snap.y[r] = s.ying[r], snap.z[r] = s.zing[r];
+    }
+}
+
+// The walk's snapshot is its own: other searches (the loop intersection) read a snapshot too, so
+// it is emptied on every way out of the walk.
+struct snapshot_scope {
+    snapshot_scope() = default;
+    snapshot_scope(const snapshot_scope&) = delete;
+    snapshot_scope& operator=(const snapshot_scope&) = delete;
+    ~snapshot_scope() { pk_snapshot_block.count = 0; }
+};
+
+int last_element(const pokarr& a)
+{
+    return a.count > 4 && pk_is_marker(a.x[a.count - 4]) ? a.count - 4 : a.count - 1;
+}
+
+}  // namespace
+
+void delups(int start_element, int end_element, const double* start, double start_z2, pokarr& a,
+            const pk_box_table& boxes, pokarr& loop, int& status)
+{
+    static_cast<void>(end_element);
+    delups_state& s = delups_block;
+    const snapshot_scope snapshot;
+    status = 0;
+    pokarr_reset(loop, a.count, status);
+    if (status != 0) {
+        status = kDelupsArrayFailed;
+        return;
+    }
+    std::fill(s.hits, s.hits + kCkintrMax, 0);
+    if (a.dimension != 3) eroutc(kNotSpaceText, 0);
+    // Without a z block there are no heights to walk with.
+    if (a.dimension < 2 || a.y == nullptr) {
+        status = kDelupsSearchFailed;
+        return;
+    }
+    const bool table_was_empty = s.records == 0;
+    const double absent[2] = {kDirectionAbsent, 0.0};
+    double current[3] = {start[0], start[1], start[2]};
+    pokarr_add_pnt(current, loop, status);
+    if (status != 0) {
+        status = kDelupsArrayFailed;
+        return;
+    }
+    bool jumped = false, met_again = false;
+    // The walk jumps at a new crossing; ckintr clears the flag where a crossing is met again.
+    int flag = 1, i = std::max(1, start_element);
+    const int bound = 4 * a.count + 2 * kCkintrMax;
+    for (int steps = 0; i < a.count && steps < bound && !met_again; ++steps) {
+        const walk_element el = element_at(a, i);
+        double target[3];
+        point_of(a, el.end, target);
+        if (pk_eq_pnt(target, current)) {
+            i = el.next;
+            continue;
+        }
+        take_snapshot();
+        // After a crossing the walk goes on from it: the start-point check passes over the junction
+        // just recorded.
+        const int mode = kSearchMode + (jumped || s.records > 0 ? kStartCheck : 0);
+        int found_element = 1, found_group = 1, found = kSearchNone;
+        double crossing[3] = {0.0, 0.0, 0.0};
+        pokarr_elem_intersect(mode, i, 1, el.arc ? 1 : 0, el.centre, el.radius, el.direction, current, target, absent,
+                              &a, a, last_element(a), 1, current, boxes, found_element, found_group, crossing, found);
+        int code_i = 0, code_j = 0;
+        if (found != kSearchFound || !is_crossing(a, i, found_element, crossing, code_i, code_j)) {
+            std::copy(target, target + 3, current);
+            pokarr_add_pnt(current, loop, status);
+            if (status != 0) {
+                status = kDelupsArrayFailed;
+                return;
+            }
+            i = el.next;
+            continue;
+        }
+        double z2 = crossing[2];
+        if (a.dimension == 2 || a.z == nullptr) {
+            crossing[2] = z2 = 0.0;
+        } else {
+            double si[3], sj[3], ej[3];
+            point_of(a, i - 1, si);
+            point_of(a, found_element - 1, sj);
+            point_of(a, element_at(a, found_element).end, ej);
+            int vertical = 0;
+            segment_interpolate_d(si, target, nullptr, nullptr, crossing, crossing[2], nullptr, vertical);
+            segment_interpolate_d(sj, ej, nullptr, nullptr, crossing, z2, nullptr, vertical);
+        }
+        int entered = 0;
+        ckintr(s.records, s.hits, s.ingo, s.ingo1, s.u1, s.u2, s.xing, s.ying, s.zing, s.z2ing, i, found_element,
+               crossing[0], crossing[1], crossing[2], z2, code_i, code_j, start, flag, entered);
+        if (entered == kCkintrFull) {
+            status = kDelupsSearchFailed;
+            return;
+        }
+        met_again = entered == kCkintrMetAgain;
+        std::copy(crossing, crossing + 3, current);
+        pokarr_add_pnt(current, loop, status);
+        if (status != 0) {
+            status = kDelupsArrayFailed;
+            return;
+        }
+        if (flag == 1) {
+            jumped = true;
+            i = found_element;
+            if (!pk_eq_val(crossing[2], z2)) {
+                current[2] = z2;
+                pokarr_add_pnt(current, loop, status);
+                if (status != 0) {
+                    status = kDelupsArrayFailed;
+                    return;
+                }
+            }
+        }
+        const double first[3] = {start[0], start[1], start[2]};
+        if (jumped && loop.count >= 3 && pk_eq_pnt(current, first)) break;
+    }
+    const double closing[3] = {start[0], start[1], start_z2};
+    pokarr_add_pnt(closing, loop, status);
+    if (status == 0 && !pk_eq_val(start[2], start_z2)) pokarr_add_pnt(start, loop, status);
+    if (status != 0) {
+        status = kDelupsArrayFailed;
+        return;
+    }
+    const double first[3] = {start[0], start[1], start[2]};
+    if (met_again && !pk_eq_pnt(current, first)) status = kDelupsWalkFailed;
+    for (int r = 0; r < s.records; ++r) s.ingo1[r] = std::abs(s.ingo1[r]);
+    if (table_was_empty && s.records == 1 && std::abs(s.ingo[0]) == 1 && s.u1[0] == kSideStart)
+        s.ingo[0] = std::abs(s.ingo[0]);
+}
+
+void delups_3d(pokarr& a, pokarr& b, int& count, int& status)
+{
+    delups_state& s = delups_block;
+    status = 0;
+    if (count > 0) {
+        count = s.result_count - 1;
+        if (s.cursor >= s.result_count) {
+            pokarr_reset(b, 0, status);
+            return;
+        }
+        pokarr_move(s.results[s.cursor++], b, status);
+        return;
+    }
+    delups_clear();
+    static pk_box_table boxes;
+    pokarr_get_boxes(a, boxes);
+    s.records = 0;
+    double start[3];
+    point_of(a, 0, start);
+    double start_z2 = start[2];
+    int start_element = 1, end_element = last_element(a), next_record = 0;
+    for (int k = 0; k < kDelupsTableSize; ++k) {
+        pokarr& loop = s.results[k];
+        pokarr_init(a.dimension, loop);
+        ++s.result_count;
+        delups(start_element, end_element, start, start_z2, a, boxes, loop, status);
+        if (status != 0) {
+            delups_clear();
+            return;
+        }
+        while (next_record < s.records && s.ingo[next_record] <= 0) ++next_record;
+        if (next_record >= s.records) break;
+        const int r = next_record++;
+        start_element = s.ingo[r];
+        end_element = std::abs(s.ingo1[r]);
+        start[0] = s.xing[r], start[1] = s.ying[r], start[2] = s.zing[r];
+        start_z2 = s.z2ing[r];
+    }
+    count = s.result_count - 1;
+    pokarr_move(s.results[s.cursor++], b, status);
+}
