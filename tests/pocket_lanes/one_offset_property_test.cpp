@@ -1,0 +1,237 @@
+// The one offset against Clipper 1 over named and seeded random loops (inward offsets of stars,
+// concave polygons, arc-edged loops and convex quadrilaterals; outward offsets of concave
+// islands): every lane is a true part of the offset, no vertex nearer the source than the
+// distance less the tolerance, and no loop of the reference is missing. In whole pockets a
+// concave island keeps its lane and no cut enters it.
+#include "engine_test_support.hpp"
+
+#include "pocket_arrays/kernel_geometry.hpp"
+#include "pocket_lanes/engine_codes.hpp"
+#include "pocket_lanes/one_offset.hpp"
+
+#include <sstream>
+#include <string>
+
+namespace kg = kernel_geometry;
+
+namespace {
+
+constexpr unsigned kSeed = 20270315;
+constexpr double kTolerance = 0.005;
+// Reference loops below this area may be missing: the piece filter drops pieces smaller than
+// three times its width (0.12 for the outer contour's lanes) that lie near a larger one.
+constexpr double kSmallLoop = 0.2;
+
+// A deeply concave island: a dart whose notch reaches most of the way to its tip.
+const kg::loop kDart = {{22.9, 22}, {23.1, 19.5}, {24.4, 21.2}, {25.4, 20.9}, {22.9, 22}};
+// A quadrilateral whose long edge keeps, offset by 10, only a piece beyond its middle.
+const kg::loop kTrimmedQuad = {{0, 0}, {100, 0}, {110, 26}, {90.7, 26}, {0, 0}};
+
+ClipperLib::Paths above(const ClipperLib::Paths& paths, double area)
+{
+    ClipperLib::Paths out;
+    for (const auto& p : paths)
+        if (std::fabs(ClipperLib::Area(p)) / (kg::kScale * kg::kScale) > area) out.push_back(p);
+    return out;
+}
+
+// Offsets the counter-clockwise source as the lane loop's first pass does (an island: island
+// mark 1, the loop run clockwise); answers the status and the lanes recorded.
+int offset_once(const kg::loop& source, double d, bool island, std::vector<kg::loop>& lanes)
+{
+    lane_table_reset();
+    pocket_work& w = pocket_work_block;
+    w.tolerance = w.working_tolerance = kTolerance;
+    w.side_step = d;
+    w.reach_squared[0] = w.reach_squared[1] = d * d;
+    w.corner_arcs = 1;
+    pokarr loop = make_from(island ? kg::loop(source.rbegin(), source.rend()) : source);
+    int branches = 1, status = -7;
+    oneoff_request r;
+    r.island_mark = island ? 1 : 0;
+    r.side = kSideLeft;
+    r.distance = r.source_offset = d;
+    r.source_lane = r.pass = r.level = 1;
+    r.branch_count = &branches;
+    oneoff_pokarr(r, loop, status);
+    pokarr_free(loop);
+    lanes.clear();
+    for (int n = 1; n <= lane_table_block.count; ++n) {
+        pokarr l;
+        pokarr_init(2, l);
+        int read = 0;
+        lane_to_pokarr(n, l, read);
+        lanes.push_back(entries_of(l));
+        pokarr_free(l);
+    }
+    return status;
+}
+
+// What is wrong with the lanes of one offset ("" when nothing): a vertex nearer the source than
+// d less the tolerance, a lane far from every reference loop, a large reference loop without a
+// lane, a count outside what the reference allows.
+std::string judge(const kg::loop& source, double d, bool island, int status, const std::vector<kg::loop>& lanes)
+{
+    const ClipperLib::Paths all = above(kg::reference_offset(source, island ? -d : d, kg::kSagitta), 1e-3 * d * d);
+    const ClipperLib::Paths large = above(all, kSmallLoop);
+    ClipperLib::Paths ours;
+    for (const kg::loop& l : lanes) ours.push_back(kg::path_of(kg::flatten(l, kg::kSagitta)));
+    const kg::boundary contour({kg::path_of(kg::flatten(source, kg::kSagitta))}, 0.5);
+    const kg::boundary theirs(all, 0.05), mine(ours, 0.05);
+    const double allowance = 10.0 * kTolerance + d * (1.0 / std::cos(0.5 * std::acos(0.99)) - 1.0);
+    double nearest = d, stray = 0.0, missed = 0.0;
+    for (const kg::loop& l : lanes)
+        for (const kg::element& e : kg::elements_of(l)) nearest = std::min(nearest, contour.distance(e.s));
+    for (const xy& p : mine.samples()) stray = std::max(stray, theirs.distance(p));
+    if (!large.empty())
+        for (const xy& p : kg::boundary(large, 0.05).samples()) missed = std::max(missed, mine.distance(p));
+    std::ostringstream why;
+    if (status != 0 && !(status == kOneoffNoOffset && large.empty())) why << "status " << status << "; ";
+    if (ours.size() < large.size() || ours.size() > all.size())
+        why << ours.size() << " lanes, reference " << large.size() << " to " << all.size() << "; ";
+    if (nearest < d - kTolerance) why << "a vertex " << nearest << " from the source; ";
+    if (stray > allowance) why << "a lane " << stray << " from the reference; ";
+    if (missed > allowance) why << "a reference loop " << missed << " from the lanes; ";
+    return why.str();
+}
+
+class OneOffsetProperty : public LaneTest {};
+
+}  // namespace
+
+TEST_F(OneOffsetProperty, InwardOffsetsAreTrueParts)
+{
+    std::mt19937 rng(kSeed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const kg::kind kinds[] = {kg::kind::star, kg::kind::random_walk, kg::kind::arc_edged, kg::kind::convex};
+    for (int i = -1; i < 160; ++i) {
+        const kg::kind k = kinds[(i + 4) % 4];
+        const unsigned loop_seed = rng();
+        std::mt19937 loop_rng(loop_seed);
+        const int n = k == kg::kind::convex ? 4 : 6 + static_cast<int>(unit(rng) * 60);
+        const kg::loop source = i < 0 ? kTrimmedQuad : kg::make_loop(k, n, loop_rng);
+        const double d = i < 0 ? 10.0 : std::array<double, 4>{0.5, 2.0, 5.0, 10.0}[static_cast<std::size_t>(i / 4 % 4)];
+        std::vector<kg::loop> lanes;
+        const int status = offset_once(source, d, false, lanes);
+        EXPECT_EQ(judge(source, d, false, status, lanes), "")
+            << "seed " << kSeed << " loop " << i << " (" << kg::name_of(k) << ", loop seed " << loop_seed << "), d " << d;
+    }
+}
+
+TEST_F(OneOffsetProperty, IslandOffsetsAreOneLoopRoundTheIsland)
+{
+    std::mt19937 rng(kSeed + 1);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = -5; i < 150; ++i) {
+        // Islands of 3 to 16 corners about 3 across, a third of them deeply concave.
+        const double low = i % 3 == 0 ? 0.1 : 0.6;
+        const kg::loop island = i < 0 ? kDart : kg::closed(kg::radial(3 + static_cast<int>(unit(rng) * 14.0), rng, [&](int, double) {
+            return 1.5 * (low + (1.0 - low) * unit(rng));
+        }));
+        const double d = i < 0 ? 3.25 + 0.25 * i : 0.4 + 3.6 * unit(rng);
+        std::vector<kg::loop> lanes;
+        const int status = offset_once(island, d, true, lanes);
+        EXPECT_EQ(std::to_string(lanes.size()) + " " + judge(island, d, true, status, lanes), "1 ")
+            << "seed " << kSeed + 1 << " island " << i << ", d " << d;
+    }
+}
+
+namespace {
+
+class IslandLanes : public EngineTest {};
+
+// Distance of the segments a..b and c..d; -1 when they cross.
+double segments_distance(xy a, xy b, xy c, xy d)
+{
+    auto side = [](xy p, xy q, xy r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
+    if (side(a, b, c) * side(a, b, d) < 0.0 && side(c, d, a) * side(c, d, b) < 0.0) return -1.0;
+    return std::min({kg::segment_distance(a, c, d), kg::segment_distance(b, c, d), kg::segment_distance(c, a, b),
+                     kg::segment_distance(d, a, b)});
+}
+
+std::vector<xy> lane_path(int n)
+{
+    pokarr l;
+    pokarr_init(2, l);
+    int status = 0;
+    lane_to_pokarr(n, l, status);
+    std::vector<xy> path = kg::flatten(entries_of(l), kg::kSagitta);
+    if (l.count > 0) path.push_back({l.x[l.count - 1], l.y[l.count - 1]});
+    pokarr_free(l);
+    return path;
+}
+
+// Where the output lanes enter the island or come nearer it than `clearance` less the tolerance
+// (a connection's spike reaches twice the tolerance further); "" when nowhere.
+std::string cuts_into(const kg::loop& island, double clearance)
+{
+    const lane_table& lt = lane_table_block;
+    const ClipperLib::Path polygon = kg::path_of(island);
+    std::ostringstream out;
+    for (int n = pocket_box_block.first_output_lane; n <= lt.count; ++n) {
+        const double slack = (lt.group[n] == kGroupConnection ? 3.0 : 1.0) * kTolerance;
+        const std::vector<xy> path = lane_path(n);
+        for (std::size_t k = 0; k + 1 < path.size(); ++k) {
+            double distance = ClipperLib::PointInPolygon(kg::path_of({path[k]})[0], polygon) == 1 ? -1.0 : 1e300;
+            for (std::size_t e = 1; e < island.size(); ++e)
+                distance = std::min(distance, segments_distance(path[k], path[k + 1], island[e - 1], island[e]));
+            if (distance < clearance - slack) out << "(" << path[k].x << ", " << path[k].y << ") at " << distance << "; ";
+        }
+    }
+    return out.str();
+}
+
+// Whether a lane on the island's level made from its contour (lane 2) holds all its corners.
+bool island_has_its_lane(const kg::loop& island)
+{
+    const lane_table& lt = lane_table_block;
+    for (int n = 1; n < pocket_box_block.first_output_lane; ++n) {
+        if (lt.level[n] != kLevelIsland + 1 || lt.link1[n] != 2) continue;
+        const ClipperLib::Path lane = kg::path_of(lane_path(n));
+        if (std::all_of(island.begin(), island.end(),
+                        [&](const xy& p) { return ClipperLib::PointInPolygon(kg::path_of({p})[0], lane) != 0; }))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(IslandLanes, ConcaveIslandsKeepTheirLanesAndNoCutEntersThem)
+{
+    // The dart; a bay whose mouth (1 wide) closes at the first offset, leaving a room to cut.
+    const kg::loop bay = {{20, 20}, {30, 20}, {30, 24.5}, {28, 24.5}, {28, 22}, {22, 22}, {22, 28},
+                          {28, 28}, {28, 25.5}, {30, 25.5}, {30, 30}, {20, 30}, {20, 20}};
+    struct row {
+        const kg::loop& island;
+        double step;
+    } rows[] = {{kDart, 2.0}, {kDart, 2.25}, {kDart, 2.5}, {kDart, 2.75}, {kDart, 3.0}, {bay, 1.0}, {bay, 1.5}};
+    for (const row& r : rows) {
+        to_load_state();
+        pocket_work_block.tolerance = kTolerance;
+        pocket_work_block.side_step = r.step;
+        load({rectangle(0, 0, 50, 50), r.island}, r.step);
+        int status = -7;
+        cmtpk_clean(0, status);
+        const std::string name = std::to_string(r.island.size()) + "-entry island, step " + std::to_string(r.step);
+        ASSERT_EQ(status, kEngineDone) << name;
+        EXPECT_TRUE(island_has_its_lane(r.island)) << name;
+        EXPECT_EQ(cuts_into(r.island, r.step), "") << name;
+    }
+}
+
+// An island whose offset gives no lane round it (here one too small for the area limit of an
+// island's first offset) keeps its contour as its lane and says so: no lane crosses it.
+TEST_F(IslandLanes, IslandWithoutAnOffsetKeepsItsContour)
+{
+    const kg::loop speck = {{4.98, 10}, {5.03, 10}, {5, 10.04}, {4.98, 10}};
+    pocket_work_block.tolerance = kTolerance;
+    load({rectangle(0, 0, 20, 20), speck}, 1.0);
+    pocket_work_block.offsets[kIslandSlotBase] = 0.02;
+    int status = -7;
+    cmtpk_clean(0, status);
+    ASSERT_EQ(status, kEngineDone);
+    EXPECT_TRUE(island_has_its_lane(speck));
+    EXPECT_EQ(cuts_into(speck, 0.0), "");
+    EXPECT_EQ(errors(), std::vector<std::string>{"[lanile] ISLAND OFFSET HAS FAILED. THE ISLAND KEEPS ITS CONTOUR AS ITS LANE"});
+}
