@@ -8,8 +8,18 @@
 
 #include "pocket_arrays/seam_entry.hpp"
 
-// Most points a touch query answers: the two ends and at most 100 between them.
-inline constexpr int kTouchPointsMost = 102;
+// The touch query (linnet_touch_point): its modes (every point the tolerance asks for; touch-point
+// mode, at most kTouchPointsBetween points between the two ends), the surface set the callers
+// ask for (the part surfaces) and its statuses (every string closed; the capacities ran out, so
+// the last string stands open short of the move's end).
+inline constexpr int kTouchAllPoints = 0, kTouchPointMode = 1;
+inline constexpr int kTouchPartSurfaces = 0;
+inline constexpr int kTouchDone = 0, kTouchOpen = 1;
+inline constexpr int kTouchPointsBetween = 100;
+// Most points a touch query answers in touch-point mode: the two ends and the points between
+// them; every string holds a point, so as many strings at most.
+inline constexpr int kTouchPointsMost = kTouchPointsBetween + 2;
+inline constexpr int kTouchStringsMost = kTouchPointsMost;
 
 void linnet_mode_set(int mode);
 int linnet_mode_get();
@@ -20,10 +30,12 @@ struct surface_query_seams {
     using unfilled = unfilled_seam<kSurfaceQuerySeamsName>;
     void (*tool_contact_point)(const float* start, const float* end, float height, float* contact, float* normal,
                                int& status) = unfilled{};
-    void (*surface_height_at_point)(int mode, const float* point, float tolerance, float offset1, float offset2,
-                                    float* located, int& status) = unfilled{};
-    void (*linnet_touch_point)(const float* start, const float* end, float tolerance, float check1, float check2,
-                               int room, float* located, int& count, int& status) = unfilled{};
+    void (*surface_height_at_point)(int mode, const float* point, float tolerance, float stock, float check_stock,
+                                    float* normal, float* contact, float& height, int& entity, int& status) = unfilled{};
+    void (*linnet_touch_point)(int context, int mode, const float* start, const float* end, float tolerance,
+                               float stock, float check_stock, int point_capacity, float* points, float* normals,
+                               float* values, int& string_count, int string_capacity, int* point_counts, int& total,
+                               int& status) = unfilled{};
 };
 
 // The routines the motion output calls; assign an entry to replace it.
