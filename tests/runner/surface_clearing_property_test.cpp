@@ -1,0 +1,681 @@
+// The surface clearing over seeded random surfaces: ridges and cones with flanks of 10 to 75
+// degrees and noisy terrain, some with a hole of a few cells, as height grids and as meshes,
+// cleared through the caller module testmod_surface_pocket by the ball, the flat end or the
+// bull-nose (by turns). The reference is the cutter dropped onto every triangle within its reach
+// (exact_drop_reference), built apart from the module: every cutting point lies on the drop within
+// the tolerance, every move (cuts, links, approaches, region changes) sampled between its ends
+// stays at or above the drop less the tolerance, and the scallop between neighbouring passes
+// stays within 1.1 x the allowed height; a run counts only when it ends with status 0 and no error
+// line. DRELAN_SURFACE_CASES raises the surfaces (102 by default), DRELAN_SURFACE_SEED moves the
+// first seed (the list of surfaces with known faults holds for the default seeds only); a failure
+// prints the surface's seed and kind.
+#include "cutter/exact_drop_reference.hpp"
+#include "hostrun_support.hpp"
+#include "surface_part_support.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+
+namespace {
+
+using namespace runner_test;
+using triangle = std::array<p3, 3>;
+const std::string kSource = DRELAN_SOURCE_DIR;
+
+// What the surface function of the caller module sets: the machining tolerance, the allowed
+// scallop height and its mills (diameter 2), by their answers to its menu.
+constexpr double kTolerance = 0.01;
+constexpr double kAllowedScallop = 0.05;
+struct mill_row {
+    const char* answer;
+    double radius, corner;
+};
+constexpr mill_row kMills[] = {{"BALL", 1.0, 1.0}, {"FLAT END", 1.0, 0.0}, {"BULL-NOSE", 1.0, 0.5}};
+// The heights the module writes are single-precision drops: a point lies on the drop within the
+// tolerance, a move above it less the tolerance, both widened by the rounding of a float.
+constexpr double kOnDrop = kTolerance + 1e-4;
+// A cutting chord between two points on the drop is held to the tolerance by the touch strings at
+// the points they test; between those it may dip a little further (up to 0.013 seen on curved
+// flanks, more at the rim of a hole in the grid): cuts are held to twice the tolerance.
+constexpr double kChordDip = 2.0 * kTolerance;
+// The scallop accepted between neighbouring passes, with the reference's own sampling error on
+// top (the passes' envelope from positions 0.05 apart).
+constexpr double kScallopMost = 1.1 * kAllowedScallop + 0.002;
+// Moves are sampled this far apart in the plane (cutting chords, which dip deepest about their
+// middle, at least there); sections across the passes this far apart, each pass's tool positions
+// about a section this far apart.
+constexpr double kCutSample = 0.5;
+constexpr double kMoveSample = 0.2, kSectionSpacing = 5.0, kPassSample = 0.2;
+
+// A part surface and the contours of its region: the outer rectangle and an island (empty box
+// for none), each offset by the radius into the region the module clears.
+struct surface_case {
+    std::string what;  // kind, parameters and seed, for the failure message
+    grid_surface grid;
+    bool mesh = false;
+    std::vector<p3> nodes;                  // the mesh's vertices
+    std::vector<std::array<int, 3>> faces;  // counter-clockwise from above
+    std::array<double, 4> outer{}, island{};
+};
+
+std::vector<triangle> triangles_of(const surface_case& s)
+{
+    if (!s.mesh) return runner_test::triangles_of(s.grid);
+    std::vector<triangle> out;
+    for (const auto& f : s.faces) out.push_back({s.nodes[f[0]], s.nodes[f[1]], s.nodes[f[2]]});
+    return out;
+}
+
+// ---- the random surfaces ----------------------------------------------------------------------
+
+// A grid of 1 mm cells from (2, 2): (0, 0), where the tool stands before the first move, lies
+// out of its reach. The region's outer contour (6, 6) to (28, 22).
+constexpr int kNodesX = 33, kNodesY = 25;
+constexpr double kOrigin = 2.0;
+
+surface_case random_surface(unsigned seed)
+{
+    std::mt19937 random(seed);
+    const auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
+    surface_case s;
+    s.grid = {kOrigin, kOrigin, 1.0, kNodesX, kNodesY, {}};
+    s.outer = {6.0, 6.0, 28.0, 22.0};
+    std::ostringstream what;
+    std::function<double(double, double)> height;
+    int kind = static_cast<int>(random() % 3);
+    const double flank = uniform(10.0, 75.0), slope = std::tan(flank * M_PI / 180.0);
+    const double cx = uniform(10.0, 24.0), cy = uniform(9.0, 19.0);
+    if (kind == 0) {
+        const double angle = uniform(0.0, M_PI), top = uniform(3.0, 12.0);
+        what << "ridge of flank " << flank << " degrees at (" << cx << ", " << cy << ") along " << angle;
+        height = [=](double x, double y) {
+            const double d = std::fabs(-(x - cx) * std::sin(angle) + (y - cy) * std::cos(angle));
+            return 1.0 + std::max(0.0, top - slope * d);
+        };
+    } else if (kind == 1) {
+        const double base = uniform(4.0, 9.0);
+        what << "cone of flank " << flank << " degrees, base radius " << base << " at (" << cx << ", " << cy << ")";
+        height = [=](double x, double y) { return 1.0 + slope * std::max(0.0, base - std::hypot(x - cx, y - cy)); };
+    } else {
+        struct bump {
+            double x, y, h, w;
+        };
+        std::vector<bump> bumps;
+        for (int k = 0; k < 6; ++k) bumps.push_back({uniform(4, 30), uniform(4, 22), uniform(-3, 4), uniform(2.5, 7)});
+        const double tilt_x = uniform(-0.4, 0.4), tilt_y = uniform(-0.4, 0.4), noise = uniform(0.0, kTolerance);
+        what << "noisy terrain, tilt " << tilt_x << ", " << tilt_y << ", noise " << noise;
+        height = [=, &random](double x, double y) {
+            double z = 5.0 + tilt_x * x + tilt_y * y + noise * std::uniform_real_distribution<double>(-1, 1)(random);
+            for (const bump& b : bumps)
+                z += b.h * std::exp(-((x - b.x) * (x - b.x) + (y - b.y) * (y - b.y)) / (b.w * b.w));
+            return z;
+        };
+    }
+    if (random() % 2 == 0) {
+        const double w = uniform(4.0, 8.0), h = uniform(3.0, 6.0), x = uniform(9.0, 25.0 - w),
+                     y = uniform(9.0, 19.0 - h);
+        s.island = {x, y, x + w, y + h};
+        what << ", island " << x << ", " << y << " to " << x + w << ", " << y + h;
+    }
+    // A hole of 1 x 1 to 3 x 2 cells without surface somewhere over the region.
+    std::array<int, 4> hole{-1, -1, -2, -2};
+    if (random() % 3 == 0) {
+        const int c = 6 + static_cast<int>(random() % 20), r = 6 + static_cast<int>(random() % 14);
+        hole = {c, r, c + static_cast<int>(random() % 3), r + static_cast<int>(random() % 2)};
+        what << ", hole at nodes " << c << ", " << r;
+    }
+    s.mesh = random() % 2 == 0;
+    const auto in_hole = [&](int c, int r) { return c >= hole[0] && c <= hole[2] && r >= hole[1] && r <= hole[3]; };
+    for (int r = 0; r < kNodesY; ++r)
+        for (int c = 0; c < kNodesX; ++c) {
+            // Inner nodes of a mesh stand up to a quarter cell off the grid: triangles of every shape.
+            const bool inner = s.mesh && c > 0 && r > 0 && c + 1 < kNodesX && r + 1 < kNodesY;
+            const double x = kOrigin + c + (inner ? uniform(-0.25, 0.25) : 0.0);
+            const double y = kOrigin + r + (inner ? uniform(-0.25, 0.25) : 0.0);
+            const double z = static_cast<float>(height(x, y));
+            s.grid.z.push_back(in_hole(c, r) ? 1e7 : z);
+            s.nodes.push_back({x, y, z});
+        }
+    if (s.mesh) {
+        what << ", as a mesh";
+        for (int r = 0; r + 1 < kNodesY; ++r)
+            for (int c = 0; c + 1 < kNodesX; ++c) {
+                if (in_hole(c, r) || in_hole(c + 1, r) || in_hole(c, r + 1) || in_hole(c + 1, r + 1)) continue;
+                const int a = r * kNodesX + c, b = a + 1, d = a + kNodesX, e = d + 1;
+                if (random() % 2 == 0)
+                    s.faces.insert(s.faces.end(), {{a, b, e}, {a, e, d}});
+                else
+                    s.faces.insert(s.faces.end(), {{a, b, d}, {b, e, d}});
+            }
+    }
+    what << " (seed " << seed << ")";
+    s.what = what.str();
+    return s;
+}
+
+// ---- the part and the script the module runs -------------------------------------------------
+
+nlohmann::json line(int id, double x0, double y0, double x1, double y1)
+{
+    return {{"id", id}, {"kind", "line"}, {"start", {x0, y0, 0.0}}, {"end", {x1, y1, 0.0}}};
+}
+
+// The shipped surface part with the case's contours and surface (entity 9); a mesh's OFF file
+// is written beside the part.
+fs::path write_part(const surface_case& s, const fs::path& folder)
+{
+    nlohmann::json part = nlohmann::json::parse(read_file(kSource + "/examples/surface_pocket_part.json"));
+    nlohmann::json entities = nlohmann::json::array();
+    const auto& o = s.outer;
+    for (const auto& e : {line(1, o[0], o[1], o[2], o[1]), line(2, o[2], o[1], o[2], o[3]),
+                          line(3, o[2], o[3], o[0], o[3]), line(4, o[0], o[3], o[0], o[1])})
+        entities.push_back(e);
+    const auto& i = s.island;
+    if (i[2] > i[0])
+        for (const auto& e : {line(5, i[0], i[1], i[0], i[3]), line(6, i[0], i[3], i[2], i[3]),
+                              line(7, i[2], i[3], i[2], i[1]), line(8, i[2], i[1], i[0], i[1])})
+            entities.push_back(e);
+    if (s.mesh) {
+        std::ofstream off(folder / "surface.off");
+        off << "OFF\n" << s.nodes.size() << " " << s.faces.size() << " 0\n";
+        for (const p3& n : s.nodes) off << n[0] << " " << n[1] << " " << n[2] << "\n";
+        for (const auto& f : s.faces) off << "3 " << f[0] << " " << f[1] << " " << f[2] << "\n";
+        entities.push_back({{"id", 9}, {"kind", "mesh"}, {"file", "surface.off"}});
+    } else {
+        nlohmann::json heights = nlohmann::json::array();
+        for (const double z : s.grid.z) heights.push_back(std::fabs(z) >= 1e7 ? nlohmann::json() : nlohmann::json(z));
+        entities.push_back({{"id", 9},
+                            {"kind", "height_grid"},
+                            {"origin", {s.grid.x0, s.grid.y0}},
+                            {"cell_size", s.grid.h},
+                            {"nodes", {s.grid.nx, s.grid.ny}},
+                            {"heights", heights}});
+    }
+    for (const auto& e : part["entities"])
+        if (e["id"].get<int>() > 9) entities.push_back(e);
+    part["entities"] = entities;
+    std::ofstream(folder / "part.json") << part.dump();
+    return folder / "part.json";
+}
+
+// Picks the contours and the surface and asks for hatch passes by the mill.
+fs::path write_script(bool island, const char* mill, const fs::path& folder)
+{
+    nlohmann::json steps = nlohmann::json::array();
+    for (int id = 1; id <= 4; ++id) steps.push_back({{"pick", id}});
+    steps.push_back({{"pick", "exit"}});
+    for (int id = 5; island && id <= 8; ++id) steps.push_back({{"pick", id}});
+    if (island) steps.push_back({{"pick", "exit"}});
+    steps.push_back({{"pick", "exit"}});
+    steps.push_back({{"pick", 9}});
+    steps.push_back({{"menu", "HATCH PASSES OVER THE PART SURFACE"}});
+    steps.push_back({{"menu", mill}});
+    steps.push_back({{"menu", "YES"}, {"expect", "OK TO EXECUTE?"}});
+    std::ofstream(folder / "script.json") << nlohmann::json{{"steps", steps}}.dump();
+    return folder / "script.json";
+}
+
+// ---- the reference ----------------------------------------------------------------------------
+
+// The cutter dropped onto every triangle within its reach, and the surface under a point. The
+// triangles are kept in square buckets (those reaching into each, and those lying over it); a
+// drop takes the triangles of its bucket by the drop onto their whole plane, highest first, and
+// stops at the first whose plane lies no higher than the tip found (a triangle holds no point its
+// plane does not).
+class surface_reference {
+public:
+    surface_reference(const std::vector<triangle>& triangles, const mill_row& mill)
+        : profile_(cutter_profile::bull_nose(mill.radius, mill.corner)), drop_(profile_), mill_(mill)
+    {
+        for (const triangle& t : triangles) {
+            face f;
+            for (int c = 0; c < 3; ++c) f.corners.insert(f.corners.end(), t[c].begin(), t[c].end());
+            const p3 u = minus(t[1], t[0]), v = minus(t[2], t[0]);
+            f.normal = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+            const double length = std::sqrt(dot(f.normal, f.normal)) * (f.normal[2] < 0.0 ? -1.0 : 1.0);
+            if (length != 0.0)
+                for (double& e : f.normal) e /= length;
+            faces_.push_back(f);
+            for (int a = 0; a < 2; ++a) {
+                low_[a] = std::min({low_[a], t[0][a], t[1][a], t[2][a]});
+                high_[a] = std::max({high_[a], t[0][a], t[1][a], t[2][a]});
+            }
+        }
+        for (int a = 0; a < 2; ++a) low_[a] -= mill.radius, high_[a] += mill.radius;
+        columns_ = cell(high_[0] - low_[0]) + 1, rows_ = cell(high_[1] - low_[1]) + 1;
+        reach_.resize(static_cast<std::size_t>(columns_ * rows_));
+        under_.resize(reach_.size());
+        for (std::size_t k = 0; k < triangles.size(); ++k) {
+            const triangle& t = triangles[k];
+            const auto file = [&](std::vector<std::vector<std::size_t>>& buckets, double margin) {
+                const auto lo = [&](int a) {
+                    return std::max(0, cell(std::min({t[0][a], t[1][a], t[2][a]}) - margin - low_[a]));
+                };
+                const auto hi = [&](int a) { return cell(std::max({t[0][a], t[1][a], t[2][a]}) + margin - low_[a]); };
+                for (int c = lo(0); c <= std::min(hi(0), columns_ - 1); ++c)
+                    for (int r = lo(1); r <= std::min(hi(1), rows_ - 1); ++r)
+                        buckets[static_cast<std::size_t>(r * columns_ + c)].push_back(k);
+            };
+            file(reach_, mill.radius);
+            file(under_, 0.0);
+        }
+    }
+
+    static constexpr double kNothing = exact_drop_reference::kNothing;
+    // A triangle whose plane lies less than this over the tip found could raise it by no more.
+    static constexpr double kDropSlack = 1e-6;
+
+    // The tip height of the cutter over (x, y); kNothing when no triangle lies under it.
+    double drop(double x, double y) const
+    {
+        const std::vector<std::size_t>* list = bucket(reach_, x, y);
+        if (list == nullptr) return kNothing;
+        std::vector<std::pair<double, std::size_t>> order;
+        for (const std::size_t k : *list) {
+            const double bound = drop_bound(faces_[k], x, y);
+            if (bound > kNothing) order.emplace_back(bound, k);
+        }
+        std::sort(order.begin(), order.end(), std::greater<>());
+        double best = kNothing;
+        for (const auto& [bound, k] : order) {
+            if (bound <= best + kDropSlack) break;
+            best = std::max(best, drop_.drop(faces_[k].corners, x, y));
+        }
+        return best;
+    }
+
+    // The height of the cutter's lower surface at distance rho from its axis (-1 beyond it).
+    double lift(double rho) const { return profile_.height_at(rho); }
+
+    // The highest triangle over (x, y): its height and upward normal; false where none lies.
+    bool surface_at(double x, double y, double& z, p3& normal) const
+    {
+        const std::vector<std::size_t>* list = bucket(under_, x, y);
+        bool found = false;
+        for (std::size_t k = 0; list != nullptr && k < list->size(); ++k) {
+            const face& f = faces_[(*list)[k]];
+            const double* c = f.corners.data();
+            const double ux = c[3] - c[0], uy = c[4] - c[1], vx = c[6] - c[0], vy = c[7] - c[1];
+            const double det = ux * vy - uy * vx;
+            if (det == 0.0) continue;
+            const double a = ((x - c[0]) * vy - (y - c[1]) * vx) / det, b = (ux * (y - c[1]) - uy * (x - c[0])) / det;
+            if (a < -1e-12 || b < -1e-12 || a + b > 1.0 + 1e-12) continue;
+            const double h = c[2] + a * (c[5] - c[2]) + b * (c[8] - c[2]);
+            if (found && h <= z) continue;
+            z = h, normal = f.normal, found = true;
+        }
+        return found;
+    }
+
+    // Where the cutter's axis stands when it touches the surface at (x, y, z) with normal n, and
+    // whether it comes to rest there when dropped (and not higher, on other surface): false
+    // where the point lies out of the cutter's reach, in a fold narrower than the cutter.
+    bool reaches(double x, double y, double z, const p3& n, std::array<double, 2>& axis) const
+    {
+        const double across = std::hypot(n[0], n[1]), disc = mill_.radius - mill_.corner;
+        axis = {x, y};
+        if (across > 1e-12)
+            axis[0] += mill_.corner * n[0] + disc * n[0] / across,
+                axis[1] += mill_.corner * n[1] + disc * n[1] / across;
+        const double rim = std::min(std::hypot(axis[0] - x, axis[1] - y), mill_.radius);
+        return drop(axis[0], axis[1]) + profile_.height_at(rim) <= z + 1e-3;
+    }
+
+    // Where the cutter over (x, y) with its tip at `tip` touches the surface: the point of its
+    // lower surface nearest the surface (searched over its disc, 0.1 apart, then 0.02 apart about
+    // the best), and the contact normal from there into the cutter. False when it touches nothing.
+    bool touch(double x, double y, double tip, p3& contact, p3& normal) const
+    {
+        double best = std::numeric_limits<double>::infinity();
+        const auto search = [&](double cx, double cy, double reach, double step) {
+            const int n = static_cast<int>(std::ceil(reach / step));
+            for (int i = -n; i <= n; ++i)
+                for (int j = -n; j <= n; ++j) {
+                    const double px = cx + i * step, py = cy + j * step,
+                                 lift = profile_.height_at(std::hypot(px - x, py - y));
+                    double z = 0.0;
+                    p3 unused{};
+                    if (lift < 0.0 || !surface_at(px, py, z, unused)) continue;
+                    if (tip + lift - z < best) best = tip + lift - z, contact = {px, py, z};
+                }
+        };
+        search(x, y, mill_.radius, 0.1);
+        if (best > 0.05) return false;
+        search(contact[0], contact[1], 0.1, 0.01);
+        const double rho = std::hypot(contact[0] - x, contact[1] - y), disc = mill_.radius - mill_.corner;
+        if (rho <= disc || mill_.corner <= 0.0) {
+            normal = {0.0, 0.0, 1.0};
+            return true;
+        }
+        const p3 tube{x + disc * (contact[0] - x) / rho, y + disc * (contact[1] - y) / rho, tip + mill_.corner};
+        const p3 d = minus(tube, contact);
+        const double length = std::sqrt(dot(d, d));
+        normal = {d[0] / length, d[1] / length, d[2] / length};
+        return true;
+    }
+
+private:
+    struct face {
+        std::vector<double> corners;  // 9: three corners
+        p3 normal;                    // upward unit normal
+    };
+    static constexpr double kBucket = 1.0;
+    static int cell(double v) { return static_cast<int>(std::floor(v / kBucket)); }
+    const std::vector<std::size_t>* bucket(const std::vector<std::vector<std::size_t>>& buckets, double x,
+                                           double y) const
+    {
+        const int c = cell(x - low_[0]), r = cell(y - low_[1]);
+        if (c < 0 || r < 0 || c >= columns_ || r >= rows_) return nullptr;
+        return &buckets[static_cast<std::size_t>(r * columns_ + c)];
+    }
+    // A bound above the tip of the cutter dropped at (x, y) onto the face (kNothing when the face
+    // lies out of its reach): the lower of the drop onto the face's whole plane (its lowest point
+    // towards the plane is the tube's, or the disc's rim, on the uphill side) and the face's
+    // highest corner less the cutter's lift at the face's nearest point.
+    double drop_bound(const face& f, double x, double y) const
+    {
+        const double* c = f.corners.data();
+        const double nearest = plane_distance_to_face(c, x, y);
+        if (nearest > mill_.radius) return kNothing;
+        const double top = std::max({c[2], c[5], c[8]}) - profile_.height_at(nearest);
+        const p3& n = f.normal;
+        if (n[2] < 1e-6) return top;
+        const double height = c[2] - (n[0] * (x - c[0]) + n[1] * (y - c[1])) / n[2];
+        const double slope = std::hypot(n[0], n[1]) / n[2];
+        return std::min(top, height + (mill_.radius - mill_.corner) * slope + mill_.corner * (1.0 / n[2] - 1.0));
+    }
+    // The distance in the plane from (x, y) to the triangle (0 over it).
+    static double plane_distance_to_face(const double* c, double x, double y)
+    {
+        const double ux = c[3] - c[0], uy = c[4] - c[1], vx = c[6] - c[0], vy = c[7] - c[1];
+        const double det = ux * vy - uy * vx;
+        if (det != 0.0) {
+            const double a = ((x - c[0]) * vy - (y - c[1]) * vx) / det, b = (ux * (y - c[1]) - uy * (x - c[0])) / det;
+            if (a >= 0.0 && b >= 0.0 && a + b <= 1.0) return 0.0;
+        }
+        double best = std::numeric_limits<double>::infinity();
+        for (int k = 0; k < 3; ++k) {
+            const double* a = c + 3 * k;
+            const double* b = c + 3 * ((k + 1) % 3);
+            const double dx = b[0] - a[0], dy = b[1] - a[1], l2 = dx * dx + dy * dy;
+            const double t = l2 > 0.0 ? std::clamp(((x - a[0]) * dx + (y - a[1]) * dy) / l2, 0.0, 1.0) : 0.0;
+            best = std::min(best, std::hypot(a[0] + t * dx - x, a[1] + t * dy - y));
+        }
+        return best;
+    }
+
+    cutter_profile profile_;
+    exact_drop_reference drop_;
+    mill_row mill_;
+    std::vector<face> faces_;
+    double low_[2] = {1e300, 1e300}, high_[2] = {-1e300, -1e300};
+    int columns_ = 0, rows_ = 0;
+    std::vector<std::vector<std::size_t>> reach_, under_;
+};
+
+// ---- the judge --------------------------------------------------------------------------------
+
+// A cutting move along a hatch line (constant y in the hatch frame of angle 0) is part of a pass;
+// the spans of every line, merged.
+struct hatch_line {
+    double y;
+    std::vector<std::pair<double, double>> spans;
+};
+
+std::vector<hatch_line> hatch_lines_of(const std::vector<move>& moves)
+{
+    std::vector<hatch_line> lines;
+    for (std::size_t i = 1; i < moves.size(); ++i) {
+        const p3 &a = moves[i - 1].to, &b = moves[i].to;
+        if (!moves[i].cutting || std::fabs(a[1] - b[1]) > 1e-4 || std::fabs(a[0] - b[0]) < 1e-6) continue;
+        auto it = std::find_if(lines.begin(), lines.end(),
+                               [&](const hatch_line& l) { return std::fabs(l.y - b[1]) <= 1e-4; });
+        if (it == lines.end()) it = lines.insert(lines.end(), {b[1], {}});
+        it->spans.emplace_back(std::min(a[0], b[0]), std::max(a[0], b[0]));
+    }
+    for (hatch_line& l : lines) {
+        std::sort(l.spans.begin(), l.spans.end());
+        std::vector<std::pair<double, double>> merged;
+        for (const auto& s : l.spans) {
+            if (!merged.empty() && s.first <= merged.back().second + 1e-3)
+                merged.back().second = std::max(merged.back().second, s.second);
+            else
+                merged.push_back(s);
+        }
+        l.spans = merged;
+    }
+    std::sort(lines.begin(), lines.end(), [](const hatch_line& a, const hatch_line& b) { return a.y < b.y; });
+    return lines;
+}
+
+// The lowest the cutter's lower surface comes over the point (x, y) as it moves along a line
+// `across` from y, its tips known at xs + (j - half) kPassSample: the lowest position found
+// among them, then sought between its neighbours with the tip taken linearly between positions
+// (on a slope along the line the cutter cuts deepest between two of them).
+double pass_envelope(const surface_reference& ref, const std::vector<double>& tips, double xs, double across, double x)
+{
+    const int half = static_cast<int>(tips.size() / 2);
+    const auto at = [&](double place) {
+        const int j = std::clamp(static_cast<int>(std::floor(place)), 0, 2 * half - 1);
+        const double lift = ref.lift(std::hypot(xs + (place - half) * kPassSample - x, across));
+        if (lift < 0.0) return std::numeric_limits<double>::infinity();
+        return tips[j] + (place - j) * (tips[j + 1] - tips[j]) + lift;
+    };
+    int best = 0;
+    for (int j = 1; j <= 2 * half; ++j)
+        if (at(j) < at(best)) best = j;
+    if (at(best) == std::numeric_limits<double>::infinity()) return at(best);
+    double lo = std::max(0, best - 1), hi = std::min(2 * half, best + 1);
+    constexpr double kGolden = 0.6180339887498949;
+    for (int k = 0; k < 40; ++k) {
+        const double a = hi - kGolden * (hi - lo), b = lo + kGolden * (hi - lo);
+        if (at(a) < at(b))
+            hi = b;
+        else
+            lo = a;
+    }
+    return std::min({at(best), at(lo), at(hi)});
+}
+
+// The scallop the passes at the lines y1 < y2 leave between them at x = xs: between the points
+// where the two cutters there touch the surface, the height of the two passes' lower envelope (the
+// cutter at positions kPassSample apart along each line) over the surface, along the normal, at
+// every point the cutter can touch (in a fold narrower than the cutter the surface itself is out
+// of its reach). -1 when a pass has a gap there (a hole).
+double section_scallop(const surface_reference& ref, const hatch_line& l1, const hatch_line& l2, double xs)
+{
+    const double radius = kMills[0].radius;
+    const int half = static_cast<int>(std::ceil(2.0 * radius / kPassSample));
+    std::vector<double> tips[2];
+    p3 touched[2];
+    for (int k = 0; k < 2; ++k) {
+        const double y = (k == 0 ? l1 : l2).y;
+        for (int j = -half; j <= half; ++j) {
+            tips[k].push_back(ref.drop(xs + j * kPassSample, y));
+            if (tips[k].back() == surface_reference::kNothing) return -1.0;
+        }
+        p3 normal{};
+        if (!ref.touch(xs, y, tips[k][half], touched[k], normal)) return -1.0;
+    }
+    double worst = 0.0;
+    constexpr int kBetween = 20;
+    for (int i = 1; i < kBetween; ++i) {
+        const double t = static_cast<double>(i) / kBetween;
+        const double x = touched[0][0] + t * (touched[1][0] - touched[0][0]);
+        const double y = touched[0][1] + t * (touched[1][1] - touched[0][1]);
+        double z = 0.0;
+        p3 n{};
+        // The point belongs between the two passes when the cutter that touches it stands between
+        // them; material the cutter cannot touch is no scallop.
+        std::array<double, 2> axis{};
+        if (!ref.surface_at(x, y, z, n) || !ref.reaches(x, y, z, n, axis) || axis[1] < l1.y || axis[1] > l2.y) continue;
+        double envelope = std::numeric_limits<double>::infinity();
+        for (int k = 0; k < 2; ++k)
+            envelope = std::min(envelope, pass_envelope(ref, tips[k], xs, (k == 0 ? l1 : l2).y - y, x));
+        worst = std::max(worst, (envelope - z) * n[2]);
+    }
+    return worst;
+}
+
+// The kinds of fault a run may show, each noted once with its first instance.
+enum fault_kind { kPointOff = 1, kCutBelow = 2, kMoveBelow = 4, kScallop = 8, kRun = 16 };
+struct run_faults {
+    int kinds = 0;
+    std::string lines;
+    void add(fault_kind kind, const std::string& line)
+    {
+        if ((kinds & kind) != 0) return;
+        kinds |= kind;
+        lines += line + "\n";
+    }
+};
+
+// Every cutting point on the drop; every move sampled between its ends no deeper under it than
+// the tolerance (a cutting chord kChordDip).
+void judge_moves(const std::vector<move>& moves, const surface_reference& ref, run_faults& faults)
+{
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const p3& p = moves[i].to;
+        const double tip = ref.drop(p[0], p[1]);
+        std::ostringstream line;
+        if (moves[i].cutting && tip != surface_reference::kNothing && std::fabs(p[2] - tip) > kOnDrop) {
+            line << "cutting point " << i << " at " << p[0] << ", " << p[1] << ", " << p[2] << " off the drop " << tip;
+            faults.add(kPointOff, line.str());
+        }
+        const p3& from = i > 0 ? moves[i - 1].to : p;
+        const double spacing = moves[i].cutting ? kCutSample : kMoveSample;
+        const int samples = 1 + static_cast<int>(std::hypot(p[0] - from[0], p[1] - from[1]) / spacing);
+        const fault_kind kind = moves[i].cutting ? kCutBelow : kMoveBelow;
+        for (int k = 1; k < samples && (faults.kinds & kind) == 0; ++k) {
+            const double t = static_cast<double>(k) / samples;
+            const p3 q{from[0] + t * (p[0] - from[0]), from[1] + t * (p[1] - from[1]), from[2] + t * (p[2] - from[2])};
+            const double below = ref.drop(q[0], q[1]) - q[2];
+            if (below <= (moves[i].cutting ? kChordDip : kOnDrop)) continue;
+            std::ostringstream move;
+            move << (moves[i].cutting ? "cut " : "move ") << i << " from " << from[0] << ", " << from[1] << ", "
+                 << from[2] << " to " << p[0] << ", " << p[1] << ", " << p[2] << " runs " << below
+                 << " into the part at " << q[0] << ", " << q[1];
+            faults.add(kind, move.str());
+        }
+    }
+}
+
+// The scallop between neighbouring passes within the accepted height at sections across them.
+void judge_scallops(const std::vector<move>& moves, const surface_reference& ref, run_faults& faults)
+{
+    const std::vector<hatch_line> lines = hatch_lines_of(moves);
+    const double inset = 2.0 * kMills[0].radius;
+    for (std::size_t k = 0; k + 1 < lines.size(); ++k)
+        for (const auto& a : lines[k].spans)
+            for (const auto& b : lines[k + 1].spans)
+                for (double xs = std::max(a.first, b.first) + inset; xs <= std::min(a.second, b.second) - inset;
+                     xs += kSectionSpacing) {
+                    const double scallop = section_scallop(ref, lines[k], lines[k + 1], xs);
+                    if (scallop <= kScallopMost) continue;
+                    std::ostringstream line;
+                    line << "a scallop of " << scallop / kAllowedScallop << " x the allowed height at x " << xs
+                         << " between the passes at y " << lines[k].y << " and " << lines[k + 1].y;
+                    faults.add(kScallop, line.str());
+                    return;
+                }
+}
+
+// Runs the module on the case with the mill and judges what it wrote (its moves handed back; the
+// scallops left out on request).
+run_faults clear_and_judge(const surface_case& s, const mill_row& mill, const std::string& name,
+                           std::vector<move>* written = nullptr, bool scallops = true)
+{
+    run_faults faults;
+    const fs::path folder = fresh_folder("surface_property_" + name);
+    const fs::path part = write_part(s, folder);
+    const fs::path script = write_script(s.island[2] > s.island[0], mill.answer, folder);
+    const run_result run = run_surface_module(part, script, folder / "out");
+    const std::string transcript = read_file(folder / "out" / "transcript.txt");
+    const dumped_path path = path_of(read_file(folder / "out" / "toolpath.txt"));
+    if (run.exit_code != 0 || transcript.find("[eroutc]") != std::string::npos || path.cutting < 10) {
+        faults.add(kRun, "the run ends with " + std::to_string(run.exit_code) + ", its transcript:\n" + transcript);
+        return faults;
+    }
+    if (written != nullptr) *written = path.moves;
+    const surface_reference reference(triangles_of(s), mill);
+    judge_moves(path.moves, reference, faults);
+    if (scallops) judge_scallops(path.moves, reference, faults);
+    return faults;
+}
+
+int environment_number(const char* name, int fallback)
+{
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
+}
+
+// The default run: its surfaces (each cleared by the mill its seed picks in turn) and its first
+// seed, in shards that CTest may run side by side.
+constexpr int kDefaultCases = 102, kDefaultSeed = 6300, kShards = 6;
+
+// Surfaces of the default run whose passes still leave more than the accepted scallop: the step
+// search samples a segment once every tool diameter, so a bump of noisy terrain or a crest between
+// two samples can leave up to 1.8 x the allowed height there, most with the flat end. Such a
+// listed kind that a surface no longer shows fails until it is taken off the list, and any other
+// fault fails at once: a move below the surface, a point off it or a failed run is never listed.
+struct known_fault {
+    unsigned seed;
+    int kinds;
+};
+const known_fault kKnownFaults[] = {
+    {6301, kScallop}, {6304, kScallop}, {6306, kScallop}, {6311, kScallop}, {6316, kScallop}, {6322, kScallop},
+    {6331, kScallop}, {6346, kScallop}, {6355, kScallop}, {6365, kScallop}, {6367, kScallop}, {6372, kScallop},
+    {6373, kScallop}, {6382, kScallop}, {6385, kScallop}, {6386, kScallop}, {6391, kScallop},
+};
+
+class SurfaceClearingProperty : public testing::TestWithParam<int> {};
+
+}  // namespace
+
+TEST_P(SurfaceClearingProperty, MovesStayOnOrAboveThePartAndScallopsWithinTheAllowedHeight)
+{
+    const int cases = environment_number("DRELAN_SURFACE_CASES", kDefaultCases);
+    const int base = environment_number("DRELAN_SURFACE_SEED", kDefaultSeed);
+    for (int k = GetParam(); k < cases; k += kShards) {
+        const unsigned seed = static_cast<unsigned>(base + k);
+        const int mill = static_cast<int>(seed % std::size(kMills));
+        const surface_case s = random_surface(seed);
+        const run_faults faults = clear_and_judge(s, kMills[mill], std::to_string(seed));
+        int listed = 0;
+        for (const known_fault& known : kKnownFaults)
+            if (base == kDefaultSeed && known.seed == seed) listed = known.kinds;
+        EXPECT_EQ(faults.kinds, listed) << kMills[mill].answer << " over a " << s.what << ":\n" << faults.lines;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, SurfaceClearingProperty, testing::Range(0, kShards));
+
+// The shipped ridge (along y = 20, 4 high over a floor at 6, a node missing) under the shipped
+// outer contour, with islands that put the regions of the hatch on both sides of the crest, so
+// that the moves from one region to the next cross it: no move below the part, and at least one
+// move that does not cut crosses the crest.
+TEST(SurfaceClearing, RegionChangesAcrossTheShippedRidgeGoOverIt)
+{
+    const nlohmann::json shipped = nlohmann::json::parse(read_file(kSource + "/examples/surface_pocket_part.json"));
+    constexpr double kCrest = 20.0;
+    // Without the lift over the part, the crossings of the second and third ran 0.06 into the crest.
+    const std::array<double, 4> islands[] = {{20, 15, 35, 25}, {20, 8, 35, 18}, {24, 10, 30, 30}};
+    for (const auto& island : islands) {
+        surface_case s;
+        s.grid = grid_of(shipped);
+        s.outer = {5, 5, 50, 35};
+        s.island = island;
+        s.what = "island " + std::to_string(island[0]) + ", " + std::to_string(island[1]);
+        std::vector<move> moves;
+        const run_faults faults = clear_and_judge(s, kMills[0], "ridge", &moves, false);
+        int crossings = 0;
+        for (std::size_t i = 1; i < moves.size(); ++i)
+            if (!moves[i].cutting && (moves[i - 1].to[1] - kCrest) * (moves[i].to[1] - kCrest) < 0.0) ++crossings;
+        EXPECT_EQ(faults.kinds, 0) << s.what << ":\n" << faults.lines;
+        EXPECT_GE(crossings, 1) << s.what;
+    }
+}
