@@ -5,11 +5,12 @@
 // is entered from above and may begin anywhere: its cut begins at the turning point from which
 // the rest of the loop runs over the stretch left out, so that the line is cut once up to the
 // entry, where the link to the parent starts. Stage 1 puts the entry of such a lane on the turning
-// point from which that cut is shortest.
+// point (of the lane with its detours put in) from which that cut is shortest.
 #pragma once
 
 #include "pocket_arrays/pokarr.hpp"
 
+#include <cstddef>
 #include <vector>
 
 // How near the two sides of a collapse pass run to be cut as one line: half the pocket's
@@ -18,11 +19,25 @@
 // Reads pocket_work.tolerance.
 double collapse_pass_near();
 
+// How long a path and how many turns back the search for its cut takes: the search for an entry
+// tries every turn as the entry and as the start of the cut, at the square of the turns, and a
+// path that turns back more often is no pass along a centre line (a lane round close teeth turns
+// back at each). A lane alone (searched for every chain) takes the fewest; a lane with its
+// detours put in (each adds a turn or two) more where stage 1 looks for its entry (only for
+// lanes with detours), and most where the chain cut cuts it once from the one entry it has.
+struct pass_limits {
+    std::size_t elements, turns;
+};
+inline constexpr pass_limits kLanePassLimits{128, 8};
+inline constexpr pass_limits kDetourEntryLimits{256, 16};
+inline constexpr pass_limits kDetourPassLimits{512, 32};
+
 // The entries of the vertices where the loop turns back on itself (the way out runs against the
-// way in) from which its cut (collapse_pass_cut_once) is shorter than the loop, the one that
-// saves most first. None for a loop of more than kMostPassElements elements or that turns back
-// more than a few times.
-void collapse_pass_turns(const pokarr& loop, double near, std::vector<int>& turns);
+// way in), and of the vertices `also` names, from which its cut (collapse_pass_cut_once) is
+// shorter than the loop and does not run back over its opening, the one that saves most first.
+// None for a loop beyond `most`, or that does not turn back.
+void collapse_pass_turns(const pokarr& loop, double near, const pass_limits& most, const std::vector<int>& also,
+                         std::vector<int>& turns);
 
 // Makes the cut path (a closed loop from its entry back to it) begin at the turn from which it is
 // shortest: the stretch before the turn is left out where the rest of the path runs within `near`
@@ -32,6 +47,6 @@ void collapse_pass_turns(const pokarr& loop, double near, std::vector<int>& turn
 // left as it is). Status 0, or 11 when the new path cannot be made.
 double collapse_pass_cut_once(pokarr& path, double near, int& status);
 
-inline constexpr int kMostPassElements = 128;
-// The cut itself (collapse_pass_cut_once) takes longer paths: a lane with the detours put into it.
-inline constexpr int kMostCutElements = 512;
+// Whether collapse_pass_cut_once would make the path shorter with a cut that does not run back
+// over its opening (its first step, a quarter of it at most) further on.
+bool collapse_pass_cuts_once(const pokarr& path, double near);
