@@ -43,6 +43,9 @@ struct pocket_case {
     double extra_offset = 0.0;
     // The way the lanes are cut: 1, or -1 for the other way round.
     int direction_sign = 1;
+    // Lane corners: 1 rounds convex corners of the lanes by arcs, 0 leaves them sharp (the page's
+    // lane option).
+    int corner_arcs = 1;
 };
 
 // Chord error of arcs flattened for the measures: far below every tolerance the judge allows.

@@ -43,6 +43,13 @@ double step_of(double drawn)
 // Whether drawn pockets keep their own step: the lists of faults left name pockets at that step.
 bool own_steps() { return std::getenv("DRELAN_POCKET_STEP") == nullptr; }
 
+// DRELAN_POCKET_CORNERS=sharp cuts every pocket with sharp lane corners, to sweep them.
+bool sharp_corners_everywhere()
+{
+    const char* text = std::getenv("DRELAN_POCKET_CORNERS");
+    return text != nullptr && std::string(text) == "sharp";
+}
+
 // ---- random pockets ---------------------------------------------------------------------------
 
 enum class island_kind { round, convex, mildly_concave, deeply_concave };
@@ -166,6 +173,7 @@ protected:
         pocket_work_block.side_step = c.step;
         pocket_work_block.extra_offset = c.extra_offset;
         pocket_state_block.direction_sign = c.direction_sign;
+        pocket_work_block.corner_arcs = sharp_corners_everywhere() ? 0 : c.corner_arcs;
         load(c.contours, c.offsets.front());
         pocket_work_block.offsets[kOuterSlot] = c.offsets.front();
         for (std::size_t k = 1; k < c.offsets.size(); ++k)
