@@ -475,7 +475,7 @@ bool ray_meets(const point3& from, const double* along, const pokarr& a, int fir
         const bool parallel = pk_is_zero(det) != 0;
         if (parallel && !(std::fabs(aside) < kOnRay)) continue;
         const double s = parallel ? along[0] * px + along[1] * py : (px * -qy + py * qx) / det;  // along the ray
-        const double t = parallel ? 0.0 : aside / det;  // along the segment
+        const double t = parallel ? 0.0 : aside / det;                                           // along the segment
         if (s < 0.0 || s >= nearest || t < 0.0 || t > 1.0) continue;
         nearest = s;
         segment = k;
