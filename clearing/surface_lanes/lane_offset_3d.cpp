@@ -458,10 +458,13 @@ bool fill_corner(offset_run& run, const segment_piece& prev, const segment_piece
 
 // Where the ray from `from` along the unit XY direction `along` first meets a segment of the
 // array from index `first` on within `reach`: the segment's index and the meeting point (its
-// height interpolated along the segment, which need not lie on the surface). A segment running
-// along the ray meets it at its start when that start lies on the ray (within kOnRay of its line):
-// where the segments before and after a corner run straight on, the piece starts straight ahead
-// of the loop's end. False when it meets none.
+// height interpolated along the segment, which need not lie on the surface). In a contour's first
+// offset a segment running along the ray meets it at its start when that start lies on the ray
+// (within kOnRay of its line): where the contour runs straight on past a short step whose piece
+// was dropped, the next piece starts straight ahead of the loop's end, and the ray back from it
+// met the loop at a step a rounding aside, cutting the loop back to a chord off the surface that
+// the next piece's crossing missed. A later offset, whose pieces bend over the surface, keeps
+// the fill of a jitter step there (joined_straight). False when it meets none.
 bool ray_meets(const point3& from, const double* along, const pokarr& a, int first, double reach, int& segment,
                point3& meeting)
 {
@@ -473,7 +476,7 @@ bool ray_meets(const point3& from, const double* along, const pokarr& a, int fir
         const double det = along[0] * -qy + along[1] * qx;
         const double aside = along[0] * py - along[1] * px;  // of the segment's start from the ray's line
         const bool parallel = pk_is_zero(det) != 0;
-        if (parallel && !(std::fabs(aside) < kOnRay)) continue;
+        if (parallel && !(in_plane() && std::fabs(aside) < kOnRay)) continue;
         const double s = parallel ? along[0] * px + along[1] * py : (px * -qy + py * qx) / det;  // along the ray
         const double t = parallel ? 0.0 : aside / det;                                           // along the segment
         if (s < 0.0 || s >= nearest || t < 0.0 || t > 1.0) continue;
