@@ -465,6 +465,8 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
              "direction: the lane came 0.11 nearer the island than the offset"},
         {352, "fold: as 61, 0.28 nearer the island; on the part surface the point pushed out to the wall's clearance "
               "landed on the next lane, offset from the lane that came too near"},
+        {750, "ridge: the island's first offset, written for the tool, was laid again with the crossing of a "
+              "diagonal on the crest weighed in space, and stepped 0.07 aside towards the island"},
         {84, "holed: the lanes round two holes met at one point only, 6 degrees apart, and were merged as lanes "
              "lying on each other; the merged lane's offset kept a loop folded into the slit at that point in "
              "place of the loop round both holes, and left surface more than a step from every lane"},
