@@ -588,12 +588,12 @@ void lan_on_grid(int mode, int close, pokarr& lane, double spacing, int& status)
     projection pr;
     pr.mode = mode == kProjectOntoSurface || mode == kProjectGridFrame ? mode : kProjectPlain;
     pr.onto = pr.mode != kProjectPlain;
+    const bool plan_course = pr.onto || mode == kProjectPlanCourse || pocket_work_block.contour_offset_in_plane != 0;
     pr.spacing = spacing > 0.0 && std::isfinite(spacing) ? spacing : 0.0;
     pr.dimension = lane.dimension;
     pokarr_init(lane.dimension, pr.points.a);
     pokarr_init(lane.dimension, pr.result.a);
     const bool densifying = pr.mode == kProjectGridFrame && pr.spacing > surface_grid_block.settings.densify_threshold;
-    const bool plan_course = pr.onto || pocket_work_block.contour_offset_in_plane != 0;
     const value_scope<int> crossings(lane_walkers_block.crossing_dimension, plan_course ? 2 : 3);
     int result = project(pr, lane);
     pokarr& r = pr.result.a;

@@ -13,10 +13,13 @@
 #include <vector>
 
 // Modes of lan_on_grid: 1 brings every lane point onto the surface first; 3 does so for a lane
-// already in grid coordinates (no grid shift) and densifies; any other value is taken as 0.
+// already in grid coordinates (no grid shift) and densifies; 4 keeps the points as 0 does but
+// lays the chords over their course in plan (a lane of the engine written for the tool, whose
+// course in plan keeps the contours' offset); any other value is taken as 0.
 inline constexpr int kProjectPlain = 0;
 inline constexpr int kProjectOntoSurface = 1;
 inline constexpr int kProjectGridFrame = 3;
+inline constexpr int kProjectPlanCourse = 4;
 
 // Close value of lan_on_grid for a lane written for the tool: closed and without small loops.
 // The engine's raw offsets and measures are laid with 1, closed as they come.
@@ -59,10 +62,10 @@ extern lane_walkers lane_walkers_block;
 // open; any other value closes it onto its first point, and kProjectClosedLane (a lane the tool
 // runs) also has the small loops where it crosses itself in XY cut out, those within two cells
 // whatever the projection's tool (grid_loop_reach, lane_loop_cut.hpp). A lane of a plan course
-// (modes 1 and 3: a contour or a lane brought onto the surface from above; or a contour's first
-// offset, which keeps its distance in XY: pocket_work.contour_offset_in_plane) crosses the cells'
-// edges where its chords do in XY; other lanes (offsets measured over the surface) where the
-// chords' ends weigh in space (grid_edge_crossing).
+// (modes 1 and 3: a contour or a lane brought onto the surface from above; mode 4; or a contour's
+// first offset, which keeps its distance in XY: pocket_work.contour_offset_in_plane) crosses the
+// cells' edges where its chords do in XY; other lanes (offsets measured over the surface) where
+// the chords' ends weigh in space (grid_edge_crossing).
 // spacing: in mode 3 the step of the densification (when above the grid settings' threshold); in
 // every mode lane points that lie inside one triangle on a straight string are left out when a
 // crossing lies nearer than it; 0: none. Status 0; -1 for a lane

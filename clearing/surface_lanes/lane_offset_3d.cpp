@@ -73,6 +73,16 @@ constexpr double kStraightShare = 0.05;
 // of the surface lanes suite: at the jitter share itself the straight joins of slightly longer
 // steps left a ridge's flank uncut.
 constexpr double kConcaveFillShare = 0.15;
+// A segment of a contour shorter in XY than this (grid units) has no direction of its own: the
+// points laid on the grid stand up to the grid's on-line distance off their lines, and where a
+// contour crosses a cell's edge or diagonal the laying may give the crossing twice, a rounding
+// apart, the step between pointing any way. Walked square to that way, the first offset's piece
+// stood round the corner before it, nearer the segment before the corner than the offset; the
+// step is passed over as a repeated point is.
+constexpr double kDirectionless = 100.0 * kGridOnLine;
+// A point this near a ray's line in XY (grid units: ten times the grid's on-line distance) lies on
+// the ray.
+constexpr double kOnRay = 10.0 * kGridOnLine;
 // A step whose own direction keeps within about 26 degrees of its stretch's chord is walked as it
 // is: its offset stands beside the run's.
 constexpr double kJitterCosine = 0.9;
@@ -238,9 +248,10 @@ bool next_segment(offset_run& run, segment_piece& s)
         v3subd(run.side >= 0 ? s.end.v : s.start.v, run.side >= 0 ? s.start.v : s.end.v, s.direction);
         v3untd(s.direction, length, unit);
         // A repeated input point, or one straight above the last: no direction across in XY,
-        // the corner with the next segment stands for it.
+        // the corner with the next segment stands for it. So for a contour's step a rounding
+        // aside (kDirectionless); a later offset walks such steps of its lane as it always has.
         const double across = std::hypot(s.end.v[0] - s.start.v[0], s.end.v[1] - s.start.v[1]);
-        if (unit != 0 || pk_is_zero(across) != 0) continue;
+        if (unit != 0 || pk_is_zero(across) != 0 || (in_plane() && across < kDirectionless)) continue;
         if (across < kJitterShare * run.offset) run_direction(run, s);
         int status = 0;
         s.piece.count = 0;
@@ -373,9 +384,30 @@ void fill_direction(const double* from, const double* to, double t, double* dire
     direction[2] = (1.0 - t) * from[2] + t * to[2];
 }
 
+// The start of a corner fill's walk along `direction` in a contour's first offset whose corner
+// spans several vertices of the input (the pieces of short segments between them were dropped):
+// the vertex of the input from the previous segment's end to the current one's start that stands
+// farthest along the walk's way across in XY. The walk goes square to the direction's XY part by
+// the offset in XY, so the point it reaches keeps the offset from every point of that stretch; a
+// walk from a point between the two ends comes nearer the corner's vertex than the offset (by a
+// tenth to a quarter of it, where a steep flank drops a piece of up to half an offset).
+point3 fill_start_in_plane(const offset_run& run, const segment_piece& prev, const segment_piece& cur,
+                           const double* direction)
+{
+    const double across[2] = {direction[1], -direction[0]};  // the walk's side, as grid_walk goes
+    int best = prev.end_index;
+    for (int i = prev.end_index + 1; i < cur.end_index; ++i)
+        if (run.input.x[i] * across[0] + run.input.y[i] * across[1] >
+            run.input.x[best] * across[0] + run.input.y[best] * across[1])
+            best = i;
+    return at(run.input, best);
+}
+
 // Fills the corner from the end vertex of the previous segment to the start vertex of the
 // current one with walks whose direction turns from the one segment's to the other's, and
-// joins the fill to the loop. False when the run ends.
+// joins the fill to the loop. Between two distinct vertices a walk starts from the point of their
+// chord at its share of the fill, brought onto the surface; in a contour's first offset from
+// fill_start_in_plane. False when the run ends.
 bool fill_corner(offset_run& run, const segment_piece& prev, const segment_piece& cur, double turn)
 {
     int status = 0;
@@ -390,7 +422,10 @@ bool fill_corner(offset_run& run, const segment_piece& prev, const segment_piece
         double record[6], direction[3], length = 0.0;
         for (int c = 0; c < 3; ++c) record[c] = prev.end.v[c] + t * (cur.start.v[c] - prev.end.v[c]);
         fill_direction(prev.direction, cur.direction, t, direction);
-        if (distinct && k > 0 && k < n) {
+        if (distinct && in_plane()) {
+            const point3 start = fill_start_in_plane(run, prev, cur, direction);
+            std::copy(start.v, start.v + 3, record);
+        } else if (distinct && k > 0 && k < n) {
             double on_grid[3] = {record[0] + shift[0], record[1] + shift[1], record[2] + shift[2]};
             int col = 0, row = 0, found = 0;
             double gap = 0.0;
@@ -423,8 +458,13 @@ bool fill_corner(offset_run& run, const segment_piece& prev, const segment_piece
 
 // Where the ray from `from` along the unit XY direction `along` first meets a segment of the
 // array from index `first` on within `reach`: the segment's index and the meeting point (its
-// height interpolated along the segment, which need not lie on the surface). False when it meets
-// none.
+// height interpolated along the segment, which need not lie on the surface). In a contour's first
+// offset a segment running along the ray meets it at its start when that start lies on the ray
+// (within kOnRay of its line): where the contour runs straight on past a short step whose piece
+// was dropped, the next piece starts straight ahead of the loop's end, and the ray back from it
+// met the loop at a step a rounding aside, cutting the loop back to a chord off the surface that
+// the next piece's crossing missed. A later offset, whose pieces bend over the surface, keeps
+// the fill of a jitter step there (joined_straight). False when it meets none.
 bool ray_meets(const point3& from, const double* along, const pokarr& a, int first, double reach, int& segment,
                point3& meeting)
 {
@@ -434,9 +474,11 @@ bool ray_meets(const point3& from, const double* along, const pokarr& a, int fir
         const double px = a.x[k] - from.v[0], py = a.y[k] - from.v[1];
         const double qx = a.x[k + 1] - a.x[k], qy = a.y[k + 1] - a.y[k];
         const double det = along[0] * -qy + along[1] * qx;
-        if (pk_is_zero(det) != 0) continue;
-        const double s = (px * -qy + py * qx) / det;             // along the ray
-        const double t = (along[0] * py - along[1] * px) / det;  // along the segment
+        const double aside = along[0] * py - along[1] * px;  // of the segment's start from the ray's line
+        const bool parallel = pk_is_zero(det) != 0;
+        if (parallel && !(in_plane() && std::fabs(aside) < kOnRay)) continue;
+        const double s = parallel ? along[0] * px + along[1] * py : (px * -qy + py * qx) / det;  // along the ray
+        const double t = parallel ? 0.0 : aside / det;                                           // along the segment
         if (s < 0.0 || s >= nearest || t < 0.0 || t > 1.0) continue;
         nearest = s;
         segment = k;

@@ -234,6 +234,36 @@ TEST_F(LanOnGrid, ChordUpACliffIsSplitAndTraced)
     for (std::size_t i = 1; i < result.size(); ++i) EXPECT_GE(result[i][0], result[i - 1][0] - 1e-9);
 }
 
+// A chord across a fold along the cells' diagonals, whose flanks slope 3 in 1 and 1 in 2: laid over
+// its course in plan (mode 4), every point of its string stands on the chord in plan and on the
+// surface; laid plainly, the crossing of the diagonal weighed by the ends' distances in space
+// steps aside.
+TEST_F(LanOnGrid, PlanCourseKeepsTheChordInPlanAcrossAFold)
+{
+    const height_fn roof = [](double x, double y) { return 10.0 - (x < y ? 3.0 * (y - x) : 0.5 * (x - y)); };
+    load_grid(0, 0, 1, 11, 11, roof);
+    const point3 p = {3.2, 3.7, roof(3.2, 3.7)}, q = {3.7, 3.3, roof(3.7, 3.3)};
+    const auto aside = [&](const std::vector<point3>& result) {
+        const double dx = q[0] - p[0], dy = q[1] - p[1], length = std::hypot(dx, dy);
+        double worst = 0;
+        for (const point3& r : result)
+            worst = std::max(worst, std::fabs((r[0] - p[0]) * dy - (r[1] - p[1]) * dx) / length);
+        return worst;
+    };
+    for (const int mode : {kProjectPlanCourse, kProjectPlain}) {
+        make_lane({p, q});
+        int status = 77;
+        lan_on_grid(mode, 0, lane, 0.0, status);
+        ASSERT_EQ(status, 0);
+        const std::vector<point3> result = points();
+        EXPECT_LT(off_surface(result, roof), 1e-6) << "mode " << mode;
+        if (mode == kProjectPlanCourse)
+            EXPECT_LT(aside(result), 1e-9);
+        else
+            EXPECT_GT(aside(result), 0.01);
+    }
+}
+
 // A closed lane the tool runs loses the loops where it crosses itself within two cells, whatever
 // tool the projection is set up with for the lanes laid with it: the lane engine's offsets on the
 // grid come out the same under every tool. Each lane runs along y = 5.3, on past a fold whose tip

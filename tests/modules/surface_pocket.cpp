@@ -67,10 +67,9 @@ constexpr int kOffsetsUntilFull = 99;
 // the islands.
 constexpr float kContourOffset = 1.0f;
 constexpr int kClosed = 1;
-constexpr int kSurfaceMode = 1;      // every lane point brought onto the surface
-constexpr int kVertical = 2;         // a point dropped vertically onto the triangle under it
-constexpr int kGridCoordinates = 0;  // lane points on the surface, pocket points plus the shift
-constexpr int kLaneString = 1;       // points only
+constexpr int kSurfaceMode = 1;  // every lane point brought onto the surface
+constexpr int kVertical = 2;     // a point dropped vertically onto the triangle under it
+constexpr int kLaneString = 1;   // points only
 constexpr int kShown = 1;
 // The choices of where the lanes go (or hatch passes over the part surface instead), and the
 // ball that lays them onto the part surface.
@@ -353,9 +352,10 @@ void write_lanes(int contours, int& status)
             lane_on_srf(kWithOrigin, kRefined, kNoRaw, i, lane, laid.a, laid.a, status);
         } else if (status == 0) {
             // The engine's lanes have their points on the surface, but a straight stretch of a
-            // merged lane may cut across a fold; laid onto the grid, every move runs on the
-            // surface, and the lane, cut free of its small loops, never crosses itself.
-            surface_grid_seam_table().lan_on_grid(kGridCoordinates, kProjectClosedLane, lane, 0.0, status);
+            // merged lane may cut across a fold; laid onto the grid over its course in plan (which
+            // keeps the contours' offset), every move runs on the surface, and the lane, cut free
+            // of its small loops, never crosses itself.
+            surface_grid_seam_table().lan_on_grid(kProjectPlanCourse, kProjectClosedLane, lane, 0.0, status);
         }
         const pokarr& written = on_part ? laid.a : lane;
         for (int p = 0; p < written.count && status == 0; ++p) {

@@ -269,9 +269,8 @@ struct known_fault {
 const std::vector<known_fault> kKnownFaults = {};
 
 // Surfaces whose lanes still come nearer a contour than its offset, besides the kinds listed
-// above (the default run's and the mended surfaces'): on the grid by a ninth at seed 61 and a
-// fifth at seed 331. None on the part surface.
-constexpr int kNearOnGrid[] = {61, 331};
+// above (the default run's and the mended surfaces'): none on the grid, none on the part surface.
+constexpr std::array<int, 0> kNearOnGrid{};
 constexpr std::array<int, 0> kNearOnPart{};
 
 // The kinds of fault listed for the surface of the seed, its lanes laid on the part surface or on
@@ -461,6 +460,13 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
         {344, "lanes on the part surface: the engine's offsets, laid on the grid, lost their loops up to two "
               "ball diameters long where the grid's two cells were meant, and left a point 2.2 from every lane, "
               "which the run announced"},
+        {61, "cone: at a corner of the island whose next short step's piece was dropped, the first offset's fill "
+             "walked from points between the step's ends, and a step of a millionth was walked square to its chance "
+             "direction: the lane came 0.11 nearer the island than the offset"},
+        {352, "fold: as 61, 0.28 nearer the island; on the part surface the point pushed out to the wall's clearance "
+              "landed on the next lane, offset from the lane that came too near"},
+        {750, "ridge: the island's first offset, written for the tool, was laid again with the crossing of a "
+              "diagonal on the crest weighed in space, and stepped 0.07 aside towards the island"},
         {84, "holed: the lanes round two holes met at one point only, 6 degrees apart, and were merged as lanes "
              "lying on each other; the merged lane's offset kept a loop folded into the slit at that point in "
              "place of the loop round both holes, and left surface more than a step from every lane"},
