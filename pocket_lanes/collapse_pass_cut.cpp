@@ -57,6 +57,9 @@ struct piece {
     double length = 0.0;
     double box[4] = {};
     int start = 0;  // the entry of its start in the path it was read from
+    // An arc's end angles, measured with its length: the points along it and the nearest points
+    // asked of it take them as they are.
+    arc_end_angles ends{};
 };
 
 void piece_measure(piece& p)
@@ -67,7 +70,8 @@ void piece_measure(piece& p)
         p.length = std::hypot(p.ex - p.sx, p.ey - p.sy);
         return;
     }
-    double sweep = std::atan2(p.ey - p.cy, p.ex - p.cx) - std::atan2(p.sy - p.cy, p.sx - p.cx);
+    p.ends = arc_angles_of_ends(p.cx, p.cy, p.sx, p.sy, p.ex, p.ey);
+    double sweep = p.ends.end - p.ends.start;
     if (p.dir < 0) sweep = -sweep;
     while (sweep < 0.0) sweep += 2.0 * std::numbers::pi;
     p.length = std::fabs(p.r) * sweep;
@@ -97,6 +101,7 @@ piece reversed(const piece& p)
 {
     piece q = p;
     std::swap(q.sx, q.ex), std::swap(q.sy, q.ey);
+    std::swap(q.ends.start, q.ends.end);
     q.dir = -p.dir;
     return q;
 }
@@ -108,7 +113,7 @@ piece reversed(const piece& p)
 void piece_point(const piece& p, double t, double& x, double& y)
 {
     if (p.arc)
-        arc_pnt_by_angle(std::fabs(p.r), p.dir, p.cx, p.cy, p.sx, p.sy, p.ex, p.ey, t, x, y);
+        arc_pnt_at_angles(std::fabs(p.r), p.dir, p.cx, p.cy, p.sx, p.sy, p.ex, p.ey, p.ends, t, x, y);
     else
         x = p.sx + t * (p.ex - p.sx), y = p.sy + t * (p.ey - p.sy);
 }
@@ -125,7 +130,7 @@ double piece_nearest(const piece& p, double x, double y, double& t, double& nx, 
         return std::hypot(x - nx, y - ny);
     }
     double distance = 0.0;
-    arc_dist_pnt(2, x, y, p.r, p.dir, p.cx, p.cy, p.sx, p.sy, p.ex, p.ey, distance, nx, ny, t);
+    arc_dist_pnt_at_angles(2, x, y, p.r, p.dir, p.cx, p.cy, p.sx, p.sy, p.ex, p.ey, p.ends, distance, nx, ny, t);
     return std::hypot(x - nx, y - ny);
 }
 
