@@ -491,27 +491,44 @@ void write_pieces(const std::vector<piece>& cut, pokarr& out, int& status)
     }
 }
 
-// The cut's stretch from `from` to `to` along it: a piece across either bound is split there, so
-// that a long piece is not taken whole on either side of it.
-std::vector<piece> stretch_of(const std::vector<piece>& cut, double from, double to)
+// The pieces of the cut's stretch from `from` to `to` along it, each handed to `take` until it
+// answers false: a piece across either bound is split there, so that a long piece is not taken
+// whole on either side of it; a piece within the stretch is handed as it is, without a copy (the
+// stretches of a long cut are most of it).
+template <typename Take>
+void each_in_stretch(const std::vector<piece>& cut, double from, double to, Take take)
 {
-    std::vector<piece> out;
     double along = 0.0;
     for (std::size_t k = 0; k < cut.size() && along < to; along += cut[k++].length) {
         if (along + cut[k].length <= from) continue;
+        const bool past_end = along + cut[k].length > to, before_start = along < from;
+        if (!past_end && !before_start) {
+            if (!take(cut[k])) return;
+            continue;
+        }
         piece p = cut[k], other;
         double x = 0.0, y = 0.0;
-        if (along + cut[k].length > to) {
+        if (past_end) {
             piece_point(cut[k], (to - along) / cut[k].length, x, y);
             split_piece(cut[k], x, y, p, other);
         }
-        if (along < from) {
+        if (before_start) {
             const piece whole = p;
             piece_point(cut[k], (from - along) / cut[k].length, x, y);
             split_piece(whole, x, y, other, p);
         }
-        out.push_back(p);
+        if (!take(p)) return;
     }
+}
+
+// The cut's stretch from `from` to `to` along it (each_in_stretch).
+std::vector<piece> stretch_of(const std::vector<piece>& cut, double from, double to)
+{
+    std::vector<piece> out;
+    each_in_stretch(cut, from, to, [&out](const piece& p) {
+        out.push_back(p);
+        return true;
+    });
     return out;
 }
 
@@ -538,20 +555,21 @@ bool over_opening_at(const piece& tested, double t, const std::vector<piece>& he
     return opening_near(head, x, y, ux, uy, near, back_only);
 }
 
-// Adds to `over` the length of the stretch that lies within `near` of the opening `head` (whose
-// box, widened by twice `near` against rounding of the points, is `box`), running back against
-// it only with `back_only`; stops once `over` passes `most`. The points tested stand `spacing`
-// apart (see sample_spans); where the answer changes between two of them, the place it changes
-// is narrowed down by kTransitionHalvings halvings, so that a stretch run over is measured to a
-// small share of the spacing, and a cut that runs over a little more than half its opening is not
-// taken for one that runs over a little less.
-void add_run_over(const std::vector<piece>& stretch, const std::vector<piece>& head, const double box[4], double near,
-                  double spacing, bool back_only, double most, double& over)
+// Adds to `over` the length of the cut's stretch from `from` to `to` (each_in_stretch) that lies
+// within `near` of the opening `head` (whose box, widened by twice `near` against rounding of the
+// points, is `box`), running back against it only with `back_only`; stops once `over` passes
+// `most`. The points tested stand `spacing` apart (see sample_spans); where the answer changes
+// between two of them, the place it changes is narrowed down by kTransitionHalvings halvings, so
+// that a stretch run over is measured to a small share of the spacing, and a cut that runs over a
+// little more than half its opening is not taken for one that runs over a little less.
+void add_run_over(const std::vector<piece>& cut, double from_length, double to_length, const std::vector<piece>& head,
+                  const double box[4], double near, double spacing, bool back_only, double most, double& over)
 {
     const double clear = 2.0 * near;
-    for (const piece& tested : stretch) {
+    each_in_stretch(cut, from_length, to_length, [&](const piece& tested) {
         const double* b = tested.box;
-        if (b[0] > box[2] + clear || b[2] < box[0] - clear || b[1] > box[3] + clear || b[3] < box[1] - clear) continue;
+        if (b[0] > box[2] + clear || b[2] < box[0] - clear || b[1] > box[3] + clear || b[3] < box[1] - clear)
+            return true;
         const int spans = sample_spans(tested, spacing);
         bool before = over_opening_at(tested, 0.0, head, near, back_only);
         for (int j = 1; j <= spans; ++j) {
@@ -569,10 +587,11 @@ void add_run_over(const std::vector<piece>& stretch, const std::vector<piece>& h
                 share = before ? change - from : to - change;
             }
             over += tested.length * share;
-            if (over > most) return;
+            if (over > most) return false;
             before = after;
         }
-    }
+        return true;
+    });
 }
 
 // Whether the cut runs back over its opening further on for more than half the opening's
@@ -601,9 +620,9 @@ bool runs_over_opening(const std::vector<piece>& cut, double near)
     const double most = 0.5 * opening;
     const double spacing = std::min(kSampleSpacing * near, opening / kOpeningSamples);
     double over = 0.0;
-    add_run_over(stretch_of(cut, from, to), head, box, near, spacing, false, most, over);
-    add_run_over(stretch_of(cut, opening, std::min(from, whole)), head, box, near, spacing, true, most, over);
-    if (closes) add_run_over(stretch_of(cut, std::max(from, to), whole), head, box, near, spacing, true, most, over);
+    add_run_over(cut, from, to, head, box, near, spacing, false, most, over);
+    add_run_over(cut, opening, std::min(from, whole), head, box, near, spacing, true, most, over);
+    if (closes) add_run_over(cut, std::max(from, to), whole, head, box, near, spacing, true, most, over);
     return over > most;
 }
 
