@@ -339,9 +339,13 @@ const std::vector<std::uint32_t>& near_pieces(pass_reach& r, std::size_t g, std:
 long highest_near(pass_reach& r, std::size_t offset, std::size_t g, std::size_t j)
 {
     const std::size_t n = r.path->size();
+    // Place q + n - offset, less n where that reaches n: (q - offset) mod n for q below n.
+    const std::size_t shift = n - offset % n;
     long highest = -1;
-    for (const std::uint32_t q : near_pieces(r, g, j))
-        highest = std::max(highest, static_cast<long>((q + n - offset % n) % n));
+    for (const std::uint32_t q : near_pieces(r, g, j)) {
+        const std::size_t place = q + shift;
+        highest = std::max(highest, static_cast<long>(place >= n ? place - n : place));
+    }
     return highest;
 }
 
@@ -630,8 +634,8 @@ bool runs_over_opening(const std::vector<piece>& cut, double near)
 // path makes and each foot of a pass (foot_at), as detours_from_turn and walk_cut make it, those that do not run back
 // over their opening (runs_over_opening) before all others; w is the path split (split_at_vertices). Answers the length
 // it saves against the whole path and the cut in `best` (`clean` when it does not run back over its opening), or 0 and
-// nothing when no cut is shorter by more than `near`. With `any_clean` it stops at the first clean cut: enough to know
-// that there is one.
+// nothing when no cut is shorter by more than `near`; of cuts as long, the one from the earlier turn. With `any_clean`
+// it stops at the first clean cut: enough to know that there is one.
 double shortest_cut(const std::vector<piece>& w, double near, pass_reach& reach, std::size_t offset, bool any_clean,
                     std::vector<piece>& best, bool& clean)
 {
@@ -641,6 +645,21 @@ double shortest_cut(const std::vector<piece>& w, double near, pass_reach& reach,
     for (const piece& p : w) whole += p.length;
     double best_length = whole;
     std::vector<piece> made;
+    // The cut from the turn before piece `split` laid out and its opening tested: it takes the
+    // best one's place where it is clean and the best is not, or as clean and shorter.
+    const auto test = [&](std::size_t split, const std::vector<detour>& detours, double length) {
+        made.clear();
+        walk_cut(w, split, detours, [&made](const piece& p) { made.push_back(p); });
+        const bool made_clean = !runs_over_opening(made, near);
+        if ((made_clean && !clean) || (made_clean == clean && length < best_length))
+            best.swap(made), best_length = length, clean = made_clean;
+    };
+    struct candidate_cut {
+        std::size_t split;
+        std::vector<detour> detours;
+        double length;
+    };
+    std::vector<candidate_cut> candidates;
     std::vector<detour> detours;
     for (std::size_t split = 1; split < w.size(); ++split) {
         if (!(turn_at(w, split, near) || foot_at(reach, offset, split)) ||
@@ -651,15 +670,20 @@ double shortest_cut(const std::vector<piece>& w, double near, pass_reach& reach,
         double length = 0.0;
         walk_cut(w, split, detours, [&length](const piece& p) { length += p.length; });
         if (!(length < whole - near)) continue;
-        // Once a clean cut is found, only a shorter one can take its place: the test of the
-        // opening is paid only then.
-        if (clean && !(length < best_length)) continue;
-        made.clear();
-        walk_cut(w, split, detours, [&made](const piece& p) { made.push_back(p); });
-        const bool made_clean = !runs_over_opening(made, near);
-        if ((made_clean && !clean) || (made_clean == clean && length < best_length))
-            best.swap(made), best_length = length, clean = made_clean;
-        if (clean && any_clean) break;
+        if (!any_clean) {
+            candidates.push_back({split, detours, length});
+            continue;
+        }
+        test(split, detours, length);
+        if (clean) break;
+    }
+    // The cuts shortest first (in the path's order where as long): the first clean one is the
+    // best, and the test of the opening is paid for no longer one.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const candidate_cut& a, const candidate_cut& b) { return a.length < b.length; });
+    for (const candidate_cut& c : candidates) {
+        test(c.split, c.detours, c.length);
+        if (clean) break;
     }
     return best.empty() ? 0.0 : whole - best_length;
 }
