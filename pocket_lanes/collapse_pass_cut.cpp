@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <numbers>
+#include <queue>
 #include <utility>
 #include <vector>
 
@@ -409,14 +410,43 @@ struct detour {
     int from, to;             // the vertices of R where they start and end
 };
 
+// The pieces before the split that R does not run over (run_over), for the splits of one cut
+// search, asked in increasing order: a piece that R runs over is asked no more, but kept with the
+// lowest place run over it (all its points asked), and left out once a split passes that place;
+// one that R does not run over stays so for every later split (R only shrinks).
+struct split_sweep {
+    std::vector<char> not_over;  // per piece asked
+    std::priority_queue<std::pair<long, std::size_t>, std::vector<std::pair<long, std::size_t>>, std::greater<>> over;
+    std::size_t asked = 0;  // pieces [0, asked) asked
+};
+
+// Brings the sweep up to `split`.
+void sweep_to(pass_reach& reach, std::size_t offset, std::size_t split, split_sweep& sweep)
+{
+    const std::size_t n = reach.path->size();
+    sweep.not_over.resize(std::max(sweep.not_over.size(), split), 0);
+    for (; sweep.asked < split; ++sweep.asked) {
+        const std::size_t k = sweep.asked;
+        if (run_over(reach, offset, k, split))
+            sweep.over.emplace(reach.over[(k + offset) % n].lowest, k);
+        else
+            sweep.not_over[k] = 1;
+    }
+    while (!sweep.over.empty() && sweep.over.top().first < static_cast<long>(split)) {
+        sweep.not_over[sweep.over.top().second] = 1;
+        sweep.over.pop();
+    }
+}
+
 // The stretches the cut from the turn before piece `split` goes along; false when one does not
-// start and end on vertices of R.
+// start and end on vertices of R. The sweep is brought up to the split.
 bool detours_from_turn(const std::vector<piece>& w, std::size_t split, double near, pass_reach& reach,
-                       std::size_t offset, std::vector<detour>& detours)
+                       std::size_t offset, split_sweep& sweep, std::vector<detour>& detours)
 {
     detours.clear();
+    sweep_to(reach, offset, split, sweep);
     for (std::size_t k = 0; k < split; ++k) {
-        if (run_over(reach, offset, k, split)) continue;
+        if (sweep.not_over[k] == 0) continue;
         if (!detours.empty() && detours.back().last + 1 == k)
             detours.back().last = k;
         else
@@ -661,9 +691,10 @@ double shortest_cut(const std::vector<piece>& w, double near, pass_reach& reach,
     };
     std::vector<candidate_cut> candidates;
     std::vector<detour> detours;
+    split_sweep sweep;
     for (std::size_t split = 1; split < w.size(); ++split) {
         if (!(turn_at(w, split, near) || foot_at(reach, offset, split)) ||
-            !detours_from_turn(w, split, near, reach, offset, detours))
+            !detours_from_turn(w, split, near, reach, offset, sweep, detours))
             continue;
         // The cut's length first, summed in its order: its pieces are laid out only for a cut
         // that may take the best one's place.
