@@ -89,6 +89,7 @@ bool pieces_of(const pokarr& path, std::vector<piece>& out)
     std::vector<chain_element> elements;
     chain_elements_of(path.x, path.y, path.count, elements);
     out.clear();
+    out.reserve(elements.size());
     for (const chain_element& e : elements) {
         piece p{path.x[e.start], path.y[e.start], path.x[e.end], path.y[e.end], e.arc, e.cx, e.cy, e.r, e.dir};
         piece_measure(p);
@@ -135,12 +136,28 @@ double piece_nearest(const piece& p, double x, double y, double& t, double& nx, 
     return std::hypot(x - nx, y - ny);
 }
 
+// The part of the piece before (x, y), a point on it, and the part after it.
+piece piece_before(const piece& p, double x, double y)
+{
+    piece a = p;
+    a.ex = x, a.ey = y;
+    piece_measure(a);
+    return a;
+}
+
+piece piece_after(const piece& p, double x, double y)
+{
+    piece b = p;
+    b.sx = x, b.sy = y;
+    piece_measure(b);
+    return b;
+}
+
 // The two parts of the piece at (x, y), a point on it.
 void split_piece(const piece& p, double x, double y, piece& a, piece& b)
 {
-    a = p, b = p;
-    a.ex = x, a.ey = y, b.sx = x, b.sy = y;
-    piece_measure(a), piece_measure(b);
+    a = piece_before(p, x, y);
+    b = piece_after(p, x, y);
 }
 
 // Splits the pieces where a vertex of the path lies on another piece's inside: where the two
@@ -151,6 +168,7 @@ void split_at_vertices(std::vector<piece>& w, double near)
     std::vector<double> vx, vy;
     for (const piece& p : w) vx.push_back(p.sx), vy.push_back(p.sy);
     std::vector<piece> out;
+    out.reserve(w.size());
     for (const piece& p : w) {
         struct split_point {
             double t, x, y;
@@ -540,16 +558,15 @@ void each_in_stretch(const std::vector<piece>& cut, double from, double to, Take
             if (!take(cut[k])) return;
             continue;
         }
-        piece p = cut[k], other;
+        piece p = cut[k];
         double x = 0.0, y = 0.0;
         if (past_end) {
             piece_point(cut[k], (to - along) / cut[k].length, x, y);
-            split_piece(cut[k], x, y, p, other);
+            p = piece_before(cut[k], x, y);
         }
         if (before_start) {
-            const piece whole = p;
             piece_point(cut[k], (from - along) / cut[k].length, x, y);
-            split_piece(whole, x, y, other, p);
+            p = piece_after(p, x, y);
         }
         if (!take(p)) return;
     }
