@@ -100,9 +100,9 @@ int seg_pnt_at_param(double x0, double y0, double x1, double y1, double t, doubl
 
 // arc_pnt_by_angle with the arc's end angles known; inlined into both entries, so that the one
 // that measures them costs what it did before the other kept them.
-[[gnu::always_inline]] static inline void arc_pnt_of_angles(double r, int d, double cx, double cy, double sx,
-                                                            double sy, double ex, double ey, arc_end_angles ends,
-                                                            double t, double& x, double& y)
+[[gnu::always_inline]] static inline void arc_pnt_of_angles(double r, int d, double cx, double cy, double sx, double sy,
+                                                            double ex, double ey, arc_end_angles ends, double t,
+                                                            double& x, double& y)
 {
     const double a_s = ends.start;
     const double a_e = ends.end;
@@ -242,9 +242,8 @@ namespace {
 // them.
 template <typename Ends>
 [[gnu::always_inline]] inline void arc_dist_of_angles(int mode, double px, double py, double r, int d, double cx,
-                                                      double cy, double sx, double sy, double ex, double ey,
-                                                      Ends ends, double& distance, double& nearest_x,
-                                                      double& nearest_y, double& t)
+                                                      double cy, double sx, double sy, double ex, double ey, Ends ends,
+                                                      double& distance, double& nearest_x, double& nearest_y, double& t)
 {
     const double from_centre = std::hypot(px - cx, py - cy);
     if (pk_is_zero(from_centre)) {
@@ -281,8 +280,8 @@ void arc_dist_pnt(int mode, double px, double py, double r, int d, double cx, do
     arc_dist_of_angles(mode, px, py, r, d, cx, cy, sx, sy, ex, ey, ends, distance, nearest_x, nearest_y, t);
 }
 
-void arc_dist_pnt_at_angles(int mode, double px, double py, double r, int d, double cx, double cy, double sx,
-                            double sy, double ex, double ey, arc_end_angles ends, double& distance, double& nearest_x,
+void arc_dist_pnt_at_angles(int mode, double px, double py, double r, int d, double cx, double cy, double sx, double sy,
+                            double ex, double ey, arc_end_angles ends, double& distance, double& nearest_x,
                             double& nearest_y, double& t)
 {
     const auto known = [ends] { return ends; };

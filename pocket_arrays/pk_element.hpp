@@ -72,8 +72,8 @@ void loop_arc_angles_reset(int entries, std::vector<arc_end_angles>& ends);
 void arc_dist_pnt(int mode, double px, double py, double r, int d, double cx, double cy, double sx, double sy,
                   double ex, double ey, double& distance, double& nearest_x, double& nearest_y, double& t);
 // arc_dist_pnt of an arc whose end angles (arc_angles_of_ends) are known: the same answers.
-void arc_dist_pnt_at_angles(int mode, double px, double py, double r, int d, double cx, double cy, double sx,
-                            double sy, double ex, double ey, arc_end_angles ends, double& distance, double& nearest_x,
+void arc_dist_pnt_at_angles(int mode, double px, double py, double r, int d, double cx, double cy, double sx, double sy,
+                            double ex, double ey, arc_end_angles ends, double& distance, double& nearest_x,
                             double& nearest_y, double& t);
 // The parameter of a point on an arc below half a turn by arc cosines (direction not used); an
 // arc with no sweep gives 0. 2-D points.

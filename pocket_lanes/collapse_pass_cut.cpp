@@ -547,8 +547,7 @@ void write_pieces(const std::vector<piece>& cut, pokarr& out, int& status)
 // answers false: a piece across either bound is split there, so that a long piece is not taken
 // whole on either side of it; a piece within the stretch is handed as it is, without a copy (the
 // stretches of a long cut are most of it).
-template <typename Take>
-void each_in_stretch(const std::vector<piece>& cut, double from, double to, Take take)
+template <typename Take> void each_in_stretch(const std::vector<piece>& cut, double from, double to, Take take)
 {
     double along = 0.0;
     for (std::size_t k = 0; k < cut.size() && along < to; along += cut[k++].length) {
