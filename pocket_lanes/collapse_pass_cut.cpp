@@ -503,25 +503,40 @@ void walk_cut(const std::vector<piece>& w, std::size_t split, const std::vector<
     const auto backwards = [&w, &take](std::size_t from, std::size_t to) {
         for (std::size_t k = to; k-- > from;) take(reversed(w[k]));
     };
+    // Each detour is gone along at one vertex of R: where it starts when the cut comes back along
+    // the stretch itself (shorter than R's stretch between its ends), else at the first of its ends
+    // the cut reaches; the detours of one vertex in their order.
+    struct going {
+        std::size_t vertex, detour;
+        bool back;
+    };
+    std::vector<going> at;
+    at.reserve(detours.size());
+    for (std::size_t i = 0; i < detours.size(); ++i) {
+        const detour& d = detours[i];
+        const std::size_t low = split + static_cast<std::size_t>(std::min(d.from, d.to));
+        const std::size_t high = split + static_cast<std::size_t>(std::max(d.from, d.to));
+        const bool back = length_of(w, d.first, d.last + 1) < length_of(w, low, high);
+        at.push_back({static_cast<std::size_t>(back ? d.from : std::min(d.from, d.to)), i, back});
+    }
+    std::stable_sort(at.begin(), at.end(), [](const going& a, const going& b) { return a.vertex < b.vertex; });
+    std::size_t next = 0;
     for (std::size_t v = 0; v <= rest; ++v) {
-        for (const detour& d : detours) {
-            if (d.from != static_cast<int>(v) && d.to != static_cast<int>(v)) continue;
-            const std::size_t low = split + static_cast<std::size_t>(std::min(d.from, d.to));
-            const std::size_t high = split + static_cast<std::size_t>(std::max(d.from, d.to));
-            if (length_of(w, d.first, d.last + 1) < length_of(w, low, high)) {
+        for (; next < at.size() && at[next].vertex == v; ++next) {
+            const detour& d = detours[at[next].detour];
+            if (at[next].back) {
                 // Back along the stretch itself, from where it starts.
-                if (d.from != static_cast<int>(v)) continue;
                 for (std::size_t k = d.first; k <= d.last; ++k) take(w[k]);
                 backwards(d.first, d.last + 1);
                 continue;
             }
-            if (split + v != low) continue;
             if (d.from <= d.to) {
                 for (std::size_t k = d.first; k <= d.last; ++k) take(w[k]);
             } else {
                 backwards(d.first, d.last + 1);
             }
-            backwards(low, high);
+            backwards(split + static_cast<std::size_t>(std::min(d.from, d.to)),
+                      split + static_cast<std::size_t>(std::max(d.from, d.to)));
         }
         if (v < rest) take(w[split + v]);
     }
