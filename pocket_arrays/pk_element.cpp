@@ -98,11 +98,14 @@ int seg_pnt_at_param(double x0, double y0, double x1, double y1, double t, doubl
     return 1;
 }
 
-void arc_pnt_by_angle(double r, int d, double cx, double cy, double sx, double sy, double ex, double ey, double t,
-                      double& x, double& y)
+// arc_pnt_by_angle with the arc's end angles known; inlined into both entries, so that the one
+// that measures them costs what it did before the other kept them.
+[[gnu::always_inline]] static inline void arc_pnt_of_angles(double r, int d, double cx, double cy, double sx, double sy,
+                                                            double ex, double ey, arc_end_angles ends, double t,
+                                                            double& x, double& y)
 {
-    const double a_s = std::atan2(sy - cy, sx - cx);
-    const double a_e = std::atan2(ey - cy, ex - cx);
+    const double a_s = ends.start;
+    const double a_e = ends.end;
     const double base = d == 1 ? a_s : a_e;
     double sweep = d == 1 ? a_e - a_s : a_s - a_e;
     // Before any wrapping: a nearly closed full circle takes this branch too.
@@ -115,6 +118,23 @@ void arc_pnt_by_angle(double r, int d, double cx, double cy, double sx, double s
     const double step = wrap_turn(d == 1 ? sweep * t : sweep * (1.0 - t));
     x = cx + r * std::cos(base + step);
     y = cy + r * std::sin(base + step);
+}
+
+arc_end_angles arc_angles_of_ends(double cx, double cy, double sx, double sy, double ex, double ey)
+{
+    return {std::atan2(sy - cy, sx - cx), std::atan2(ey - cy, ex - cx)};
+}
+
+void arc_pnt_by_angle(double r, int d, double cx, double cy, double sx, double sy, double ex, double ey, double t,
+                      double& x, double& y)
+{
+    arc_pnt_of_angles(r, d, cx, cy, sx, sy, ex, ey, arc_angles_of_ends(cx, cy, sx, sy, ex, ey), t, x, y);
+}
+
+void arc_pnt_at_angles(double r, int d, double cx, double cy, double sx, double sy, double ex, double ey,
+                       arc_end_angles ends, double t, double& x, double& y)
+{
+    arc_pnt_of_angles(r, d, cx, cy, sx, sy, ex, ey, ends, t, x, y);
 }
 
 // The points of one arc at several parameters (arc_pnts_by_vector), inlined into both entries so
@@ -164,11 +184,6 @@ void arc_pnt_by_vector(double r, int d, double cx, double cy, double sx, double 
 }
 
 namespace {
-
-arc_end_angles arc_angles_of_ends(double cx, double cy, double sx, double sy, double ex, double ey)
-{
-    return {std::atan2(sy - cy, sx - cx), std::atan2(ey - cy, ex - cx)};
-}
 
 // arc_param_of_pnt with the arc's end angles known; inlined into both entries, so that the one
 // that measures them costs what it did before the other kept them.
@@ -220,8 +235,15 @@ void loop_arc_angles_reset(int entries, std::vector<arc_end_angles>& ends)
     ends.assign(static_cast<std::size_t>(std::max(entries, 0)), {kUnmeasured, kUnmeasured});
 }
 
-void arc_dist_pnt(int mode, double px, double py, double r, int d, double cx, double cy, double sx, double sy,
-                  double ex, double ey, double& distance, double& nearest_x, double& nearest_y, double& t)
+namespace {
+
+// arc_dist_pnt with the arc's end angles given by `ends` (measured only where asked for); inlined
+// into both entries, so that the one that measures them costs what it did before the other kept
+// them.
+template <typename Ends>
+[[gnu::always_inline]] inline void arc_dist_of_angles(int mode, double px, double py, double r, int d, double cx,
+                                                      double cy, double sx, double sy, double ex, double ey, Ends ends,
+                                                      double& distance, double& nearest_x, double& nearest_y, double& t)
 {
     const double from_centre = std::hypot(px - cx, py - cy);
     if (pk_is_zero(from_centre)) {
@@ -232,7 +254,7 @@ void arc_dist_pnt(int mode, double px, double py, double r, int d, double cx, do
     distance = std::fabs(from_centre - r);
     nearest_x = cx + (px - cx) * r / from_centre;
     nearest_y = cy + (py - cy) * r / from_centre;
-    arc_param_of_pnt(r, d, cx, cy, sx, sy, ex, ey, nearest_x, nearest_y, t);
+    arc_param_at_angles(d, cx, cy, sx, sy, ex, ey, ends(), nearest_x, nearest_y, t);
     if (mode != 2 || (t >= 0.0 && t <= 1.0)) return;
     const double to_start = std::hypot(px - sx, py - sy);
     const double to_end = std::hypot(px - ex, py - ey);
@@ -247,6 +269,23 @@ void arc_dist_pnt(int mode, double px, double py, double r, int d, double cx, do
         t = 1.0;
         distance = to_end;
     }
+}
+
+}  // namespace
+
+void arc_dist_pnt(int mode, double px, double py, double r, int d, double cx, double cy, double sx, double sy,
+                  double ex, double ey, double& distance, double& nearest_x, double& nearest_y, double& t)
+{
+    const auto ends = [&] { return arc_angles_of_ends(cx, cy, sx, sy, ex, ey); };
+    arc_dist_of_angles(mode, px, py, r, d, cx, cy, sx, sy, ex, ey, ends, distance, nearest_x, nearest_y, t);
+}
+
+void arc_dist_pnt_at_angles(int mode, double px, double py, double r, int d, double cx, double cy, double sx, double sy,
+                            double ex, double ey, arc_end_angles ends, double& distance, double& nearest_x,
+                            double& nearest_y, double& t)
+{
+    const auto known = [ends] { return ends; };
+    arc_dist_of_angles(mode, px, py, r, d, cx, cy, sx, sy, ex, ey, known, distance, nearest_x, nearest_y, t);
 }
 
 void arc_param_by_acos_xy(double /*reserved*/, double cx, double cy, double sx, double sy, double ex, double ey,

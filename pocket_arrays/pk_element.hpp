@@ -55,6 +55,11 @@ void arc_param_of_pnt(double r, int d, double cx, double cy, double sx, double s
 struct arc_end_angles {
     double start, end;
 };
+arc_end_angles arc_angles_of_ends(double cx, double cy, double sx, double sy, double ex, double ey);
+// arc_pnt_by_angle of an arc whose end angles (arc_angles_of_ends) are known: the same point, for
+// a caller that asks for many points along one arc.
+void arc_pnt_at_angles(double r, int d, double cx, double cy, double sx, double sy, double ex, double ey,
+                       arc_end_angles ends, double t, double& x, double& y);
 // The parameter of a point on the arc of a pocket array whose marker is entry e, as
 // arc_param_of_pnt gives it. A caller that asks for many points along one array keeps its arcs'
 // end angles in `ends`, one per entry (loop_arc_angles_reset), each measured at its arc's first
@@ -66,6 +71,10 @@ void loop_arc_angles_reset(int entries, std::vector<arc_end_angles>& ends);
 // nearest point on the arc: outside 0..1 the nearer end is taken.
 void arc_dist_pnt(int mode, double px, double py, double r, int d, double cx, double cy, double sx, double sy,
                   double ex, double ey, double& distance, double& nearest_x, double& nearest_y, double& t);
+// arc_dist_pnt of an arc whose end angles (arc_angles_of_ends) are known: the same answers.
+void arc_dist_pnt_at_angles(int mode, double px, double py, double r, int d, double cx, double cy, double sx, double sy,
+                            double ex, double ey, arc_end_angles ends, double& distance, double& nearest_x,
+                            double& nearest_y, double& t);
 // The parameter of a point on an arc below half a turn by arc cosines (direction not used); an
 // arc with no sweep gives 0. 2-D points.
 void arc_param_by_acos(double reserved, const double* c, const double* s, const double* e, const double* p, double& t);

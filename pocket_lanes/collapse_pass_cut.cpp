@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <numbers>
+#include <queue>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,9 @@ struct piece {
     double length = 0.0;
     double box[4] = {};
     int start = 0;  // the entry of its start in the path it was read from
+    // An arc's end angles, measured with its length: the points along it and the nearest points
+    // asked of it take them as they are.
+    arc_end_angles ends{};
 };
 
 void piece_measure(piece& p)
@@ -67,7 +71,8 @@ void piece_measure(piece& p)
         p.length = std::hypot(p.ex - p.sx, p.ey - p.sy);
         return;
     }
-    double sweep = std::atan2(p.ey - p.cy, p.ex - p.cx) - std::atan2(p.sy - p.cy, p.sx - p.cx);
+    p.ends = arc_angles_of_ends(p.cx, p.cy, p.sx, p.sy, p.ex, p.ey);
+    double sweep = p.ends.end - p.ends.start;
     if (p.dir < 0) sweep = -sweep;
     while (sweep < 0.0) sweep += 2.0 * std::numbers::pi;
     p.length = std::fabs(p.r) * sweep;
@@ -84,6 +89,7 @@ bool pieces_of(const pokarr& path, std::vector<piece>& out)
     std::vector<chain_element> elements;
     chain_elements_of(path.x, path.y, path.count, elements);
     out.clear();
+    out.reserve(elements.size());
     for (const chain_element& e : elements) {
         piece p{path.x[e.start], path.y[e.start], path.x[e.end], path.y[e.end], e.arc, e.cx, e.cy, e.r, e.dir};
         piece_measure(p);
@@ -97,6 +103,7 @@ piece reversed(const piece& p)
 {
     piece q = p;
     std::swap(q.sx, q.ex), std::swap(q.sy, q.ey);
+    std::swap(q.ends.start, q.ends.end);
     q.dir = -p.dir;
     return q;
 }
@@ -108,7 +115,7 @@ piece reversed(const piece& p)
 void piece_point(const piece& p, double t, double& x, double& y)
 {
     if (p.arc)
-        arc_pnt_by_angle(std::fabs(p.r), p.dir, p.cx, p.cy, p.sx, p.sy, p.ex, p.ey, t, x, y);
+        arc_pnt_at_angles(std::fabs(p.r), p.dir, p.cx, p.cy, p.sx, p.sy, p.ex, p.ey, p.ends, t, x, y);
     else
         x = p.sx + t * (p.ex - p.sx), y = p.sy + t * (p.ey - p.sy);
 }
@@ -125,16 +132,32 @@ double piece_nearest(const piece& p, double x, double y, double& t, double& nx, 
         return std::hypot(x - nx, y - ny);
     }
     double distance = 0.0;
-    arc_dist_pnt(2, x, y, p.r, p.dir, p.cx, p.cy, p.sx, p.sy, p.ex, p.ey, distance, nx, ny, t);
+    arc_dist_pnt_at_angles(2, x, y, p.r, p.dir, p.cx, p.cy, p.sx, p.sy, p.ex, p.ey, p.ends, distance, nx, ny, t);
     return std::hypot(x - nx, y - ny);
+}
+
+// The part of the piece before (x, y), a point on it, and the part after it.
+piece piece_before(const piece& p, double x, double y)
+{
+    piece a = p;
+    a.ex = x, a.ey = y;
+    piece_measure(a);
+    return a;
+}
+
+piece piece_after(const piece& p, double x, double y)
+{
+    piece b = p;
+    b.sx = x, b.sy = y;
+    piece_measure(b);
+    return b;
 }
 
 // The two parts of the piece at (x, y), a point on it.
 void split_piece(const piece& p, double x, double y, piece& a, piece& b)
 {
-    a = p, b = p;
-    a.ex = x, a.ey = y, b.sx = x, b.sy = y;
-    piece_measure(a), piece_measure(b);
+    a = piece_before(p, x, y);
+    b = piece_after(p, x, y);
 }
 
 // Splits the pieces where a vertex of the path lies on another piece's inside: where the two
@@ -145,6 +168,7 @@ void split_at_vertices(std::vector<piece>& w, double near)
     std::vector<double> vx, vy;
     for (const piece& p : w) vx.push_back(p.sx), vy.push_back(p.sy);
     std::vector<piece> out;
+    out.reserve(w.size());
     for (const piece& p : w) {
         struct split_point {
             double t, x, y;
@@ -334,9 +358,13 @@ const std::vector<std::uint32_t>& near_pieces(pass_reach& r, std::size_t g, std:
 long highest_near(pass_reach& r, std::size_t offset, std::size_t g, std::size_t j)
 {
     const std::size_t n = r.path->size();
+    // Place q + n - offset, less n where that reaches n: (q - offset) mod n for q below n.
+    const std::size_t shift = n - offset % n;
     long highest = -1;
-    for (const std::uint32_t q : near_pieces(r, g, j))
-        highest = std::max(highest, static_cast<long>((q + n - offset % n) % n));
+    for (const std::uint32_t q : near_pieces(r, g, j)) {
+        const std::size_t place = q + shift;
+        highest = std::max(highest, static_cast<long>(place >= n ? place - n : place));
+    }
     return highest;
 }
 
@@ -400,14 +428,43 @@ struct detour {
     int from, to;             // the vertices of R where they start and end
 };
 
+// The pieces before the split that R does not run over (run_over), for the splits of one cut
+// search, asked in increasing order: a piece that R runs over is asked no more, but kept with the
+// lowest place run over it (all its points asked), and left out once a split passes that place;
+// one that R does not run over stays so for every later split (R only shrinks).
+struct split_sweep {
+    std::vector<char> not_over;  // per piece asked
+    std::priority_queue<std::pair<long, std::size_t>, std::vector<std::pair<long, std::size_t>>, std::greater<>> over;
+    std::size_t asked = 0;  // pieces [0, asked) asked
+};
+
+// Brings the sweep up to `split`.
+void sweep_to(pass_reach& reach, std::size_t offset, std::size_t split, split_sweep& sweep)
+{
+    const std::size_t n = reach.path->size();
+    sweep.not_over.resize(std::max(sweep.not_over.size(), split), 0);
+    for (; sweep.asked < split; ++sweep.asked) {
+        const std::size_t k = sweep.asked;
+        if (run_over(reach, offset, k, split))
+            sweep.over.emplace(reach.over[(k + offset) % n].lowest, k);
+        else
+            sweep.not_over[k] = 1;
+    }
+    while (!sweep.over.empty() && sweep.over.top().first < static_cast<long>(split)) {
+        sweep.not_over[sweep.over.top().second] = 1;
+        sweep.over.pop();
+    }
+}
+
 // The stretches the cut from the turn before piece `split` goes along; false when one does not
-// start and end on vertices of R.
+// start and end on vertices of R. The sweep is brought up to the split.
 bool detours_from_turn(const std::vector<piece>& w, std::size_t split, double near, pass_reach& reach,
-                       std::size_t offset, std::vector<detour>& detours)
+                       std::size_t offset, split_sweep& sweep, std::vector<detour>& detours)
 {
     detours.clear();
+    sweep_to(reach, offset, split, sweep);
     for (std::size_t k = 0; k < split; ++k) {
-        if (run_over(reach, offset, k, split)) continue;
+        if (sweep.not_over[k] == 0) continue;
         if (!detours.empty() && detours.back().last + 1 == k)
             detours.back().last = k;
         else
@@ -446,25 +503,40 @@ void walk_cut(const std::vector<piece>& w, std::size_t split, const std::vector<
     const auto backwards = [&w, &take](std::size_t from, std::size_t to) {
         for (std::size_t k = to; k-- > from;) take(reversed(w[k]));
     };
+    // Each detour is gone along at one vertex of R: where it starts when the cut comes back along
+    // the stretch itself (shorter than R's stretch between its ends), else at the first of its ends
+    // the cut reaches; the detours of one vertex in their order.
+    struct going {
+        std::size_t vertex, detour;
+        bool back;
+    };
+    std::vector<going> at;
+    at.reserve(detours.size());
+    for (std::size_t i = 0; i < detours.size(); ++i) {
+        const detour& d = detours[i];
+        const std::size_t low = split + static_cast<std::size_t>(std::min(d.from, d.to));
+        const std::size_t high = split + static_cast<std::size_t>(std::max(d.from, d.to));
+        const bool back = length_of(w, d.first, d.last + 1) < length_of(w, low, high);
+        at.push_back({static_cast<std::size_t>(back ? d.from : std::min(d.from, d.to)), i, back});
+    }
+    std::stable_sort(at.begin(), at.end(), [](const going& a, const going& b) { return a.vertex < b.vertex; });
+    std::size_t next = 0;
     for (std::size_t v = 0; v <= rest; ++v) {
-        for (const detour& d : detours) {
-            if (d.from != static_cast<int>(v) && d.to != static_cast<int>(v)) continue;
-            const std::size_t low = split + static_cast<std::size_t>(std::min(d.from, d.to));
-            const std::size_t high = split + static_cast<std::size_t>(std::max(d.from, d.to));
-            if (length_of(w, d.first, d.last + 1) < length_of(w, low, high)) {
+        for (; next < at.size() && at[next].vertex == v; ++next) {
+            const detour& d = detours[at[next].detour];
+            if (at[next].back) {
                 // Back along the stretch itself, from where it starts.
-                if (d.from != static_cast<int>(v)) continue;
                 for (std::size_t k = d.first; k <= d.last; ++k) take(w[k]);
                 backwards(d.first, d.last + 1);
                 continue;
             }
-            if (split + v != low) continue;
             if (d.from <= d.to) {
                 for (std::size_t k = d.first; k <= d.last; ++k) take(w[k]);
             } else {
                 backwards(d.first, d.last + 1);
             }
-            backwards(low, high);
+            backwards(split + static_cast<std::size_t>(std::min(d.from, d.to)),
+                      split + static_cast<std::size_t>(std::max(d.from, d.to)));
         }
         if (v < rest) take(w[split + v]);
     }
@@ -486,27 +558,42 @@ void write_pieces(const std::vector<piece>& cut, pokarr& out, int& status)
     }
 }
 
-// The cut's stretch from `from` to `to` along it: a piece across either bound is split there, so
-// that a long piece is not taken whole on either side of it.
-std::vector<piece> stretch_of(const std::vector<piece>& cut, double from, double to)
+// The pieces of the cut's stretch from `from` to `to` along it, each handed to `take` until it
+// answers false: a piece across either bound is split there, so that a long piece is not taken
+// whole on either side of it; a piece within the stretch is handed as it is, without a copy (the
+// stretches of a long cut are most of it).
+template <typename Take> void each_in_stretch(const std::vector<piece>& cut, double from, double to, Take take)
 {
-    std::vector<piece> out;
     double along = 0.0;
     for (std::size_t k = 0; k < cut.size() && along < to; along += cut[k++].length) {
         if (along + cut[k].length <= from) continue;
-        piece p = cut[k], other;
+        const bool past_end = along + cut[k].length > to, before_start = along < from;
+        if (!past_end && !before_start) {
+            if (!take(cut[k])) return;
+            continue;
+        }
+        piece p = cut[k];
         double x = 0.0, y = 0.0;
-        if (along + cut[k].length > to) {
+        if (past_end) {
             piece_point(cut[k], (to - along) / cut[k].length, x, y);
-            split_piece(cut[k], x, y, p, other);
+            p = piece_before(cut[k], x, y);
         }
-        if (along < from) {
-            const piece whole = p;
+        if (before_start) {
             piece_point(cut[k], (from - along) / cut[k].length, x, y);
-            split_piece(whole, x, y, other, p);
+            p = piece_after(p, x, y);
         }
-        out.push_back(p);
+        if (!take(p)) return;
     }
+}
+
+// The cut's stretch from `from` to `to` along it (each_in_stretch).
+std::vector<piece> stretch_of(const std::vector<piece>& cut, double from, double to)
+{
+    std::vector<piece> out;
+    each_in_stretch(cut, from, to, [&out](const piece& p) {
+        out.push_back(p);
+        return true;
+    });
     return out;
 }
 
@@ -533,20 +620,21 @@ bool over_opening_at(const piece& tested, double t, const std::vector<piece>& he
     return opening_near(head, x, y, ux, uy, near, back_only);
 }
 
-// Adds to `over` the length of the stretch that lies within `near` of the opening `head` (whose
-// box, widened by twice `near` against rounding of the points, is `box`), running back against
-// it only with `back_only`; stops once `over` passes `most`. The points tested stand `spacing`
-// apart (see sample_spans); where the answer changes between two of them, the place it changes
-// is narrowed down by kTransitionHalvings halvings, so that a stretch run over is measured to a
-// small share of the spacing, and a cut that runs over a little more than half its opening is not
-// taken for one that runs over a little less.
-void add_run_over(const std::vector<piece>& stretch, const std::vector<piece>& head, const double box[4], double near,
-                  double spacing, bool back_only, double most, double& over)
+// Adds to `over` the length of the cut's stretch from `from` to `to` (each_in_stretch) that lies
+// within `near` of the opening `head` (whose box, widened by twice `near` against rounding of the
+// points, is `box`), running back against it only with `back_only`; stops once `over` passes
+// `most`. The points tested stand `spacing` apart (see sample_spans); where the answer changes
+// between two of them, the place it changes is narrowed down by kTransitionHalvings halvings, so
+// that a stretch run over is measured to a small share of the spacing, and a cut that runs over a
+// little more than half its opening is not taken for one that runs over a little less.
+void add_run_over(const std::vector<piece>& cut, double from_length, double to_length, const std::vector<piece>& head,
+                  const double box[4], double near, double spacing, bool back_only, double most, double& over)
 {
     const double clear = 2.0 * near;
-    for (const piece& tested : stretch) {
+    each_in_stretch(cut, from_length, to_length, [&](const piece& tested) {
         const double* b = tested.box;
-        if (b[0] > box[2] + clear || b[2] < box[0] - clear || b[1] > box[3] + clear || b[3] < box[1] - clear) continue;
+        if (b[0] > box[2] + clear || b[2] < box[0] - clear || b[1] > box[3] + clear || b[3] < box[1] - clear)
+            return true;
         const int spans = sample_spans(tested, spacing);
         bool before = over_opening_at(tested, 0.0, head, near, back_only);
         for (int j = 1; j <= spans; ++j) {
@@ -564,10 +652,11 @@ void add_run_over(const std::vector<piece>& stretch, const std::vector<piece>& h
                 share = before ? change - from : to - change;
             }
             over += tested.length * share;
-            if (over > most) return;
+            if (over > most) return false;
             before = after;
         }
-    }
+        return true;
+    });
 }
 
 // Whether the cut runs back over its opening further on for more than half the opening's
@@ -596,9 +685,9 @@ bool runs_over_opening(const std::vector<piece>& cut, double near)
     const double most = 0.5 * opening;
     const double spacing = std::min(kSampleSpacing * near, opening / kOpeningSamples);
     double over = 0.0;
-    add_run_over(stretch_of(cut, from, to), head, box, near, spacing, false, most, over);
-    add_run_over(stretch_of(cut, opening, std::min(from, whole)), head, box, near, spacing, true, most, over);
-    if (closes) add_run_over(stretch_of(cut, std::max(from, to), whole), head, box, near, spacing, true, most, over);
+    add_run_over(cut, from, to, head, box, near, spacing, false, most, over);
+    add_run_over(cut, opening, std::min(from, whole), head, box, near, spacing, true, most, over);
+    if (closes) add_run_over(cut, std::max(from, to), whole, head, box, near, spacing, true, most, over);
     return over > most;
 }
 
@@ -606,8 +695,8 @@ bool runs_over_opening(const std::vector<piece>& cut, double near)
 // path makes and each foot of a pass (foot_at), as detours_from_turn and walk_cut make it, those that do not run back
 // over their opening (runs_over_opening) before all others; w is the path split (split_at_vertices). Answers the length
 // it saves against the whole path and the cut in `best` (`clean` when it does not run back over its opening), or 0 and
-// nothing when no cut is shorter by more than `near`. With `any_clean` it stops at the first clean cut: enough to know
-// that there is one.
+// nothing when no cut is shorter by more than `near`; of cuts as long, the one from the earlier turn. With `any_clean`
+// it stops at the first clean cut: enough to know that there is one.
 double shortest_cut(const std::vector<piece>& w, double near, pass_reach& reach, std::size_t offset, bool any_clean,
                     std::vector<piece>& best, bool& clean)
 {
@@ -617,25 +706,46 @@ double shortest_cut(const std::vector<piece>& w, double near, pass_reach& reach,
     for (const piece& p : w) whole += p.length;
     double best_length = whole;
     std::vector<piece> made;
+    // The cut from the turn before piece `split` laid out and its opening tested: it takes the
+    // best one's place where it is clean and the best is not, or as clean and shorter.
+    const auto test = [&](std::size_t split, const std::vector<detour>& detours, double length) {
+        made.clear();
+        walk_cut(w, split, detours, [&made](const piece& p) { made.push_back(p); });
+        const bool made_clean = !runs_over_opening(made, near);
+        if ((made_clean && !clean) || (made_clean == clean && length < best_length))
+            best.swap(made), best_length = length, clean = made_clean;
+    };
+    struct candidate_cut {
+        std::size_t split;
+        std::vector<detour> detours;
+        double length;
+    };
+    std::vector<candidate_cut> candidates;
     std::vector<detour> detours;
+    split_sweep sweep;
     for (std::size_t split = 1; split < w.size(); ++split) {
         if (!(turn_at(w, split, near) || foot_at(reach, offset, split)) ||
-            !detours_from_turn(w, split, near, reach, offset, detours))
+            !detours_from_turn(w, split, near, reach, offset, sweep, detours))
             continue;
         // The cut's length first, summed in its order: its pieces are laid out only for a cut
         // that may take the best one's place.
         double length = 0.0;
         walk_cut(w, split, detours, [&length](const piece& p) { length += p.length; });
         if (!(length < whole - near)) continue;
-        // Once a clean cut is found, only a shorter one can take its place: the test of the
-        // opening is paid only then.
-        if (clean && !(length < best_length)) continue;
-        made.clear();
-        walk_cut(w, split, detours, [&made](const piece& p) { made.push_back(p); });
-        const bool made_clean = !runs_over_opening(made, near);
-        if ((made_clean && !clean) || (made_clean == clean && length < best_length))
-            best.swap(made), best_length = length, clean = made_clean;
-        if (clean && any_clean) break;
+        if (!any_clean) {
+            candidates.push_back({split, detours, length});
+            continue;
+        }
+        test(split, detours, length);
+        if (clean) break;
+    }
+    // The cuts shortest first (in the path's order where as long): the first clean one is the
+    // best, and the test of the opening is paid for no longer one.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const candidate_cut& a, const candidate_cut& b) { return a.length < b.length; });
+    for (const candidate_cut& c : candidates) {
+        test(c.split, c.detours, c.length);
+        if (clean) break;
     }
     return best.empty() ? 0.0 : whole - best_length;
 }

@@ -114,6 +114,25 @@ struct stage_values {
     double reach_length = 0.0, wide_reach_length = 0.0;
 };
 
+// A place where a collapse pass of F may be entered: element and parameter of F; found on F
+// with its detours put in, or on F alone.
+struct pass_entry {
+    int element = 0;
+    double t = 0.0;
+};
+
+// What F, the first lane of a chain, offers the chain's rays as a collapse pass: the places where
+// its passes may be entered (pass_entries), each with whether F is cut once from there (-1 until
+// asked), and whether F is cut once from the places the rays start, by place. Each is F's own: a
+// chain taken up again (on a branch of its own, or after a split) enters the same F, and no lane
+// changes its points, status or detours in this stage.
+struct first_cuts {
+    bool entries_known = false;
+    std::vector<pass_entry> entries;
+    std::vector<signed char> entry_once;
+    std::map<std::pair<int, double>, bool> cut_once_at;
+};
+
 struct stage_run {
     stage_run(const stage_values& values, cut_entry_tables& tables, double* heights, int& branches, int& status_out)
         : v(values), entries(tables), z(heights), outer_branches(branches), status(status_out)
@@ -162,6 +181,8 @@ struct stage_run {
     std::vector<std::array<double, 4>> lane_boxes;
     std::vector<char> boxed;
     pokarr_work box_read{2};
+    // The collapse passes of each chain's F, by lane (see first_cuts).
+    std::map<int, first_cuts> firsts;
 };
 
 // The slot for a new read of lane n: a new one while there is room, else the least recently used,
@@ -283,9 +304,9 @@ struct chain_run {
     // counts only for whether it finds an entry (the next round forgets its best refused step):
     // the round lays only the last try of the nearest points, which passes on to the wider rays.
     bool wider_only = false;
-    // Whether F entered at (element, parameter) is cut once from its opening, by place: the rays
-    // of every round and mode start at the same few places.
-    std::map<std::pair<int, double>, bool> cut_once_at;
+    // F's collapse passes, kept for every chain that enters F: the rays of every round and mode
+    // start at the same few places.
+    first_cuts* cuts = nullptr;
 };
 
 bool write_entry(stage_run& s, const entry& e)
@@ -363,6 +384,7 @@ bool prepare_first(stage_run& s, chain_run& c)
     }
     c.short_limit = kShortShare * total;
     pokarr_box(c.loop.a, c.box);
+    c.cuts = &s.firsts[c.first];
     c.written.reserve(kEntriesRoom);
     return true;
 }
@@ -761,13 +783,6 @@ bool cut_from_entry(const chain_run& c, int element, double t, pokarr& cut)
     return status == 0;
 }
 
-// A place where a collapse pass of F may be entered: element and parameter of F; found on F
-// with its detours put in, or on F alone.
-struct pass_entry {
-    int element = 0;
-    double t = 0.0;
-};
-
 // Where a collapse pass of F may be entered: on F with its detour lanes put in (they run along F
 // and out again, and may make a pass of no width where F alone has none), its turns and the
 // points where the detours join it, each as the point of F it lies on; then the turns of F alone.
@@ -803,7 +818,7 @@ std::vector<pass_entry> pass_entries(const chain_run& c)
 // or of a narrow gap between merged island lanes) would be cut there and back.
 bool ray_cut_once(chain_run& c, int element, double t)
 {
-    const auto [place, added] = c.cut_once_at.try_emplace({element, t}, true);
+    const auto [place, added] = c.cuts->cut_once_at.try_emplace({element, t}, true);
     if (added) {
         pokarr_work cut(c.loop.a.dimension);
         place->second = !cut_from_entry(c, element, t, cut.a) || collapse_pass_cut_clean(cut.a, collapse_pass_near());
@@ -828,8 +843,16 @@ bool entry_cut_once(const chain_run& c, const pass_entry& e)
 walk_end try_pass_turns(stage_run& s, chain_run& c, int& split_at)
 {
     if (c.passes_run != 1 || !planar()) return walk_end::no_hit;
-    for (const pass_entry& e : pass_entries(c)) {
-        if (!entry_cut_once(c, e)) continue;
+    first_cuts& f = *c.cuts;
+    if (!f.entries_known) {
+        f.entries = pass_entries(c);
+        f.entry_once.assign(f.entries.size(), -1);
+        f.entries_known = true;
+    }
+    for (std::size_t i = 0; i < f.entries.size(); ++i) {
+        const pass_entry& e = f.entries[i];
+        if (f.entry_once[i] < 0) f.entry_once[i] = entry_cut_once(c, e) ? 1 : 0;
+        if (f.entry_once[i] == 0) continue;
         candidate ray;
         ray.element = e.element;
         ray.t = e.t;
