@@ -811,7 +811,8 @@ struct cleanup {
     }
 
     // Junction classification of the rows at vertices: touching rows get a negative element of
-    // B; rows where A and B run on together are marked (and nudged in a self search).
+    // B; rows where A and B run on together are marked (and nudged in a self search). The far
+    // end of a shared piece keeps what the piece's classification made it.
     outcome junctions() const
     {
         for (int i = 0; i < w.count; ++i) {
@@ -829,6 +830,11 @@ struct cleanup {
                 }
                 r.coincidence = 1;
             }
+            // The far end of a shared piece where the loops part was classified with the piece, from
+            // the ways A and B come onto it and leave it: at the vertex alone B's way along the
+            // piece lies on A's ray, and the test there would take every crossing through a piece
+            // (two walls' offsets meeting on one line past a neck) for a touch.
+            if (r.far_end && elem_a[i] < 0) continue;
             int touching = 0;
             chkjunc(2, r.a_in, r.a_out, r.b_in, r.b_out, touching);
             if (touching == 1) elem_b[i] = -std::abs(elem_b[i]);
