@@ -560,7 +560,10 @@ struct cleanup {
         int crossing = 0;
         junction_crosses(d1, d2, d3, d4, ref, crossing);
         const bool run_on = same_direction(d2, d4) || same_direction(d1, d3);
-        if (run_on) {
+        // A loop that runs one way twice along a piece (the mitred offsets of walls on one line)
+        // is nudged apart there too: an element crossing the piece meets both runs at one point,
+        // and the loop removal could not tell in which order.
+        if (run_on || (md.self && !against)) {
             const outcome o = against ? nudge(elem_b[j], elem_b[i]) : nudge(elem_b[i], elem_b[j]);
             if (o != outcome::go_on) return o;
             w.rows[i].coincidence = w.rows[j].coincidence = 1;

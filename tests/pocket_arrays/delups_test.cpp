@@ -184,6 +184,10 @@ TEST_F(Delups, WorkedLoops)
         {"crossing against a shared piece",
          {{0, 0}, {10, 0}, {10, 5}, {6, 5}, {6, 0}, {3, 0}, {3, -5}, {0, -5}, {0, 0}},
          2},
+        // The way back crosses both runs of such a piece where they lie on each other.
+        {"line through a piece run twice",
+         {{0, 0}, {10, 0}, {10, -5}, {3, -5}, {3, 0}, {6, 0}, {6, 5}, {4.5, 5}, {4.5, -2}, {-1, -2}, {-1, 5}, {0, 0}},
+         3},
         // The mitred offset of two rooms past a neck narrower than twice the distance: the walls
         // beside the neck stand on one line, and their offsets meet along it on both sides.
         {"mitred offset past a neck",
@@ -204,8 +208,10 @@ TEST_F(Delups, WorkedLoops)
     };
     for (const row& r : rows) {
         pokarr a = make_from(r.entries);
-        const double want_area = signed_area(a);
         const series s = run_series(a);
+        // The loops add up to the loop as the search left it: a piece run twice one way is
+        // nudged apart first.
+        const double want_area = signed_area(a);
         EXPECT_EQ(s.first_status, 0) << r.name;
         ASSERT_EQ(static_cast<int>(s.loops.size()), r.loops) << r.name;
         for (int c : s.counts) EXPECT_EQ(c, r.loops - 1) << r.name;  // every call answers the same
