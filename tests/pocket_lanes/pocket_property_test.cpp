@@ -1,10 +1,10 @@
 // Whole pockets judged by what must hold (pocket_judge.hpp): seeded random pockets of every kind
 // (convex, star and wandering outer contours; round, convex, mildly and deeply concave polygonal
-// islands; steps from 0.4 to 4), and a named corpus of pockets that once went wrong.
-// DRELAN_POCKETS sets how many random pockets a run judges (300 by default, spread over shards;
-// 24 under the sanitizers, whose run looks for memory faults while the plain run judges the
-// geometry of every seed); DRELAN_POCKET_STEP gives every random and packed pocket that step
-// instead of its own.
+// islands; steps from 0.4 to 4; a share cut with sharp lane corners), and a named corpus of
+// pockets that once went wrong. DRELAN_POCKETS sets how many random pockets a run judges (300 by
+// default, spread over shards; 24 under the sanitizers, whose run looks for memory faults while
+// the plain run judges the geometry of every seed); DRELAN_POCKET_STEP gives every random and
+// packed pocket that step instead of its own.
 #include "pocket_judge.hpp"
 
 #include "bench/pocket_w1_layout.hpp"
