@@ -560,7 +560,10 @@ struct cleanup {
         int crossing = 0;
         junction_crosses(d1, d2, d3, d4, ref, crossing);
         const bool run_on = same_direction(d2, d4) || same_direction(d1, d3);
-        if (run_on) {
+        // A loop that runs one way twice along a piece (the mitred offsets of walls on one line)
+        // is nudged apart there too: an element crossing the piece meets both runs at one point,
+        // and the loop removal could not tell in which order.
+        if (run_on || (md.self && !against)) {
             const outcome o = against ? nudge(elem_b[j], elem_b[i]) : nudge(elem_b[i], elem_b[j]);
             if (o != outcome::go_on) return o;
             w.rows[i].coincidence = w.rows[j].coincidence = 1;
@@ -811,7 +814,8 @@ struct cleanup {
     }
 
     // Junction classification of the rows at vertices: touching rows get a negative element of
-    // B; rows where A and B run on together are marked (and nudged in a self search).
+    // B; rows where A and B run on together are marked (and nudged in a self search). The far
+    // end of a shared piece keeps what the piece's classification made it.
     outcome junctions() const
     {
         for (int i = 0; i < w.count; ++i) {
@@ -829,6 +833,11 @@ struct cleanup {
                 }
                 r.coincidence = 1;
             }
+            // The far end of a shared piece where the loops part was classified with the piece, from
+            // the ways A and B come onto it and leave it: at the vertex alone B's way along the
+            // piece lies on A's ray, and the test there would take every crossing through a piece
+            // (two walls' offsets meeting on one line past a neck) for a touch.
+            if (r.far_end && elem_a[i] < 0) continue;
             int touching = 0;
             chkjunc(2, r.a_in, r.a_out, r.b_in, r.b_out, touching);
             if (touching == 1) elem_b[i] = -std::abs(elem_b[i]);

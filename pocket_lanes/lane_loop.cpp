@@ -127,6 +127,20 @@ int offset_crossing_in_plan(const oneoff_request& request, pokarr& loop)
     return result;
 }
 
+// The offset of a lane with sharp corners made again with round ones, after the sharp offset
+// gave nothing: where the mitres of the lane's corners meet across a part of the region (the
+// walls of a star closing in), the tool still reaches the part that round corners leave, and the
+// lane there keeps their arcs.
+int offset_with_round_corners(const oneoff_request& request, pokarr& loop)
+{
+    int result = kEngineNoOffset;
+    if (pocket_work_block.corner_arcs != 0) return result;
+    collapse_pieces_clear();
+    const value_scope<int> round(pocket_work_block.corner_arcs, 1);
+    oneoff_pokarr(request, loop, result);
+    return result;
+}
+
 // Offsets the branch lane; retries smaller while it gives nothing. Answers the last result. The
 // pieces noted for collapse lanes are those of the last offset made.
 int offset_branch(const oneoff_request& first_try, int retry_switch, double first_offset, pokarr& loop)
@@ -135,6 +149,7 @@ int offset_branch(const oneoff_request& first_try, int retry_switch, double firs
     collapse_pieces_clear();
     oneoff_pokarr(first_try, loop, result);
     if (result == kEngineNoOffset) result = offset_crossing_in_plan(first_try, loop);
+    if (result == kEngineNoOffset) result = offset_with_round_corners(first_try, loop);
     if (result != kEngineNoOffset || retry_switch == 0 || first_try.pass < 2) return result;
     for (int attempt = 1; attempt <= kMostRetries && result == kEngineNoOffset; ++attempt) {
         const double d = retry_distance(attempt, first_try.distance, first_try.source_offset, first_offset);

@@ -1,6 +1,6 @@
 // Loop removal: worked examples (no crossing, a figure eight, a crossing on an arc, a line
-// through an arc twice), the walk's next crossing, the hand-out protocol with its counts, a walk
-// that cannot close, the 3-D path, and a seeded property over self-crossing raw offsets: when
+// through an arc twice, crossings through a piece run along twice), the walk's next crossing, the hand-out protocol
+// with its counts, a walk that cannot close, the 3-D path, and a seeded property over self-crossing raw offsets: when
 // every call succeeds, no loop handed out crosses itself and the signed areas add up.
 #include "kernel_geometry.hpp"
 
@@ -176,11 +176,42 @@ TEST_F(Delups, WorkedLoops)
         {"figure eight with an arc", arc_eight, 2},
         {"three crossings", {{0, 0}, {20, 0}, {20, 10}, {2, -5}, {18, -5}, {0, 10}, {0, 0}}, 2},
         {"line through an arc twice", through, 3},
+        // Crossings through a piece both ways run along: the way back comes onto the first line
+        // from below, runs along it and leaves it upward (with it, or against it).
+        {"crossing along a shared piece",
+         {{0, 0}, {10, 0}, {10, -5}, {3, -5}, {3, 0}, {6, 0}, {6, 5}, {0, 5}, {0, 0}},
+         2},
+        {"crossing against a shared piece",
+         {{0, 0}, {10, 0}, {10, 5}, {6, 5}, {6, 0}, {3, 0}, {3, -5}, {0, -5}, {0, 0}},
+         2},
+        // The way back crosses both runs of such a piece where they lie on each other.
+        {"line through a piece run twice",
+         {{0, 0}, {10, 0}, {10, -5}, {3, -5}, {3, 0}, {6, 0}, {6, 5}, {4.5, 5}, {4.5, -2}, {-1, -2}, {-1, 5}, {0, 0}},
+         3},
+        // The mitred offset of two rooms past a neck narrower than twice the distance: the walls
+        // beside the neck stand on one line, and their offsets meet along it on both sides.
+        {"mitred offset past a neck",
+         {{0.5, 0.5},
+          {29.5, 0.5},
+          {29.5, 10.1},
+          {35.5, 10.1},
+          {35.5, 0.5},
+          {64.5, 0.5},
+          {64.5, 19.5},
+          {35.5, 19.5},
+          {35.5, 9.9},
+          {29.5, 9.9},
+          {29.5, 19.5},
+          {0.5, 19.5},
+          {0.5, 0.5}},
+         3},
     };
     for (const row& r : rows) {
         pokarr a = make_from(r.entries);
-        const double want_area = signed_area(a);
         const series s = run_series(a);
+        // The loops add up to the loop as the search left it: a piece run twice one way is
+        // nudged apart first.
+        const double want_area = signed_area(a);
         EXPECT_EQ(s.first_status, 0) << r.name;
         ASSERT_EQ(static_cast<int>(s.loops.size()), r.loops) << r.name;
         for (int c : s.counts) EXPECT_EQ(c, r.loops - 1) << r.name;  // every call answers the same

@@ -1,10 +1,10 @@
 // Whole pockets judged by what must hold (pocket_judge.hpp): seeded random pockets of every kind
 // (convex, star and wandering outer contours; round, convex, mildly and deeply concave polygonal
-// islands; steps from 0.4 to 4), and a named corpus of pockets that once went wrong.
-// DRELAN_POCKETS sets how many random pockets a run judges (300 by default, spread over shards;
-// 24 under the sanitizers, whose run looks for memory faults while the plain run judges the
-// geometry of every seed); DRELAN_POCKET_STEP gives every random and packed pocket that step
-// instead of its own.
+// islands; steps from 0.4 to 4; a share cut with sharp lane corners), and a named corpus of
+// pockets that once went wrong. DRELAN_POCKETS sets how many random pockets a run judges (300 by
+// default, spread over shards; 24 under the sanitizers, whose run looks for memory faults while
+// the plain run judges the geometry of every seed); DRELAN_POCKET_STEP gives every random and
+// packed pocket that step instead of its own.
 #include "pocket_judge.hpp"
 
 #include "bench/pocket_w1_layout.hpp"
@@ -49,6 +49,20 @@ bool sharp_corners_everywhere()
     const char* text = std::getenv("DRELAN_POCKET_CORNERS");
     return text != nullptr && std::string(text) == "sharp";
 }
+
+// Every fourth random and drawn packed pocket (by its seed) is cut with sharp lane corners, as
+// the page's lane option leaves them, the others with round ones.
+bool sharp_share(unsigned seed) { return seed % 4 == 0; }
+
+pocket_case with_sharp_corners(pocket_case c)
+{
+    c.corner_arcs = 0;
+    c.name += ", sharp corners";
+    return c;
+}
+
+// Whether the lists of faults left apply: pockets cut as the suite cuts them, at their own step.
+bool listed_run() { return own_steps() && !sharp_corners_everywhere(); }
 
 // ---- random pockets ---------------------------------------------------------------------------
 
@@ -238,13 +252,43 @@ void take_listed_faults(const std::string& kind, const std::string& name, std::v
     faults.erase(std::remove_if(faults.begin(), faults.end(), of_kind), faults.end());
 }
 
+// Sharp-cornered pockets that still go wrong, each with the kind of fault it shows (README, "What
+// the system does not do"): where the mitred corners of the last lanes close the end of a part
+// that round ones reach into, or the mitred corners of island lanes close a part of the region
+// that round ones leave open, material stays there. They are judged for every other property, and
+// a pocket on the list without its fault fails, so that the list only shrinks.
+struct fault_left {
+    unsigned seed;
+    double step;  // a named packed row's step (0: its own)
+    const char* kind;
+};
+const std::vector<fault_left> kSharpFaultsLeft = {
+    {20261212, 0.0, "uncut area"}, {20261232, 0.0, "uncut area"}, {20261248, 0.0, "uncut area"},
+    {20361220, 0.0, "uncut area"}, {20361232, 0.0, "uncut area"}, {20461216, 0.0, "uncut area"},
+    {20461252, 0.0, "uncut area"}, {20561224, 0.0, "uncut area"}, {20561236, 0.0, "uncut area"},
+    {20561248, 0.0, "uncut area"}, {20661256, 0.0, "uncut area"}, {20661256, 0.0, "status 17"},
+    {20561216, 0.0, "run twice"}};
+// The named packed rows cut with sharp corners that leave material.
+const std::vector<fault_left> kSharpPackedFaultsLeft = {{20761217, 0.0, "uncut area"}, {20761289, 0.0, "uncut area"},
+                                                        {20461233, 0.0, "uncut area"}, {20561246, 0.0, "uncut area"},
+                                                        {20561237, 0.5, "uncut area"}, {20761258, 1.5, "uncut area"}};
+
+void take_sharp_faults(const std::vector<fault_left>& left, unsigned seed, double step, const std::string& name,
+                       std::vector<std::string>& faults)
+{
+    for (const fault_left& f : left)
+        if (f.seed == seed && f.step == step) take_listed_faults(f.kind, name, faults);
+}
+
 TEST_P(WholePocketShard, RandomPocketsAreCutWhollyOnceAndClearOfEveryContour)
 {
     for (const unsigned seed : seeds_of(GetParam())) {
-        const pocket_case c = random_pocket(seed);
+        const bool sharp = sharp_share(seed);
+        const pocket_case c = sharp ? with_sharp_corners(random_pocket(seed)) : random_pocket(seed);
         std::vector<std::string> faults = judge_cut_once(c, compute(c));
         draw_failure("pocket_" + std::to_string(seed), c, faults);
-        if (own_steps() && leaves_material(seed)) take_listed_faults("uncut area", c.name, faults);
+        if (listed_run() && !sharp && leaves_material(seed)) take_listed_faults("uncut area", c.name, faults);
+        if (listed_run() && sharp) take_sharp_faults(kSharpFaultsLeft, seed, 0.0, c.name, faults);
         EXPECT_TRUE(faults.empty()) << report(c, faults);
     }
 }
@@ -406,6 +450,7 @@ struct packed_row {
     unsigned seed;
     double step = 0.0;   // 0: the pocket's own step
     bool named = false;  // a row of kPackedNamed, once hard: cut both ways round
+    bool sharp = false;  // a named row cut a third time, with sharp lane corners
 };
 const std::vector<packed_row> kPackedNamed = {
     {20761217},      {20361222},      {20761230},      {20461219},      {20461235},      {20761285},
@@ -433,23 +478,31 @@ std::vector<packed_row> packed_seeds_of(int shard)
         if (static_cast<int>((k / stride) % kShards) != shard) continue;
         seeds.push_back(kPackedNamed[k]);
         seeds.back().named = true;
+        seeds.back().sharp = k % 8 == 0;
     }
     return seeds;
 }
 
 TEST_P(WholePocketShard, PackedIslandsAreCutWhollyOnceAndClearOfEveryIsland)
 {
-    for (const auto& [seed, step, named] : packed_seeds_of(GetParam())) {
-        // A drawn pocket is cut one way round by its seed; a named one both ways (cut the other
-        // way round, lanes were entered as if they ran the first way, and six of these rows ran
-        // back over 0.03 to 0.41 of their openings), but for the sanitizers' run.
+    for (const auto& [seed, step, named, sharp] : packed_seeds_of(GetParam())) {
+        // A drawn pocket is cut one way round by its seed, with sharp lane corners in its share; a
+        // named one both ways (cut the other way round, lanes were entered as if they ran the
+        // first way, and six of these rows ran back over 0.03 to 0.41 of their openings), and
+        // every eighth of them a third time with sharp corners, but for the sanitizers' run.
         const bool both_ways = named && !test_support::sanitized_run();
-        for (const unsigned way : both_ways ? std::vector<unsigned>{0u, 1u} : std::vector<unsigned>{seed}) {
-            const pocket_case c = cut_either_way(way, packed_pocket(seed, step));
+        std::vector<pocket_case> cuts;
+        for (const unsigned way : both_ways ? std::vector<unsigned>{0u, 1u} : std::vector<unsigned>{seed})
+            cuts.push_back(cut_either_way(way, packed_pocket(seed, step)));
+        if (!named && sharp_share(seed)) cuts.back() = with_sharp_corners(cuts.back());
+        if (both_ways && sharp) cuts.push_back(with_sharp_corners(cut_either_way(seed, packed_pocket(seed, step))));
+        for (const pocket_case& c : cuts) {
             std::vector<std::string> faults = judge_cut_once(c, compute(c));
             draw_failure("packed_" + std::to_string(seed) + (step > 0.0 ? "_step_" + std::to_string(step) : "") +
-                             (c.direction_sign < 0 ? "_other_way" : ""),
+                             (c.direction_sign < 0 ? "_other_way" : "") + (c.corner_arcs == 0 ? "_sharp" : ""),
                          c, faults);
+            if (listed_run() && c.corner_arcs == 0)
+                take_sharp_faults(kSharpPackedFaultsLeft, seed, step, c.name, faults);
             EXPECT_TRUE(faults.empty()) << report(c, faults);
         }
     }
@@ -661,15 +714,33 @@ std::vector<pocket_case> named_corpus()
                    0.01,
                    0.005,
                    0.1});
+    // Rooms joined by necks and corridors cut again with sharp lane corners: the walls beside a
+    // neck stand on one line, and the mitred offsets of the two meet along it (the loop removal
+    // kept the whole raw offset, and whole rooms were left uncut); and the stars whose mitred
+    // first offset closes where round corners leave a piece.
+    const auto sharp_again = [](const pocket_case& c) {
+        for (const char* start : {"two rooms", "rooms joined", "corridors", "seed 20761639", "seed 20361823"})
+            if (c.name.rfind(start, 0) == 0) return true;
+        return false;
+    };
+    for (std::size_t row = 0, rows = out.size(); row < rows; ++row)
+        if (sharp_again(out[row])) out.push_back(with_sharp_corners(out[row]));
     return out;
 }
 
-// The named pockets are judged cut once as well (cut_once_faults).
+// The named pockets are judged cut once as well (cut_once_faults). Two rows cut with sharp corners
+// still leave material, as the pockets of kSharpFaultsLeft do: the rooms joined by a neck at step
+// 0.1 and the star of seed 20361823.
 TEST_F(WholePocket, NamedPocketsAreCutWhollyOnceAndClearOfEveryContour)
 {
     const std::vector<pocket_case> rows = named_corpus();
+    const auto listed = [](const pocket_case& c) {
+        return c.corner_arcs == 0 && (c.name.rfind("two rooms joined by a neck, extra offset 0.3, step 0.1", 0) == 0 ||
+                                      c.name.rfind("seed 20361823", 0) == 0);
+    };
     for (std::size_t row = 0; row < rows.size(); ++row) {
         std::vector<std::string> faults = judge_cut_once(rows[row], compute(rows[row]));
+        if (listed_run() && listed(rows[row])) take_listed_faults("uncut area", rows[row].name, faults);
         EXPECT_TRUE(faults.empty()) << report(rows[row], faults);
         draw_failure("named_" + std::to_string(row), rows[row], faults);
     }
@@ -694,10 +765,16 @@ TEST_F(WholePocket, RoomsWithIslandsAreCutWhollyOnce)
             for (const double radius : {0.1, 0.3, 0.6, 1.0})
                 for (const double outer : {0.0, 1.0}) {
                     if (row++ % test_support::named_row_stride() != 0) continue;
-                    const pocket_case c = rooms_with_islands(width, step, radius, outer);
-                    std::vector<std::string> faults = judge_cut_once(c, compute(c));
-                    if (listed(width, step, radius, outer)) take_listed_faults("uncut area", c.name, faults);
-                    EXPECT_TRUE(faults.empty()) << report(c, faults);
+                    const pocket_case round = rooms_with_islands(width, step, radius, outer);
+                    // Every eighth row is cut again with sharp lane corners.
+                    std::vector<pocket_case> cuts{round};
+                    if ((row - 1) % 8 == 0) cuts.push_back(with_sharp_corners(round));
+                    for (const pocket_case& c : cuts) {
+                        std::vector<std::string> faults = judge_cut_once(c, compute(c));
+                        if (c.corner_arcs != 0 && listed(width, step, radius, outer))
+                            take_listed_faults("uncut area", c.name, faults);
+                        EXPECT_TRUE(faults.empty()) << report(c, faults);
+                    }
                 }
 }
 
@@ -843,6 +920,11 @@ std::vector<island_row> island_rows()
     // Packed islands whose offsets at step 2.5 cover the whole rectangle: no lane can be made.
     for (const unsigned seed : {20261215u, 20561216u})
         out.push_back({packed_pocket(seed, 2.5), kEngineNoLane, covered});
+    // The comb and the square islands cut again with sharp lane corners: the comb's step-overs
+    // once ran through its teeth.
+    for (std::size_t row = 0, rows = out.size(); row < rows; ++row)
+        if (out[row].c.name.rfind("comb island", 0) == 0 || out[row].c.name.rfind("square island", 0) == 0)
+            out.push_back({with_sharp_corners(out[row].c), out[row].status, out[row].told});
     return out;
 }
 
