@@ -12,7 +12,8 @@
 // tests/support/coverage_grid.hpp). The engine's drawn path is measured on the same grid for what
 // it leaves, and every feed move of it, arcs as arcs, against every island grown by the step at the
 // exact distance (bench/island_clearance.hpp): a move nearer than that less the tolerance is a
-// gouge.
+// gouge. With DRELAN_W1_BREAKDOWN set, the summary also breaks the engine's lanes down by kind, each
+// with its stretches that reach nothing another lane does not (bench/lane_breakdown.hpp).
 //
 // The run fails (exit status 1, with the reason printed) when a case's engine status is not 0,
 // its drawing fails, its tool path cannot be measured, a move gouges an island, its cut length is more than 1.05 x the
@@ -23,6 +24,7 @@
 // means to keep the engine's results be checked bit for bit.
 #include "heap_peak.hpp"
 #include "island_clearance.hpp"
+#include "lane_breakdown.hpp"
 #include "path_lengths.hpp"
 #include "pocket_setup.hpp"
 #include "pocket_w1_layout.hpp"
@@ -60,6 +62,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -321,6 +324,20 @@ clipper_output run_clipper(const ClipperLib::Paths& region, double step, run_fig
     return out;
 }
 
+// Whether the run breaks the engine's lanes down by kind (DRELAN_W1_BREAKDOWN set).
+bool breakdown_asked() { return std::getenv("DRELAN_W1_BREAKDOWN") != nullptr; }
+
+// The engine's lanes by kind over the region the tool may reach (bench/lane_breakdown.hpp).
+bench::lane_breakdown breakdown_of(const std::vector<centre>& islands, double step)
+{
+    const auto inside = [&](double x, double y) {
+        if (x < step || y < step || x > kWidth - step || y > kHeight - step) return false;
+        return std::none_of(islands.begin(), islands.end(),
+                            [&](const centre& c) { return std::hypot(x - c.x, y - c.y) <= kRadius + step; });
+    };
+    return bench::lane_breakdown_of(kWidth, kHeight, kGridSpacing, 0.5 * step + kTolerance, inside);
+}
+
 // ---- the cases ----------------------------------------------------------------------------------
 
 // What a case found, for the summary after the run.
@@ -337,6 +354,7 @@ struct case_result {
     std::uint64_t hash = 0;
     coverage_figures coverage;
     bench::island_gouges gouges;
+    bench::lane_breakdown breakdown;  // with DRELAN_W1_BREAKDOWN only
     // Clipper's offsets and the lanes that would clear what they leave.
     double reference() const { return clipper.length + coverage.clipper.clearing_length; }
 };
@@ -391,6 +409,7 @@ void BM_PocketW1(benchmark::State& state)
     r.lanes = lanes_cut();
     r.lane_length = engine_lane_lengths();
     r.hash = lane_table_hash();
+    if (breakdown_asked()) r.breakdown = breakdown_of(islands, step);
     r.drawing = bench::draw_pocket(r.path);
     r.coverage = coverage_of(islands, region, step, r.path);
     r.gouges = gouges_of(r.path.moves, round_islands(islands), step, kTolerance);
@@ -478,6 +497,19 @@ int print_summary()
             r.engine_heap / kMegabyte, r.pool / kMegabyte, r.clipper_heap / kMegabyte,
             ratio(r.engine_heap, r.clipper_heap), static_cast<unsigned long long>(r.hash),
             static_cast<unsigned long long>(r.path.hash));
+    }
+    if (breakdown_asked()) {
+        std::printf("\nThe engine's lanes by kind, mm (redundant: the stretches of them that reach no region point\n"
+                    "that another lane does not reach; left: mm2 of the region no lane reaches)\n%-6s",
+                    "case");
+        for (const char* kind : bench::kKindNames) std::printf(" %9s %9s", kind, "redund.");
+        std::printf(" %7s\n", "left");
+        for (const case_entry& e : results) {
+            const bench::lane_breakdown& b = e.result.breakdown;
+            std::printf("%-6s", (std::to_string(e.islands) + "/" + std::to_string(e.step)).c_str());
+            for (int k = 0; k < bench::kKindCount; ++k) std::printf(" %9.1f %9.1f", b.length[k], b.redundant[k]);
+            std::printf(" %7.2f\n", b.left);
+        }
     }
     for (const case_entry& e : results) {
         const std::string why = failure(e.result);
