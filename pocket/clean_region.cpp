@@ -64,7 +64,7 @@ bool live_lane(int i)
 template <class F> void for_each_live_lane(const int& status, F f)
 {
     const lane_table& t = lane_table_block;
-    const int last = std::min(t.count, kLaneMax), first = std::max(pocket_box_block.first_output_lane, 1);
+    const int last = t.count, first = std::max(pocket_box_block.first_output_lane, 1);
     for (int i = last; i >= first && status == kGoOn; --i)
         if (live_lane(i)) f(i);
 }

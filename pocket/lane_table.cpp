@@ -28,14 +28,27 @@ constexpr int kPollEvery = 15;
 
 bool dimension4() { return pocket_state_block.pocket_dimension == 4; }
 
-// Reserves the next row; status 10 and the count unchanged when the table is full.
+// Every column to `rows` rows, the new ones zero.
+void resize_columns(int rows)
+{
+    const auto size = static_cast<std::size_t>(rows) + 1;
+    lt.offset.resize(size);
+    for (std::vector<int>* column : {&lt.level, &lt.status, &lt.first, &lt.parent, &lt.link1, &lt.link2, &lt.group,
+                                     &lt.box_index, &lt.contour_type})
+        column->resize(size);
+}
+
+// Reserves the next row, growing the columns by half when the row after it, which takes the end
+// entry, would not fit; status 10 and the count unchanged when the table holds its limit.
 bool next_row(int& row, int& status)
 {
-    if (lt.count >= kLaneMax) {
+    if (lt.count >= lt.limit) {
         status = kLaneTableFull;
         return false;
     }
     row = lt.count + 1;
+    if (const int rows = lane_table_rows(); row + 1 > rows)
+        resize_columns(static_cast<int>(std::min<long long>(rows + rows / 2 + 2, lt.limit + 2LL)));
     return true;
 }
 
@@ -67,12 +80,15 @@ bool status_matches(int s, int w) { return s == w || (w <= 0 && s > 0); }
 
 void lane_table_reset()
 {
+    lt.limit = kLaneMax;
     lt.count = 0;
     lt.first[1] = 1;
     lt.box_handle = -1;
     lt.box_capacity = 0;
     lt.box_used = 0;
 }
+
+void lane_table_limit(int lanes) { lt.limit = std::max(lanes, kLaneMax); }
 
 void lane_add(int lane_status, int level, int parent, int link1, int link2, double offset, int contour_type,
               const pokarr& array, int& status)

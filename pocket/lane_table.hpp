@@ -5,10 +5,15 @@
 
 #include "pocket_arrays/pokarr.hpp"
 
-// Rows of the table (1-based); at most kLaneMax lanes so that the end entry after the last lane
-// stays inside the first-point column.
+#include <vector>
+
+// Rows the table starts with (1-based), and the lanes it holds unless a computation sizes it
+// (lane_table_limit): two rows fewer, so that the end entry after the last lane stays inside the
+// first-point column. The columns grow by half whenever a lane would leave no such row.
 inline constexpr int kLaneRows = 50000;
 inline constexpr int kLaneMax = 49998;
+// The most lanes any computation may size the table to.
+inline constexpr int kLaneLimitMost = 1 << 26;
 
 // Status words of the lane table.
 inline constexpr int kLaneTableFull = 10;
@@ -25,19 +30,28 @@ inline constexpr int kGroupConnection = -999;
 // is offset from it.
 inline constexpr int kContourCollapse = 103;
 
-// The table. Columns are 1-based (index 0 unused); first[count + 1] is the next free entry of
-// the main point store.
+// The first-point column of an empty table.
+inline std::vector<int> lane_first_column()
+{
+    std::vector<int> first(kLaneRows + 1);
+    first[1] = 1;
+    return first;
+}
+
+// The table. Columns are 1-based (index 0 unused), each of the same size (rows + 1);
+// first[count + 1] is the next free entry of the main point store.
 struct lane_table {
-    double offset[kLaneRows + 1] = {};
-    int level[kLaneRows + 1] = {};
-    int status[kLaneRows + 1] = {};
-    int first[kLaneRows + 1] = {0, 1};  // the store starts at entry 1
-    int parent[kLaneRows + 1] = {};
-    int link1[kLaneRows + 1] = {};
-    int link2[kLaneRows + 1] = {};
-    int group[kLaneRows + 1] = {};
-    int box_index[kLaneRows + 1] = {};
-    int contour_type[kLaneRows + 1] = {};
+    std::vector<double> offset = std::vector<double>(kLaneRows + 1);
+    std::vector<int> level = std::vector<int>(kLaneRows + 1);
+    std::vector<int> status = std::vector<int>(kLaneRows + 1);
+    std::vector<int> first = lane_first_column();  // the store starts at entry 1
+    std::vector<int> parent = std::vector<int>(kLaneRows + 1);
+    std::vector<int> link1 = std::vector<int>(kLaneRows + 1);
+    std::vector<int> link2 = std::vector<int>(kLaneRows + 1);
+    std::vector<int> group = std::vector<int>(kLaneRows + 1);
+    std::vector<int> box_index = std::vector<int>(kLaneRows + 1);
+    std::vector<int> contour_type = std::vector<int>(kLaneRows + 1);
+    int limit = kLaneMax;   // most lanes: a further one gives status 10
     int count = 0;          // lanes in use
     int island_count = 0;   // closed contours minus one (set by cmtpk1)
     int stock_islands = 0;  // second-kind island count (copied by cmtpk1)
@@ -52,6 +66,8 @@ struct lane_table {
 };
 extern lane_table lane_table_block;
 
+// Rows the columns hold now (1 to rows).
+inline int lane_table_rows() { return static_cast<int>(lane_table_block.level.size()) - 1; }
 // Whether n is a lane of the table (1 to count).
 inline bool lane_valid(int n) { return n >= 1 && n <= lane_table_block.count; }
 // Whether lane n is one of the contours' lanes (the outer contour, then the islands).
@@ -73,19 +89,23 @@ inline bool lane_earlier_on_level(int n, int status)
     return false;
 }
 
-// Empties the table (count 0, first[1] = 1) and forgets the box cache without closing it.
+// Empties the table (count 0, first[1] = 1, the limit kLaneMax) and forgets the box cache
+// without closing it.
 void lane_table_reset();
+// Sets the most lanes the table takes, at least kLaneMax: a computation sizes the table to its
+// input. The columns grow only as lanes come.
+void lane_table_limit(int lanes);
 
 // Appends a lane with these values and stores the array's points at the end of the store (with
 // their normals after them in a pocket of dimension 4: reads pocket_state.pocket_dimension);
-// status 10 when the table is full (the count is left as it was). Polls the host for a user
+// status 10 when the table holds its limit (the count is left as it was). Polls the host for a user
 // break (EXCBRK) at every lane outside a planar pocket, at every 15th lane in one; a confirmed
 // stop leaves by the stop exception.
 void lane_add(int lane_status, int level, int parent, int link1, int link2, double offset, int contour_type,
               const pokarr& array, int& status);
 // Appends an empty closing lane of kind k (status -k) for lane L; polls at every 15th lane.
 void lane_add_empty(int k, int level, int lane, int& status);
-// Appends a separator lane (level 9999); status 10 when the table is full.
+// Appends a separator lane (level 9999); status 10 when the table holds its limit.
 void lane_add_separator(int& status);
 // Finds a lane (group mode 0 any, 1 only group 0, 2 only non-zero; scan mode 0 backward, 1
 // forward, 2 backward stopping at closed lanes) of the level with the wanted status and reads

@@ -215,7 +215,7 @@ void pocket_path_collect(float tolerance, int point_capacity, float* points, int
     int written = 0;
     work_arrays work;
     const lane_table& t = lane_table_block;
-    const int last = std::min(t.count, kLaneMax), first = std::max(pocket_box_block.first_output_lane, 1);
+    const int last = t.count, first = std::max(pocket_box_block.first_output_lane, 1);
     for (int i = last; i >= first && status == kGoOn; --i) {
         int entries = 0;
         if (!live_lane(i, entries)) continue;

@@ -243,7 +243,7 @@ int corner_loop_check(const double* corner, const double* loop, int lane)
     int collides = 0;
     for (int l = 1; collides == 0 && l <= lt.count; ++l) {
         if (lt.status[l] != 1) continue;
-        if (lt.level[l] > kLevelIsland && lt.level[l] - kLevelIsland <= kLaneRows &&
+        if (lt.level[l] > kLevelIsland && lt.level[l] - kLevelIsland <= lane_table_rows() &&
             lt.contour_type[lt.level[l] - kLevelIsland] == kStockType)
             continue;
         if (!read_lane(l, a)) {

@@ -311,7 +311,7 @@ struct chain_run {
 
 bool write_entry(stage_run& s, const entry& e)
 {
-    if (!stage_index_ok(e.lane)) {
+    if (!stage_index_ok(s.entries, e.lane)) {
         s.status = kEngineTableFull;
         return false;
     }
@@ -326,7 +326,7 @@ bool write_entry(stage_run& s, const entry& e)
 
 void clear_entry(stage_run& s, int lane)
 {
-    if (stage_index_ok(lane)) s.entries.element[lane] = 0;
+    if (stage_index_ok(s.entries, lane)) s.entries.element[lane] = 0;
 }
 
 void clear_written(stage_run& s, chain_run& c)
@@ -601,7 +601,7 @@ bool parent_beyond(stage_run& s, const chain_run& c, int p, double reach2)
 {
     const lane_table& lt = lane_table_block;
     if (!planar() || s.v.offsets_mode == kOneOffset || !s.v.dense || !valid(p) || lt.status[p] == 0) return false;
-    if (!stage_index_ok(c.first) || s.entries.element[c.first] != 0) return false;
+    if (!stage_index_ok(s.entries, c.first) || s.entries.element[c.first] != 0) return false;
     double box[4];
     if (!stage_lane_box(s, p, box)) return false;
     const double dx = std::max({0.0, box[0] - c.box[2], c.box[0] - box[2]});
@@ -646,7 +646,7 @@ walk_end walk(stage_run& s, chain_run& c, const candidate& ray, ray_mode mode, i
             clear_entry(s, walker);
             return walk_end::complete;
         }
-        if (stage_index_ok(walker) && s.entries.element[walker] != 0) return walk_end::complete;
+        if (stage_index_ok(s.entries, walker) && s.entries.element[walker] != 0) return walk_end::complete;
         entry hit;
         hit.lane = walker;
         bool counts = false, far = false;
@@ -695,7 +695,7 @@ bool split_chain(stage_run& s, chain_run& c, int p)
         if (lt.level[n] == c.level) lt.level[n] = s.outer_branches;
     int status = 0;
     lane_add_empty(lt.status[p] + 1, lt.level[p], p, status);
-    if (status == 0 && !stage_index_ok(lt.count)) status = kEngineTableFull;
+    if (status == 0) cut_entries_room(s.entries, lt.count);
     if (status != 0) {
         s.status = status;
         return false;
@@ -972,7 +972,7 @@ bool cut_chain(stage_run& s, chain_run& c, bool& retake)
     const int p = parent_of(c.first);
     if (!valid(p) || lt.status[p] == 0) {
         // Nothing left to link to: the chain stays as it is.
-        if (stage_index_ok(c.closing)) s.entries.element[c.closing] = kDone;
+        if (stage_index_ok(s.entries, c.closing)) s.entries.element[c.closing] = kDone;
         return true;
     }
     if (lt.level[p] != c.level) {
@@ -1052,15 +1052,14 @@ void cut_stage1(int group_switch, double side_step, int direction_sign, int offs
     static_cast<void>(group_switch);
     status = 0;
     lane_table& lt = lane_table_block;
-    if (lt.count >= kStageLaneLimit) {
-        status = kEngineTableFull;
-        return;
-    }
     outer_branches = 0;
     for (int n = 1; n <= lt.count; ++n)
         if (lt.level[n] < kLevelSeparator) outer_branches = std::max(outer_branches, lt.level[n]);
-    const int cleared = std::min(2 * pocket_box_block.first_output_lane, kStageEntries);
-    std::fill(entries.element, entries.element + cleared + 1, 0);
+    // Room for every lane and as many again for the closing lanes of split chains (the tables
+    // grow where more come).
+    const int cleared = 2 * pocket_box_block.first_output_lane;
+    cut_entries_room(entries, cleared);
+    std::fill_n(entries.element.begin(), cleared + 1, 0);
     if (z != nullptr) std::fill(z, z + std::min(cleared, cut_stage_block.z_room) + 1, 0.0);
 
     stage_values v;
@@ -1090,7 +1089,7 @@ void cut_stage1(int group_switch, double side_step, int direction_sign, int offs
             total = lt.count;
             prog_loops_text(grew ? kProgressStart : kProgressUpdate, total, std::min(scanned, total));
         }
-        if (!stage_index_ok(n)) {
+        if (!stage_index_ok(s.entries, n)) {
             status = kEngineTableFull;
             break;
         }

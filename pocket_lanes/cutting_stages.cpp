@@ -29,6 +29,17 @@
 
 cut_stage_state cut_stage_block;
 
+void cut_entries_room(cut_entry_tables& t, int n)
+{
+    const std::size_t size = t.element.size();
+    if (n < static_cast<int>(size)) return;
+    const std::size_t grown = std::max(static_cast<std::size_t>(n) + 1, size + size / 2);
+    t.element.resize(grown);
+    t.x.resize(grown);
+    t.y.resize(grown);
+    t.param.resize(grown);
+}
+
 namespace {
 
 constexpr int kPlanar = 2;
@@ -46,7 +57,7 @@ struct entry_heights {
     {
         cut_stage_state& s = cut_stage_block;
         if (dimension() == kPlanar) return;
-        s.z_room = std::min(2 * (lanes + 1), kStageEntries);
+        s.z_room = 2 * (lanes + 1);
         s.z = static_cast<double*>(DM_ALLOC(sizeof(double) * (static_cast<std::size_t>(s.z_room) + 1)));
         if (s.z == nullptr) status = -1;
     }
@@ -195,7 +206,8 @@ bool single_island(int lane, const cut_entry_tables& entries)
     if (contour < 1 || contour > lt.count || lt.contour_type[contour] != kIslandContourType) return false;
     int children = 0;
     for (int n = 1; n <= lt.count; ++n)
-        if (std::abs(lt.parent[n]) == lane && lt.status[n] != 0 && stage_index_ok(n) && entries.element[n] != 0)
+        if (std::abs(lt.parent[n]) == lane && lt.status[n] != 0 && stage_index_ok(entries, n) &&
+            entries.element[n] != 0)
             ++children;
     return children <= 1;
 }
@@ -218,7 +230,7 @@ void lay_chain_lane(int lane, int side, pokarr& path, int& status)
 void open_chain_lane(int holder, int lane, int side, const cut_entry_tables& entries, pokarr& path, int& status)
 {
     status = 0;
-    if (!stage_index_ok(holder) || !stage_index_ok(lane)) {
+    if (!stage_index_ok(entries, holder) || !stage_index_ok(entries, lane)) {
         status = kEngineTableFull;
         return;
     }

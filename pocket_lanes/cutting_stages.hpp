@@ -9,19 +9,20 @@
 
 #include "pocket_arrays/pokarr.hpp"
 
-// Entries of the stage tables (1-based); a lane count from kStageLaneLimit on is refused.
+#include <vector>
+
+// Entries the stage tables start with (1-based); they grow with the lanes (cut_entries_room).
 inline constexpr int kStageEntries = 33333;
-inline constexpr int kStageLaneLimit = 33334;
 
 // The entry tables: for a lane X of a chain, the element of X's parent at which the chain passes
 // from X into its parent, the point there and its parameter on that element; for a closing lane,
 // the element of its parent at which the chain starts. Element 0: none; the linking stage
-// negates an entry once its lane has been cut.
+// negates an entry once its lane has been cut. The four tables are of one size.
 struct cut_entry_tables {
-    int element[kStageEntries + 1];
-    double x[kStageEntries + 1];
-    double y[kStageEntries + 1];
-    double param[kStageEntries + 1];
+    std::vector<int> element = std::vector<int>(kStageEntries + 1);
+    std::vector<double> x = std::vector<double>(kStageEntries + 1);
+    std::vector<double> y = std::vector<double>(kStageEntries + 1);
+    std::vector<double> param = std::vector<double>(kStageEntries + 1);
 };
 
 // The state of the cutting stages; one block, rebuilt by every computation.
@@ -40,10 +41,15 @@ struct cut_stage_state {
 extern cut_stage_state cut_stage_block;
 
 // Whether lane n has a place in the stage tables.
-inline bool stage_index_ok(int n) { return n >= 1 && n <= kStageEntries; }
+inline bool stage_index_ok(const cut_entry_tables& t, int n)
+{
+    return n >= 1 && n < static_cast<int>(t.element.size());
+}
+// Gives lanes 1 to n a place in the tables, new entries zero; a growth adds at least half.
+void cut_entries_room(cut_entry_tables& t, int n);
 
-// Orders and links the lanes (group switch 0 in this system). Status 0 or 100, 10 for too many
-// lanes, 11 for a failed lane read, 51 when a live lane of the engine is in no cut chain (its
+// Orders and links the lanes (group switch 0 in this system). Status 0 or 100, 10 when the lane
+// table holds its limit, 11 for a failed lane read, 51 when a live lane of the engine is in no cut chain (its
 // material would stay), the negative status of a failed test, -1 when the entry heights cannot
 // be had. Reads pocket_state (pocket_dimension, reverse_islands, multi_offset,
 // drawing_mode) and pocket_work.end_point_mode; sets pocket_box.first_output_lane.
@@ -59,7 +65,7 @@ void cut_stage1(int group_switch, double side_step, int direction_sign, int offs
 
 // The end-point ordering (planar pockets): the innermost lane of branch 1 is entered at its point
 // nearest the restart point, and the entries up the chain follow the straight line to it. Status
-// 0; 100 when it gives up (the stage-1 entries are put back); 10 for too many lanes; -1 with
+// 0; 100 when it gives up (the stage-1 entries are put back); -1 with
 // "[cutluk], 3D POCKET NOT SUPPORTED !!" outside dimension 2. Reads pocket_work.restart_point and
 // the pocket frame.
 void cutluk(double side_step, int direction_sign, cut_entry_tables& entries, int& status);

@@ -56,10 +56,6 @@ void cutluk(double side_step, int direction_sign, cut_entry_tables& entries, int
         status = -1;
         return;
     }
-    if (lt.count >= kStageLaneLimit) {
-        status = kEngineTableFull;
-        return;
-    }
     cut_stage_block.saved = entries;
     const auto give_up = [&]() {
         entries = cut_stage_block.saved;
@@ -69,9 +65,9 @@ void cutluk(double side_step, int direction_sign, cut_entry_tables& entries, int
     const double target[3] = {pocket_work_block.restart_point[0] - origin[0],
                               pocket_work_block.restart_point[1] - origin[1], 0.0};
     const int closing = branch1_closing();
-    if (closing == 0 || !stage_index_ok(closing)) return;
+    if (closing == 0 || !stage_index_ok(entries, closing)) return;
     const int innermost = parent_of(closing);
-    if (!valid(innermost) || !stage_index_ok(innermost)) return;
+    if (!valid(innermost) || !stage_index_ok(entries, innermost)) return;
     pokarr_work loop(2);
     lane_to_pokarr(innermost, loop.a, status);
     if (status != 0) {
@@ -91,7 +87,7 @@ void cutluk(double side_step, int direction_sign, cut_entry_tables& entries, int
         return;
     }
     int child = closing, walked = innermost;
-    for (int lane = innermost, steps = 0; valid(lane) && stage_index_ok(lane) && steps <= lt.count; ++steps) {
+    for (int lane = innermost, steps = 0; valid(lane) && stage_index_ok(entries, lane) && steps <= lt.count; ++steps) {
         walked = lane;
         int result = 0, element = 0;
         double hit[3] = {0.0, 0.0, 0.0}, param = 0.0;

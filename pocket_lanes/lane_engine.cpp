@@ -42,6 +42,9 @@ constexpr int kPlanar = 2;
 constexpr double kWorkingShare = 0.01;
 constexpr double kWorkingFloor = 0.001;
 constexpr int kLeftIslandStatus = 2;
+// Lanes a computation may make per pass across the pocket and per contour lane or entry of one:
+// each region of a pass has a lane, and a closing lane and a cut copy of it may follow.
+constexpr double kLanesPerPassAndEntry = 2.0;
 
 // The current tool's corner radius; a size below 0 (a wire tool reads -1) counts as 0.
 double tool_corner_radius()
@@ -152,6 +155,17 @@ void take_levels(const double* offsets, level_table& levels)
     std::copy(offsets + kIslandLevelBase, offsets + last + 1, levels.get() + kIslandLevelBase);
 }
 
+// Sizes the lane table to the contours it holds: as many lanes per pass across the pocket (its
+// box's smaller side over the step, and two more) as the contour lanes and their entries give.
+// The passes end there too, each having appended a lane: a computation that does not end stops.
+void size_lane_table(double side_step)
+{
+    const lane_table& lt = lane_table_block;
+    const double passes = pocket_frame_block.size / side_step + 2.0;
+    const double lanes = kLanesPerPassAndEntry * passes * (lt.count + lt.first[lt.count + 1] - 1);
+    lane_table_limit(lanes > 0.0 && lanes < kLaneLimitMost ? static_cast<int>(lanes) : kLaneLimitMost);
+}
+
 void run_engine(double extra_offset, const double* offsets, double side_step, int offsets_mode, int direction_sign,
                 int second_stage, int& status)
 {
@@ -160,6 +174,7 @@ void run_engine(double extra_offset, const double* offsets, double side_step, in
     take_levels(offsets, levels);
     arrinp(levels.get(), status);
     if (status != 0) return;
+    size_lane_table(side_step);
     pocket_box_block.island_count = lane_table_block.count - 1;
     engine_time_line("start pocket offsets : ");
     const lane_engine_state& e = lane_engine_block;

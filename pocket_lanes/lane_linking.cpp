@@ -117,7 +117,7 @@ void plan_chain(const chain& c, std::vector<char>& cut, link_plan& plan)
 // or keeps no entry.
 bool entry_xy(const cut_entry_tables& entries, int holder, double& x, double& y)
 {
-    if (!stage_index_ok(holder) || entries.element[holder] == 0) return false;
+    if (!stage_index_ok(entries, holder) || entries.element[holder] == 0) return false;
     x = entries.x[holder];
     y = entries.y[holder];
     return true;
@@ -418,7 +418,8 @@ void notlif_in(double side_step, int direction_sign, cut_entry_tables& entries, 
                                          : 1;
     const double spike = std::min(2.0 * pocket_work_block.tolerance, side_step);
     int status = 0;
-    if (!stage_index_ok(current) || !stage_index_ok(holder) || !stage_index_ok(exit_holder)) {
+    if (!stage_index_ok(entries, current) || !stage_index_ok(entries, holder) ||
+        !stage_index_ok(entries, exit_holder)) {
         lane = -kEngineTableFull;
         return;
     }

@@ -473,7 +473,7 @@ void offset_lanes(double first_offset, double extra_offset, double* offsets, dou
     bool ended = false;
     // "Until full" runs until the region is empty: every pass that goes on has appended a lane, so
     // the lane table, whose full state ends the loop with its status, is the only bound.
-    const int last_pass = offsets_mode == kOneOffset ? 1 : kLaneMax;
+    const int last_pass = offsets_mode == kOneOffset ? 1 : lane_table_block.limit;
     for (int pass = 1; pass <= last_pass; ++pass) {
         progress.pass(pass);
         const double distance = pass == 1 ? extra_offset + offsets[kOuterLevel] : side_step;

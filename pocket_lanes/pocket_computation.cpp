@@ -46,7 +46,8 @@ constexpr double kEntriesPerStep = 12.0;
 constexpr std::int64_t kOneOffsetEntries = 10;
 constexpr std::int64_t kContourShare = 100, kContourFloor = 4;
 constexpr std::int64_t kRetryGrowth = 4;
-constexpr int kFirstOutputUnset = 50000;
+// Above every lane the table can hold: no lane is an output lane yet.
+constexpr int kFirstOutputUnset = kLaneLimitMost + 2;
 constexpr int kCallerPointLimit = 7000;
 constexpr int kPathTooLong = -11;
 // Host messages of a pocket too small for a caller's minimum value.

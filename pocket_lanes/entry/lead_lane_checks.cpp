@@ -65,7 +65,7 @@ bool lead_tests_lane(int island_mode, int lane, bool any_sign)
     const int level = lt.level[lane];
     if (level < kLevelSeparator) return lt.contour_type[1] != kStockContour;
     const int contour = level - kLevelIsland;
-    return contour < 1 || contour > kLaneRows || lt.contour_type[contour] != kStockContour;
+    return contour < 1 || contour > lane_table_rows() || lt.contour_type[contour] != kStockContour;
 }
 
 void lane_ring_first(int island_mode, int& lane)

@@ -486,7 +486,7 @@ bool side_is_bad(const lead_frame& f, int side, int& status)
         const int level = lt.level[j];
         const bool outer = level == 1 && lt.contour_type[1] == kStockContour;
         const int contour = level - kLevelIsland;
-        const bool island = contour >= 1 && contour <= kLaneRows && lt.contour_type[contour] == kStockContour;
+        const bool island = contour >= 1 && contour <= lane_table_rows() && lt.contour_type[contour] == kStockContour;
         if (!outer && !island) continue;
         work_array lane;
         pokmain_to_arr(1, lt.first[j], lt.first[j + 1], lane.a, status);
@@ -654,7 +654,7 @@ void lead_calc(bool out, int island_mode, int lane, int n, const double* points,
     const int level = lt.level[f.lane];
     const int contour = level - kLevelIsland;
     const bool kind3 =
-        island_mode != 0 && contour >= 1 && contour <= kLaneRows && lt.contour_type[contour] == kOpenIslandType;
+        island_mode != 0 && contour >= 1 && contour <= lane_table_rows() && lt.contour_type[contour] == kOpenIslandType;
     if (pocket_state_block.lead_mode == kArcLead && level > kLevelIsland && !kind3) {
         int inside_status = 0;
         if (!island_inside_outer(f, inside_status)) {

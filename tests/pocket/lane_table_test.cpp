@@ -33,34 +33,49 @@ protected:
 
 pokarr square(double side) { return make_2d({{0, 0}, {side, 0}, {side, side}, {0, side}, {0, 0}}); }
 
+// The table takes lanes up to its limit, growing its columns past their first rows where a
+// computation sized it larger, and refuses the next lane without writing a row. A limit below the
+// first rows' is not taken; a reset puts the first back.
 TEST_F(LaneTable, FullTableRefusesAndKeepsCount)
 {
-    pokarr none;
-    pokarr_init(2, none);
-    int status = 0;
-    for (int i = 1; i < kLaneMax; ++i) {
-        lane_add(1, 1, 0, 0, 0, 0.0, 0, none, status);
-        ASSERT_EQ(status, 0) << i;
-    }
-    pokarr last = square(2.0);
-    lane_add(1, 1, 0, 0, 0, 0.5, 0, last, status);
-    ASSERT_EQ(status, 0);
-    ASSERT_EQ(lane_table_block.count, kLaneMax);
-    EXPECT_EQ(lane_table_block.first[kLaneMax + 1], 6);
+    struct row {
+        const char* name;
+        int sized;  // 0: the table as reset
+        int limit;
+    };
+    for (const row& r : {row{"as reset", 0, kLaneMax}, row{"sized below the first rows", 10, kLaneMax},
+                         row{"sized beyond the first rows", kLaneMax + 30000, kLaneMax + 30000}}) {
+        lane_table_reset();
+        if (r.sized > 0) lane_table_limit(r.sized);
+        pokarr none;
+        pokarr_init(2, none);
+        int status = 0;
+        for (int i = 1; i < r.limit; ++i) {
+            lane_add(1, 1, 0, 0, 0, 0.0, 0, none, status);
+            ASSERT_EQ(status, 0) << r.name << " lane " << i;
+        }
+        pokarr last = square(2.0);
+        lane_add(1, 1, 0, 0, 0, 0.5, 0, last, status);
+        ASSERT_EQ(status, 0) << r.name;
+        ASSERT_EQ(lane_table_block.count, r.limit) << r.name;
+        EXPECT_EQ(lane_table_block.first[r.limit + 1], 6) << r.name;
 
-    lane_add(1, 1, 0, 0, 0, 0.0, 0, last, status);
-    EXPECT_EQ(status, kLaneTableFull);
-    lane_add_empty(1, 1, kLaneMax, status);
-    EXPECT_EQ(status, kLaneTableFull);
-    lane_add_separator(status);
-    EXPECT_EQ(status, kLaneTableFull);
-    EXPECT_EQ(lane_table_block.count, kLaneMax);
-    EXPECT_EQ(lane_table_block.first[kLaneMax + 1], 6);
-    EXPECT_EQ(lane_table_block.level[kLaneMax + 1], 0);  // the refused row is not written
-    int n = 0;
-    lane_npnts(kLaneMax, n);
-    EXPECT_EQ(n, 5);
-    pokarr_free(last);
+        lane_add(1, 1, 0, 0, 0, 0.0, 0, last, status);
+        EXPECT_EQ(status, kLaneTableFull) << r.name;
+        lane_add_empty(1, 1, r.limit, status);
+        EXPECT_EQ(status, kLaneTableFull) << r.name;
+        lane_add_separator(status);
+        EXPECT_EQ(status, kLaneTableFull) << r.name;
+        EXPECT_EQ(lane_table_block.count, r.limit) << r.name;
+        EXPECT_EQ(lane_table_block.first[r.limit + 1], 6) << r.name;
+        EXPECT_EQ(lane_table_block.level[r.limit + 1], 0) << r.name;  // the refused row is not written
+        int n = 0;
+        lane_npnts(r.limit, n);
+        EXPECT_EQ(n, 5) << r.name;
+        pokarr_free(last);
+    }
+    lane_table_reset();
+    EXPECT_EQ(lane_table_block.limit, kLaneMax);
 }
 
 TEST_F(LaneTable, ClosingLanesAndSeparatorsHoldNoPoints)

@@ -583,7 +583,8 @@ TEST_F(PocketComputation, EngineCodesGiveTheirMessageAndStatus)
         int mode;  // cmtpk_clean mode: 0 the pocket procedure, 1 another caller
         int status;
         const char* channel;
-        const char* text;  // nullptr: nothing on any user or error channel
+        const char* text;     // nullptr: nothing on any user or error channel
+        int lanes_above = 0;  // when above 0, the lane count must pass it
     };
     // A contour of 3 points: there and back.
     const contour there_and_back{{0, 0}, {10, 0}, {0, 0}};
@@ -628,20 +629,25 @@ TEST_F(PocketComputation, EngineCodesGiveTheirMessageAndStatus)
          kEngineNoLane,
          "userrc",
          "WARNING: POCKET WAS TOO SMALL TO BE CALCULATED"},
-        // 25,000 passes until full: the lanes and their cut copies do not fit in the lane table.
-        {"more lanes than the lane table holds",
+        // 25,000 passes until full: the lanes and their cut copies outgrow the lane table's first
+        // rows and its stage tables' first entries, which grow with them.
+        {"more lanes than the lane table's first rows",
          {rectangle(0, 0, 60000, 50000)},
          1.0,
          0,
-         -1,
-         "eroutc",
-         "[cmtpk1] TOO MANY LOOPS"},
+         kEngineDone,
+         nullptr,
+         nullptr,
+         kLaneMax},
     };
     for (const row& r : rows) {
         to_load_state();
         vantu::control::clear_messages();
         load(r.contours, r.offset);
         EXPECT_EQ(run(r.mode), r.status) << r.name;
+        if (r.lanes_above > 0) {
+            EXPECT_GT(lane_table_block.count, r.lanes_above) << r.name;
+        }
         std::vector<std::string> said;
         for (const char* channel : {"eroutc", "erou1c", "userrc"})
             for (const std::string& t : vantu::control::texts_of(channel)) said.push_back(channel + (" " + t));
@@ -687,6 +693,7 @@ TEST_F(PocketComputation, DriverRetriesLargerArraysAndReportsTheEnginesCodes)
          "eroutc",
          "POKCPY, DYNAMIC MEMORY ERROR - TOO MANY REALLOCATIONS"},
         {"cannot link", {kEngineCannotLink}, -1, {20}, "eroutc", "[cmtpk1] CANNOT MOVE BETWEEN LOOPS"},
+        {"lane table full", {kEngineTableFull}, -1, {20}, "eroutc", "[cmtpk1] TOO MANY LOOPS"},
         {"unnamed code", {5}, -1, {20}, "erou1c", "[cmtpk1] CMTPKT ERROR 5"},
         // The lane loop has said which part of the pocket is left: no second line.
         {"lanes that leave the pocket uncut", {kEngineUncovered}, -1, {20}, nullptr, nullptr},

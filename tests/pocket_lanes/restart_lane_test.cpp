@@ -73,7 +73,7 @@ protected:
         pocket_work_block.restart_point[1] = py;
         status = -7;
         nearest_lane_to_restart(first, last, status);
-        const int* level = lane_table_block.level;
+        const std::vector<int>& level = lane_table_block.level;
         return {level[2], level[3], level[4]};
     }
 };
