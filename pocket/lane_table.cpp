@@ -131,6 +131,28 @@ void lane_add_separator(int& status)
     lt.count = row;
 }
 
+void lane_points_rewrite(int from, const std::vector<pokarr>& arrays, int& status)
+{
+    status = 0;
+    if (!lane_valid(from) || from + static_cast<int>(arrays.size()) - 1 != lt.count) {
+        status = -1;
+        return;
+    }
+    int first = lt.first[from];
+    for (std::size_t k = 0; k < arrays.size(); ++k) {
+        const int n = from + static_cast<int>(k);
+        const int entries = arrays[k].count * (dimension4() ? 2 : 1);
+        if (entries > 0) {
+            pokmain_put_pnts(arrays[k], first, status);
+            if (status != 0) return;
+        }
+        lt.first[n] = first;
+        first += entries;
+        lt.first[n + 1] = first;
+        lt.box_index[n] = -1;
+    }
+}
+
 void lane_npnts(int n, int& count) { count = lane_valid(n) ? lt.first[n + 1] - lt.first[n] : 0; }
 
 void lane_to_pokarr(int n, pokarr& array, int& status)

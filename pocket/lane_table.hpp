@@ -111,6 +111,10 @@ void lane_add_separator(int& status);
 // forward, 2 backward stopping at closed lanes) of the level with the wanted status and reads
 // its points into the array; found 0 when none.
 void lane_find(int group_mode, int scan_mode, int level, int wanted, int& found, pokarr& array, int& status);
+// Writes the points of lanes `from` to count again, lane from + k from arrays[k]: the store after
+// lane from - 1 is laid anew and the lanes' boxes are forgotten. Status 0, -1 when the arrays do not
+// run to the last lane, or the store's status.
+void lane_points_rewrite(int from, const std::vector<pokarr>& arrays, int& status);
 // Number of entries of lane n (0 for a lane outside the table).
 void lane_npnts(int n, int& count);
 // The lane's points into the caller's X and Y arrays (room entries each); count answers the

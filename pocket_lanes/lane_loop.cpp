@@ -24,6 +24,7 @@
 #include "pocket_lanes/lane_merge.hpp"
 #include "pocket_lanes/level_lanes.hpp"
 #include "pocket_lanes/one_offset.hpp"
+#include "pocket_lanes/sharp_corners.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -460,6 +461,10 @@ void offset_lanes(double first_offset, double extra_offset, double* offsets, dou
 {
     status = 0;
     pocket_work& w = pocket_work_block;
+    // Sharp corners of a planar pocket are made from the round ones once the passes end, where
+    // their mitres leave nothing behind (sharp_corners.hpp): the passes run with round corners.
+    const bool sharpen = pocket_state_block.pocket_dimension == kPlanar && w.corner_arcs == 0;
+    const value_scope<int> corners(w.corner_arcs, sharpen ? 1 : w.corner_arcs);
     offsets_progress progress;
     progress.on = offsets_mode != kOneOffset;
     int islands = pocket_box_block.island_count;
@@ -514,5 +519,6 @@ void offset_lanes(double first_offset, double extra_offset, double* offsets, dou
     if (status == 0) reparent_islands();
     if (status == 0 && offsets_mode == kOneOffset) hang_islands(status);
     if (status == 0) tell_uncovered(side_step, status);
+    if (status == 0 && sharpen) sharpen_lane_corners(extra_offset, offsets, side_step, status);
     progress.close();
 }

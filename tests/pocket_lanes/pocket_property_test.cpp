@@ -252,34 +252,6 @@ void take_listed_faults(const std::string& kind, const std::string& name, std::v
     faults.erase(std::remove_if(faults.begin(), faults.end(), of_kind), faults.end());
 }
 
-// Sharp-cornered pockets that still go wrong, each with the kind of fault it shows (README, "What
-// the system does not do"): where the mitred corners of the last lanes close the end of a part
-// that round ones reach into, or the mitred corners of island lanes close a part of the region
-// that round ones leave open, material stays there. They are judged for every other property, and
-// a pocket on the list without its fault fails, so that the list only shrinks.
-struct fault_left {
-    unsigned seed;
-    double step;  // a named packed row's step (0: its own)
-    const char* kind;
-};
-const std::vector<fault_left> kSharpFaultsLeft = {
-    {20261212, 0.0, "uncut area"}, {20261232, 0.0, "uncut area"}, {20261248, 0.0, "uncut area"},
-    {20361220, 0.0, "uncut area"}, {20361232, 0.0, "uncut area"}, {20461216, 0.0, "uncut area"},
-    {20461252, 0.0, "uncut area"}, {20561224, 0.0, "uncut area"}, {20561236, 0.0, "uncut area"},
-    {20561248, 0.0, "uncut area"}, {20661256, 0.0, "uncut area"}, {20661256, 0.0, "status 17"},
-    {20561216, 0.0, "run twice"}};
-// The named packed rows cut with sharp corners that leave material.
-const std::vector<fault_left> kSharpPackedFaultsLeft = {{20761217, 0.0, "uncut area"}, {20761289, 0.0, "uncut area"},
-                                                        {20461233, 0.0, "uncut area"}, {20561246, 0.0, "uncut area"},
-                                                        {20561237, 0.5, "uncut area"}, {20761258, 1.5, "uncut area"}};
-
-void take_sharp_faults(const std::vector<fault_left>& left, unsigned seed, double step, const std::string& name,
-                       std::vector<std::string>& faults)
-{
-    for (const fault_left& f : left)
-        if (f.seed == seed && f.step == step) take_listed_faults(f.kind, name, faults);
-}
-
 TEST_P(WholePocketShard, RandomPocketsAreCutWhollyOnceAndClearOfEveryContour)
 {
     for (const unsigned seed : seeds_of(GetParam())) {
@@ -288,7 +260,6 @@ TEST_P(WholePocketShard, RandomPocketsAreCutWhollyOnceAndClearOfEveryContour)
         std::vector<std::string> faults = judge_cut_once(c, compute(c));
         draw_failure("pocket_" + std::to_string(seed), c, faults);
         if (listed_run() && !sharp && leaves_material(seed)) take_listed_faults("uncut area", c.name, faults);
-        if (listed_run() && sharp) take_sharp_faults(kSharpFaultsLeft, seed, 0.0, c.name, faults);
         EXPECT_TRUE(faults.empty()) << report(c, faults);
     }
 }
@@ -501,8 +472,6 @@ TEST_P(WholePocketShard, PackedIslandsAreCutWhollyOnceAndClearOfEveryIsland)
             draw_failure("packed_" + std::to_string(seed) + (step > 0.0 ? "_step_" + std::to_string(step) : "") +
                              (c.direction_sign < 0 ? "_other_way" : "") + (c.corner_arcs == 0 ? "_sharp" : ""),
                          c, faults);
-            if (listed_run() && c.corner_arcs == 0)
-                take_sharp_faults(kSharpPackedFaultsLeft, seed, step, c.name, faults);
             EXPECT_TRUE(faults.empty()) << report(c, faults);
         }
     }
@@ -725,22 +694,52 @@ std::vector<pocket_case> named_corpus()
     };
     for (std::size_t row = 0, rows = out.size(); row < rows; ++row)
         if (sharp_again(out[row])) out.push_back(with_sharp_corners(out[row]));
+    // Random pockets cut with sharp corners whose mitres once closed a part of the region the tool
+    // reaches: the end of a horn between two star tips (20261284, no island), the spot between
+    // three island lanes (20261250, step 3.3), the sliver between the outer lanes and an island's
+    // (20461216); and one whose mitre, made from the round lane, crossed two arcs of that lane
+    // (20761229: the test of a segment against an arc measured the chord from the segment's end).
+    for (const unsigned seed : {20261284u, 20261250u, 20461216u, 20761229u})
+        out.push_back(with_sharp_corners(random_pocket(seed)));
     return out;
 }
 
-// The named pockets are judged cut once as well (cut_once_faults). Two rows cut with sharp corners
-// still leave material, as the pockets of kSharpFaultsLeft do: the rooms joined by a neck at step
-// 0.1 and the star of seed 20361823.
+// Lane corners asked sharp are sharp where their mitres meet nothing: cut with round corners, the
+// lanes of these pockets of straight walls turn by arcs about the islands' and the walls' vertices;
+// cut with sharp ones, fewer arcs are left (the diamond's 12 become 2: those whose mitres would
+// meet the lanes of the walls that the island's lanes join), and the pocket is still cut whole.
+TEST_F(WholePocket, SharpCornersLeaveFewerArcsAndCutWhole)
+{
+    const std::vector<pocket_case> rows = {
+        {"square island", {rectangle(0, 0, 30, 20), rectangle(12.3, 8.45, 18.3, 12.45)}, {1.0, 1.0}, 1.0},
+        {"diamond island",
+         {rectangle(0, 0, 30, 20), polygon({{15, 6.3}, {19.3, 10}, {15, 13.7}, {10.7, 10}})},
+         {0.8, 0.8},
+         0.8},
+        {"L pocket", {polygon({{0, 0}, {20, 0}, {20, 8}, {8, 8}, {8, 20}, {0, 20}})}, {0.5}, 0.5},
+    };
+    const auto arcs = [] {
+        int count = 0;
+        for (const cut_move& m : cut_moves())
+            for (const xy& p : m.entries) count += p.x > 1.0e20 ? 1 : 0;
+        return count;
+    };
+    for (const pocket_case& round : rows) {
+        ASSERT_TRUE(judge(round, compute(round)).empty()) << round.name;
+        const int round_arcs = arcs();
+        const pocket_case sharp = with_sharp_corners(round);
+        const std::vector<std::string> faults = judge_cut_once(sharp, compute(sharp));
+        EXPECT_TRUE(faults.empty()) << report(sharp, faults);
+        EXPECT_LT(arcs(), round_arcs) << sharp.name << ": " << arcs() << " arcs of " << round_arcs;
+    }
+}
+
+// The named pockets are judged cut once as well (cut_once_faults).
 TEST_F(WholePocket, NamedPocketsAreCutWhollyOnceAndClearOfEveryContour)
 {
     const std::vector<pocket_case> rows = named_corpus();
-    const auto listed = [](const pocket_case& c) {
-        return c.corner_arcs == 0 && (c.name.rfind("two rooms joined by a neck, extra offset 0.3, step 0.1", 0) == 0 ||
-                                      c.name.rfind("seed 20361823", 0) == 0);
-    };
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        std::vector<std::string> faults = judge_cut_once(rows[row], compute(rows[row]));
-        if (listed_run() && listed(rows[row])) take_listed_faults("uncut area", rows[row].name, faults);
+        const std::vector<std::string> faults = judge_cut_once(rows[row], compute(rows[row]));
         EXPECT_TRUE(faults.empty()) << report(rows[row], faults);
         draw_failure("named_" + std::to_string(row), rows[row], faults);
     }
