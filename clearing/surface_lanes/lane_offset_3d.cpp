@@ -688,6 +688,10 @@ void cut_excursions(offset_run& run)
     int cut = 0, status = 0;
     lane_excursion_cut(run.input, least, run.loop, cut, status);
     if (failed(run, status)) return;
+    // The straight joins of the runs cut are laid down before the folds are sought: a fold's
+    // crossing takes its height along the segment it lies on, on the surface only when laid.
+    if (cut > 0) lan_on_grid(kGridPlain, kGridOpen, run.loop, 0.0, status);
+    if (failed(run, status)) return;
     // A swallowtail that the joined loop kept (a walk that overshot a concave bend and came back
     // across itself) runs against the loop's sense, and may be too long for the small-loop cut.
     // It spans no more than the offset's square, its path no longer than the way out and back of
@@ -705,7 +709,7 @@ void cut_excursions(offset_run& run)
         run.loop, {kFoldAreaShare * run.offset * run.offset, kLongestFold * run.offset, near_input, run.offset - least},
         folds);
     if (failed(run, status)) return;
-    if (cut + folds == 0) return;
+    if (folds == 0) return;
     lan_on_grid(kGridPlain, kGridOpen, run.loop, 0.0, status);
     failed(run, status);
 }

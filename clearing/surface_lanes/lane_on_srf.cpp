@@ -8,6 +8,7 @@
 #include "clearing/surface_lanes/lane_chord_check.hpp"
 #include "clearing/surface_lanes/lane_loop_cut.hpp"
 #include "clearing/surface_lanes/lane_walls.hpp"
+#include "cutter/drop_front.hpp"
 #include "cutter/prj_manager_least.hpp"
 #include "cutter/tool_probe.hpp"
 #include "host/vantu.hpp"
@@ -247,6 +248,36 @@ void restore_for_walls(const std::vector<lane_pnt>& collected, lane_point_array&
     count = n;
 }
 
+// Input point `index` (plus the second origin when origin is set) with the tool dropped
+// vertically onto the surfaces there, its tip kept off the walls; a miss leaves the marker.
+void lane_pnt_drop(const pokarr& input, lane_work& work, int index, int origin)
+{
+    lane_pnt point{}, tip{}, normal{};
+    for (int k = 0; k < 3; ++k)
+        point[k] = static_cast<float>(pokarr_coordinate(input, index, k) + (origin != 0 ? second_origin()[k] : 0.0));
+    int status = 0;
+    tool_drop_z_at_xy(point.data(), tip.data(), normal.data(), status);
+    if (status != 0) return;
+    lane_walls_keep(point, tip, normal);
+    work.points[index] = tip;
+    work.normals[index] = normal;
+}
+
+// The points no push could lay (where every push starts in the part, at a crease of the
+// surfaces within reach of each start) between two laid points whose chord passes a wall's
+// clearance, dropped vertically where they stand: the string then follows the lane round the
+// wall's corner instead of cutting it.
+void drop_where_walls_need(const pokarr& input, lane_work& work, int origin)
+{
+    int previous = -1;
+    for (int i = 0; i < static_cast<int>(work.points.size()); ++i) {
+        if (lane_pnt_missing(work.points[i])) continue;
+        if (previous >= 0 && i > previous + 1 && !chord_keeps_walls(work, previous, i))
+            for (int j = previous + 1; j < i; ++j) lane_pnt_drop(input, work, j, origin);
+        previous = i;
+    }
+}
+
 // The own road of lane_on_srf.
 void project_own(int origin, int refine, int raw, const pokarr& input, pokarr& output, pokarr& raw_output, int& status)
 {
@@ -277,6 +308,7 @@ void project_own(int origin, int refine, int raw, const pokarr& input, pokarr& o
                 work.points[k][2] = kLaneMarker;
         }
     }
+    drop_where_walls_need(input, work, origin);
     // The first and last points of a closed input are one tool position projected twice (their
     // heights on the grid may differ by a few thousandths where the grid lane was smoothed): the
     // two contacts may then lie a thousandth apart, and the lane would not close. The last takes

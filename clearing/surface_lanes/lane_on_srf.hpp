@@ -24,7 +24,8 @@
 // value. The output receives the projected points with the normal (0, 0, 1) (or a copy of the
 // raw lane when raw is set without refine). Status 0; negative when a pocket array or a host
 // array fails, or the algorithm library refuses (outputs unchanged then). A point that cannot be
-// projected is left out.
+// projected is left out, unless the chord between the projected points round it passes a wall's
+// clearance: the tool is then dropped vertically at it (its tip kept off the walls).
 void lane_on_srf(int origin, int refine, int raw, int lane_index, const pokarr& input, pokarr& output,
                  pokarr& raw_output, int& status);
 

@@ -470,6 +470,11 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
         {84, "holed: the lanes round two holes met at one point only, 6 degrees apart, and were merged as lanes "
              "lying on each other; the merged lane's offset kept a loop folded into the slit at that point in "
              "place of the loop round both holes, and left surface more than a step from every lane"},
+        {472, "fold: on the part surface every push of the ball round the island's corner started in the part, at a "
+              "crease within reach of each start; the string's chord across the points left out came 0.29 nearer "
+              "the island than the offset"},
+        {751, "ridge: a swallowtail of an offset crossed the straight join left where a run coming back across the "
+              "source was cut, and the crossing kept the join's height, 0.08 below the surface"},
     };
     const fs::path folder = fresh_folder("surface_lanes_mended");
     for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
