@@ -340,13 +340,15 @@ TEST_F(DropPropertyTest, TaperedCutterMeetsWideFacesWallsAndHoleRims)
     // A near-vertical face whose top edge rises 4e-6 from the corner nearest the axis to the far one:
     // the corner passed its judgement (its neighbour less than 1e-5 behind the flat bottom), while
     // the edge reaches 1.4e-6 higher where it leaves the bottom (steep walls, seed 39306).
-    const std::vector<float> rising_edge = {0.283848226f, 0.924511135f, 4.34843493f, -0.211039245f, 0.909169257f,
+    const std::vector<float> rising_edge = {0.283848226f, 0.924511135f,  4.34843493f,  -0.211039245f, 0.909169257f,
                                             2.15770674f,  -0.545398235f, 0.924511075f, 4.34843111f};
-    std::vector<row> rows = {{"three_peaks.off beside a steep wall", fold, {4.425f, -1.461404f}, bench_cutter},
-                             {"an edge rising past its corner under the flat bottom", rising_edge,
-                              {-1.079579f, 1.474647f}, kTaperedCutters[0]},
-                             {"an edge rising past its corner under the flank", rising_edge,
-                              {-0.504119f, 0.799512f}, kTaperedCutters[3]}};
+    std::vector<row> rows = {
+        {"three_peaks.off beside a steep wall", fold, {4.425f, -1.461404f}, bench_cutter},
+        {"an edge rising past its corner under the flat bottom",
+         rising_edge,
+         {-1.079579f, 1.474647f},
+         kTaperedCutters[0]},
+        {"an edge rising past its corner under the flank", rising_edge, {-0.504119f, 0.799512f}, kTaperedCutters[3]}};
     for (const cutter_case& cutter : kTaperedCutters) rows.push_back({"a level face", level, {0.3f, -0.2f}, cutter});
     // Grown by 0.1, the bull-nose's flank ends 0.7748 from the axis and the rounding of its top
     // edge reaches 0.7763; the tapered ball has no flat bottom, its corner wider than D/2.
