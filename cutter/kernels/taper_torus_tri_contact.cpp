@@ -34,6 +34,9 @@ constexpr double kAboveRim = 1.0e-8;
 // of an edge this far behind.
 constexpr double kVertexJudgement = 1.0e-5;
 constexpr double kEdgeJudgement = 1.0e-8;
+// A neighbour of a passing vertex further behind the normal than this: the edge to it may be met
+// first (see judge_vertex).
+constexpr double kNeighbourBehind = 1.0e-11;
 // An edge parameter within these bounds lies on the edge.
 constexpr double kBelowEdge = -1.0e-10;
 constexpr double kBeyondEdge = 1.000000001;
@@ -123,6 +126,27 @@ bool taper_torus_face_contact(taper_torus_state& ts, const double* triangle)
     return face_hit(s, triangle);
 }
 
+bool judge_edge(int k);
+
+// The travel of the contact found (hit point H, cutter point F) along the motion.
+double contact_travel(const torus_state& s) { return dot(s.H - s.F, s.u); }
+
+// A vertex that passed with a neighbour a little behind the normal: the edge to that neighbour
+// rises past the vertex into the cutter by up to that much, so the edge's contact, when it passes
+// its own judgement and comes sooner, is the first touch. The contact kept is left in H and F.
+void sooner_edge(const int* edges, const double* behind)
+{
+    torus_state& s = taper_torus_state_block.torus;
+    vec3 hit = s.H, at = s.F;
+    double travel = contact_travel(s);
+    for (int side = 0; side < 2; ++side) {
+        if (!(behind[side] < -kNeighbourBehind) || !judge_edge(edges[side])) continue;
+        if (contact_travel(s) < travel) hit = s.H, at = s.F, travel = contact_travel(s);
+    }
+    s.H = hit;
+    s.F = at;
+}
+
 // A vertex contact passes when neither neighbour lies more than 1e-5 behind the normal (behind
 // both normals at a rim); a failing vertex retires alone.
 bool judge_vertex(int k)
@@ -143,8 +167,11 @@ bool judge_vertex(int k)
         if (ts.normal_flag == kOnRim && d < 0.0) d = dot(g, ts.w2);
         return d;
     };
-    if (behind(a) >= -kVertexJudgement && behind(b) >= -kVertexJudgement) {
+    const double behind_both[2] = {behind(a), behind(b)};
+    if (behind_both[0] >= -kVertexJudgement && behind_both[1] >= -kVertexJudgement) {
         s.H = vertex.point;
+        const int edges[2] = {vertex.previous_edge, vertex.next_edge};
+        sooner_edge(edges, behind_both);
         return true;
     }
     return false;

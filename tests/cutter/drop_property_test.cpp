@@ -28,9 +28,11 @@ namespace {
 // single precision, whose last place is below 1e-6 at the heights of these models (under 16).
 constexpr double kBelow = 1e-9;
 constexpr double kAbove = 1e-6;
-// The tapered solver works in double throughout: it may differ from the exact contact by its
-// rounding only.
-constexpr double kSolverOff = 1e-9;
+// The tapered solver works in double throughout, but it takes a contact on a face or a cone band
+// within its own slack of 1e-8 to 1e-7 of where they meet a feature, and its roots to a value of
+// 1e-11: beside near-vertical faces and edges that leaves it up to about 2e-8 off the exact contact
+// (seeds 37950 to 40950).
+constexpr double kSolverOff = 1e-7;
 
 using cutter_case = test_cutter;
 
@@ -335,7 +337,18 @@ TEST_F(DropPropertyTest, TaperedCutterMeetsWideFacesWallsAndHoleRims)
                                      4, -3.177722f, 14.457143f, 5, -1.288627f, 14.8f,      4, -0.296516f, 15.142858f,
                                      4, -0.296516f, 15.142858f, 5, -1.288627f, 14.8f,      5, 0.086929f,  15.142858f};
     const std::vector<float> level = {-10, -10, 1, 10, -10, 1, 0, 10, 1};
-    std::vector<row> rows = {{"three_peaks.off beside a steep wall", fold, {4.425f, -1.461404f}, bench_cutter}};
+    // A near-vertical face whose top edge rises 4e-6 from the corner nearest the axis to the far one:
+    // the corner passed its judgement (its neighbour less than 1e-5 behind the flat bottom), while
+    // the edge reaches 1.4e-6 higher where it leaves the bottom (steep walls, seed 39306).
+    const std::vector<float> rising_edge = {0.283848226f, 0.924511135f,  4.34843493f,  -0.211039245f, 0.909169257f,
+                                            2.15770674f,  -0.545398235f, 0.924511075f, 4.34843111f};
+    std::vector<row> rows = {
+        {"three_peaks.off beside a steep wall", fold, {4.425f, -1.461404f}, bench_cutter},
+        {"an edge rising past its corner under the flat bottom",
+         rising_edge,
+         {-1.079579f, 1.474647f},
+         kTaperedCutters[0]},
+        {"an edge rising past its corner under the flank", rising_edge, {-0.504119f, 0.799512f}, kTaperedCutters[3]}};
     for (const cutter_case& cutter : kTaperedCutters) rows.push_back({"a level face", level, {0.3f, -0.2f}, cutter});
     // Grown by 0.1, the bull-nose's flank ends 0.7748 from the axis and the rounding of its top
     // edge reaches 0.7763; the tapered ball has no flat bottom, its corner wider than D/2.

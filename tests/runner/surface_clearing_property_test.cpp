@@ -8,8 +8,9 @@
 // plane at or above the drop plus the approach height (the user's clearance) less the tolerance,
 // and the scallop between neighbouring passes stays within 1.1 x the allowed height; a run counts
 // only when it ends with status 0 and no error line. DRELAN_SURFACE_CASES raises the surfaces (102
-// by default, 6 under the sanitizers), DRELAN_SURFACE_SEED moves the first seed; a failure prints
-// the surface's seed and kind.
+// by default, 6 under the sanitizers), DRELAN_SURFACE_SEED moves the first seed,
+// DRELAN_SURFACE_CHORDS=1 holds cutting chords to the tolerance; a failure prints the surface's
+// seed and kind.
 #include "cutter/exact_drop_reference.hpp"
 #include "hostrun_support.hpp"
 #include "surface_part_support.hpp"
@@ -45,18 +46,23 @@ constexpr double kClearance = 2.0;
 // The heights the module writes are single-precision drops: a point lies on the drop within the
 // tolerance, a move above it less the tolerance, both widened by the rounding of a float.
 constexpr double kOnDrop = kTolerance + 1e-4;
+// The scallop accepted between neighbouring passes, with the reference's own sampling error on
+// top (the passes' envelope from positions kPassSample apart).
+constexpr double kScallopMost = 1.1 * kAllowedScallop + 0.002;
 // A cutting chord between two points on the drop is held to the tolerance by the touch strings at
 // the points they test; between those it may dip a little further (up to 0.013 seen on curved
-// flanks, more at the rim of a hole in the grid): cuts are held to twice the tolerance.
+// flanks, more at the rim of a hole in the grid): cuts are held to twice the tolerance, sampled
+// kCutSample apart. DRELAN_SURFACE_CHORDS=1 holds them to the tolerance and samples them kMoveSample
+// apart and at least at their middle however short (at a hole's rim or over a fold they are
+// short): the wider run still finds chords that dip further (see the README).
 constexpr double kChordDip = 2.0 * kTolerance;
-// The scallop accepted between neighbouring passes, with the reference's own sampling error on
-// top (the passes' envelope from positions 0.05 apart).
-constexpr double kScallopMost = 1.1 * kAllowedScallop + 0.002;
-// Moves are sampled this far apart in the plane (cutting chords, which dip deepest about their
-// middle, at least there); sections across the passes this far apart, each pass's tool positions
-// about a section this far apart.
 constexpr double kCutSample = 0.5;
-constexpr double kMoveSample = 0.2, kSectionSpacing = 5.0, kPassSample = 0.2;
+// Moves are sampled this far apart in the plane; sections across the passes this far apart, each
+// pass's tool positions about a section this far apart. Between two positions the envelope takes the tip
+// linearly: where the tips bend upwards along the line (a pass leaving a floor up a flank) that
+// stands above the drop by up to an eighth of the bend times the spacing squared, and positions
+// 0.2 apart measured up to 0.009 too much scallop beside a cone's foot.
+constexpr double kMoveSample = 0.2, kSectionSpacing = 5.0, kPassSample = 0.05;
 
 // A part surface and the contours of its region: the outer rectangle and an island (empty box
 // for none), each offset by the radius into the region the module clears.
@@ -460,15 +466,16 @@ std::vector<hatch_line> hatch_lines_of(const std::vector<move>& moves)
 }
 
 // The lowest the cutter's lower surface comes over the point (x, y) as it moves along a line
-// `across` from y, its tips known at xs + (j - half) kPassSample: the lowest position found
+// `across` from y, its tips known at xs + (j - half) spacing: the lowest position found
 // among them, then sought between its neighbours with the tip taken linearly between positions
 // (on a slope along the line the cutter cuts deepest between two of them).
-double pass_envelope(const surface_reference& ref, const std::vector<double>& tips, double xs, double across, double x)
+double pass_envelope(const surface_reference& ref, const std::vector<double>& tips, double xs, double across, double x,
+                     double spacing)
 {
     const int half = static_cast<int>(tips.size() / 2);
     const auto at = [&](double place) {
         const int j = std::clamp(static_cast<int>(std::floor(place)), 0, 2 * half - 1);
-        const double lift = ref.lift(std::hypot(xs + (place - half) * kPassSample - x, across));
+        const double lift = ref.lift(std::hypot(xs + (place - half) * spacing - x, across));
         if (lift < 0.0) return std::numeric_limits<double>::infinity();
         return tips[j] + (place - j) * (tips[j + 1] - tips[j]) + lift;
     };
@@ -490,19 +497,20 @@ double pass_envelope(const surface_reference& ref, const std::vector<double>& ti
 
 // The scallop the passes at the lines y1 < y2 leave between them at x = xs: between the points
 // where the two cutters there touch the surface, the height of the two passes' lower envelope (the
-// cutter at positions kPassSample apart along each line) over the surface, along the normal, at
+// cutter at positions `spacing` apart along each line) over the surface, along the normal, at
 // every point the cutter can touch (in a fold narrower than the cutter the surface itself is out
 // of its reach). -1 when a pass has a gap there (a hole).
-double section_scallop(const surface_reference& ref, const hatch_line& l1, const hatch_line& l2, double xs)
+double section_scallop(const surface_reference& ref, const hatch_line& l1, const hatch_line& l2, double xs,
+                       double spacing = kPassSample)
 {
     const double radius = kMills[0].radius;
-    const int half = static_cast<int>(std::ceil(2.0 * radius / kPassSample));
+    const int half = static_cast<int>(std::ceil(2.0 * radius / spacing));
     std::vector<double> tips[2];
     p3 touched[2];
     for (int k = 0; k < 2; ++k) {
         const double y = (k == 0 ? l1 : l2).y;
         for (int j = -half; j <= half; ++j) {
-            tips[k].push_back(ref.drop(xs + j * kPassSample, y));
+            tips[k].push_back(ref.drop(xs + j * spacing, y));
             if (tips[k].back() == surface_reference::kNothing) return -1.0;
         }
         p3 normal{};
@@ -522,7 +530,7 @@ double section_scallop(const surface_reference& ref, const hatch_line& l1, const
         if (!ref.surface_at(x, y, z, n) || !ref.reaches(x, y, z, n, axis) || axis[1] < l1.y || axis[1] > l2.y) continue;
         double envelope = std::numeric_limits<double>::infinity();
         for (int k = 0; k < 2; ++k)
-            envelope = std::min(envelope, pass_envelope(ref, tips[k], xs, (k == 0 ? l1 : l2).y - y, x));
+            envelope = std::min(envelope, pass_envelope(ref, tips[k], xs, (k == 0 ? l1 : l2).y - y, x, spacing));
         worst = std::max(worst, (envelope - z) * n[2]);
     }
     return worst;
@@ -545,7 +553,6 @@ struct run_faults {
 // reference takes the touch, a drop that stops short of it does not, and both heights keep the
 // tool out of the part. A point is on the drop when it lies within the tolerance of the drop's
 // heights within kJumpReach of it.
-constexpr double kJumpReach = 1e-3;
 
 bool on_drop(const p3& p, const surface_reference& ref)
 {
@@ -562,9 +569,12 @@ bool on_drop(const p3& p, const surface_reference& ref)
 }
 
 // Every cutting point on the drop; every move sampled between its ends no deeper under it than
-// the tolerance (a cutting chord kChordDip).
+// the tolerance (a cutting chord kChordDip, or as DRELAN_SURFACE_CHORDS asks).
 void judge_moves(const std::vector<move>& moves, const surface_reference& ref, run_faults& faults)
 {
+    const char* chords = std::getenv("DRELAN_SURFACE_CHORDS");
+    const bool strict = chords != nullptr && std::string(chords) == "1";
+    const double cut_sample = strict ? kMoveSample : kCutSample, chord_dip = strict ? kOnDrop : kChordDip;
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const p3& p = moves[i].to;
         const double tip = ref.drop(p[0], p[1]);
@@ -575,14 +585,15 @@ void judge_moves(const std::vector<move>& moves, const surface_reference& ref, r
             faults.add(kPointOff, line.str());
         }
         const p3& from = i > 0 ? moves[i - 1].to : p;
-        const double spacing = moves[i].cutting ? kCutSample : kMoveSample;
-        const int samples = 1 + static_cast<int>(std::hypot(p[0] - from[0], p[1] - from[1]) / spacing);
+        const double spacing = moves[i].cutting ? cut_sample : kMoveSample;
+        const int samples = std::max(moves[i].cutting && strict ? 2 : 1,
+                                     1 + static_cast<int>(std::hypot(p[0] - from[0], p[1] - from[1]) / spacing));
         const fault_kind kind = moves[i].cutting ? kCutBelow : kMoveBelow;
         for (int k = 1; k < samples && (faults.kinds & kind) == 0; ++k) {
             const double t = static_cast<double>(k) / samples;
             const p3 q{from[0] + t * (p[0] - from[0]), from[1] + t * (p[1] - from[1]), from[2] + t * (p[2] - from[2])};
             const double below = ref.drop(q[0], q[1]) - q[2];
-            if (below <= (moves[i].cutting ? kChordDip : kOnDrop)) continue;
+            if (below <= (moves[i].cutting ? chord_dip : kOnDrop)) continue;
             std::ostringstream move;
             move << (moves[i].cutting ? "cut " : "move ") << i << " from " << from[0] << ", " << from[1] << ", "
                  << from[2] << " to " << p[0] << ", " << p[1] << ", " << p[2] << " runs " << below
@@ -684,9 +695,9 @@ TEST_P(SurfaceClearingProperty, MovesStayOnOrAboveThePartAndScallopsWithinTheAll
 
 INSTANTIATE_TEST_SUITE_P(Shards, SurfaceClearingProperty, testing::Range(0, kShards));
 
-// Surfaces of the wider run that once left more than the allowed scallop, each cleared by the mill
-// its seed picks, as in the default run.
-TEST(SurfaceClearing, NamedSurfacesKeepScallopsWithinTheAllowedHeight)
+// Surfaces of the wider run that once failed a judge, each cleared by the mill its seed picks, as
+// in the default run.
+TEST(SurfaceClearing, NamedSurfacesOfTheWiderRunPassEveryJudge)
 {
     struct row {
         unsigned seed;
@@ -695,6 +706,8 @@ TEST(SurfaceClearing, NamedSurfacesKeepScallopsWithinTheAllowedHeight)
     const row rows[] = {
         {6494, "1.21 x by a segment's start, where the pass beside it climbs a cone's foot"},
         {6653, "1.22 x where the tool's contact reaches a crest along the line between two samples"},
+        {9338, "1.17 x measured from pass positions 0.2 apart beside a cone's foot, where they stand 1.002 x"},
+        {9366, "0.10 under the clearance at an approach's end, where the tool's equator meets a hole's far rim"},
     };
     for (const row& r : rows) {
         const mill_row& mill = kMills[r.seed % std::size(kMills)];
@@ -702,6 +715,48 @@ TEST(SurfaceClearing, NamedSurfacesKeepScallopsWithinTheAllowedHeight)
         const run_faults faults = clear_and_judge(s, mill, std::to_string(r.seed));
         EXPECT_EQ(faults.kinds, 0) << mill.answer << " over a " << s.what << " (once " << r.fault << "):\n"
                                    << faults.lines;
+    }
+}
+
+// The scallop judge from positions kPassSample apart against the same from positions 0.005 apart,
+// within its allowance, where it once measured too much: a bull-nose touching a cone's flank with
+// its corner, its tips climbing from the floor along the passes (surface 9338, the passes of its
+// run; from positions 0.2 apart it measured 0.0587 where they leave 0.0501).
+TEST(SurfaceClearing, TheScallopJudgeSamplesThePassesFinelyEnough)
+{
+    struct row {
+        unsigned seed;
+        double first, second, section;
+    };
+    const row rows[] = {{9338, 18.0413, 18.6965, 9.0}, {9338, 18.0413, 18.6965, 9.5}, {9338, 17.4, 18.0413, 9.2}};
+    for (const row& r : rows) {
+        const surface_case s = random_surface(r.seed);
+        const mill_row& mill = kMills[r.seed % std::size(kMills)];
+        const surface_reference reference(triangles_of(s), mill);
+        const hatch_line first{r.first, {{7.0, 27.0}}}, second{r.second, {{7.0, 27.0}}};
+        const double fine = section_scallop(reference, first, second, r.section, 0.005);
+        EXPECT_NEAR(section_scallop(reference, first, second, r.section), fine, kScallopMost - 1.1 * kAllowedScallop)
+            << "surface " << r.seed << ", passes at y " << r.first << " and " << r.second << ", the section at x "
+            << r.section;
+    }
+}
+
+// A move's end where the drop jumps (the tool's equator on the far rim of a hole at exactly its
+// radius) is judged by the drop just inside the move; a move that goes on past the jump is not.
+TEST(SurfaceClearing, TheClearanceJudgeTakesTheDropInsideAMoveAtAJumpByItsEnd)
+{
+    constexpr double kRim = 18.0, kLow = 14.97, kHigh = 15.1;
+    const auto drop = [&](double x, double) -> std::optional<double> { return x >= kRim ? kHigh : kLow; };
+    struct row {
+        double end;
+        bool skims;
+    };
+    const row rows[] = {{kRim, false}, {kRim + 0.01, true}};
+    for (const row& r : rows) {
+        const std::vector<move> moves = {{{15.95, 8.3, kLow + kClearance + 0.02}, false},
+                                         {{r.end, 8.3, kLow + kClearance + 0.02}, false}};
+        const std::optional<skimming_move> skim = lowest_skim(moves, drop, kClearance, kOnDrop, kOrigin, kOrigin, 1.0);
+        EXPECT_EQ(skim.has_value(), r.skims) << "a move ending at " << r.end;
     }
 }
 

@@ -170,9 +170,14 @@ inline dumped_path path_of(const std::string& dump)
 // move that does not travel in the plane is the climb from a cut's end or the plunge onto a cut's
 // start: it keeps only the drop, which the judge of every move holds. A move that leaves a cut or
 // meets one (an end on the drop) may stand nearer the part than the clearance only where the part
-// under it stands no higher than that end.
+// under it stands no higher than that end. Where the tool's equator meets the far rim of a hole at
+// exactly its radius, the drop jumps (kJumpReach): at a move's end that lies there, the drop just
+// inside the move counts when it is lower.
 inline constexpr double kClearanceSample = 0.05;
 inline constexpr double kPlungeTravel = 1e-4;
+// How far in the plane a jump of the drop is looked past: the heights of the drop within this of a
+// point where it jumps keep the tool out of the part alike.
+inline constexpr double kJumpReach = 1e-3;
 
 struct skimming_move {
     std::size_t move;  // the index of the move in the path
@@ -219,11 +224,20 @@ inline std::optional<skimming_move> lowest_skim(const std::vector<move>& moves,
         const p3 &from = moves[i - 1].to, &to = moves[i].to;
         if (moves[i].cutting || std::hypot(to[0] - from[0], to[1] - from[1]) <= kPlungeTravel) continue;
         const std::optional<double> touch = touching(from, to);
+        const double inside = kJumpReach / std::hypot(to[0] - from[0], to[1] - from[1]);
+        const auto at = [&](double t) {
+            return p3{from[0] + t * (to[0] - from[0]), from[1] + t * (to[1] - from[1]),
+                      from[2] + t * (to[2] - from[2])};
+        };
         for (const double t : clearance_samples(from, to, x0, y0, h)) {
-            const p3 q{from[0] + t * (to[0] - from[0]), from[1] + t * (to[1] - from[1]),
-                       from[2] + t * (to[2] - from[2])};
-            const std::optional<double> tip = drop(q[0], q[1]);
+            const p3 q = at(t);
+            std::optional<double> tip = drop(q[0], q[1]);
             if (!tip) continue;
+            if (t < inside || t > 1.0 - inside) {
+                const p3 in = at(std::clamp(t < inside ? t + inside : t - inside, 0.0, 1.0));
+                const std::optional<double> lower = drop(in[0], in[1]);
+                if (lower && *lower < *tip) tip = lower;
+            }
             double short_by = *tip + clearance - q[2];
             if (touch) short_by = std::min(short_by, *tip - *touch);
             if (short_by > tolerance && (!worst || short_by > worst->short_by)) worst = skimming_move{i, q, short_by};
