@@ -271,7 +271,8 @@ const std::vector<fault_left> kSharpFaultsLeft = {
 // The named packed rows cut with sharp corners that leave material.
 const std::vector<fault_left> kSharpPackedFaultsLeft = {{20761217, 0.0, "uncut area"}, {20761289, 0.0, "uncut area"},
                                                         {20461233, 0.0, "uncut area"}, {20561246, 0.0, "uncut area"},
-                                                        {20561237, 0.5, "uncut area"}, {20761258, 1.5, "uncut area"}};
+                                                        {20561237, 0.5, "uncut area"}, {20761258, 1.5, "uncut area"},
+                                                        {20361256, 0.5, "uncut area"}};
 
 void take_sharp_faults(const std::vector<fault_left>& left, unsigned seed, double step, const std::string& name,
                        std::vector<std::string>& faults)
@@ -444,7 +445,10 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // level of its own: the band's lane was closed by no lane and stood in no chain, status 51 and
 // nothing cut, and the band beside the speck, 0.78 mm2, would have been left uncut) and 20261225
 // (cut the other way round, two lanes went on to their exits, vertices where an arc begins, with
-// that arc from the vertex to itself: whole circles through islands 10 and 44).
+// that arc from the vertex to itself: whole circles through islands 10 and 44); at step 0.5,
+// 20361256 (a lane of four elements entered at a turn of its pass from which it ran back over 0.49
+// of its opening as stage 1 measured it, 0.54 as the judge does: an entry just under half is now
+// tried after those clearly clean).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -463,7 +467,7 @@ const std::vector<packed_row> kPackedNamed = {
     {20261229},      {20261244},      {20361243, 2.5}, {20361256, 2.5}, {20761253, 2.5}, {20461242, 0.5},
     {20561237, 0.5}, {20661264, 0.5}, {20261259},      {20661238},      {20761238},      {20661228, 0.5},
     {20361228, 1.0}, {20561221, 0.5}, {20761258, 1.5}, {20461237},      {20261226},      {20561232},
-    {20461249},      {20461250, 1.0}, {20661259, 0.5}, {20261225, 0.5}};
+    {20461249},      {20461250, 1.0}, {20661259, 0.5}, {20261225, 0.5}, {20361256, 0.5}};
 std::vector<packed_row> packed_seeds_of(int shard)
 {
     if (const char* one = std::getenv("DRELAN_PACKED_SEED"); one != nullptr)
@@ -1031,4 +1035,32 @@ TEST_F(WholePocket, LaneEnteredFromTheLaneBeforeIsCutOnceRound)
     ASSERT_TRUE(judge(c, compute(c)).empty());
     const recut_measure r = recut_of(cut_moves(), 0.5 * c.tolerance, c.step);
     EXPECT_LT(r.recut, 0.25 * r.cut) << "run twice: " << r.recut << " of " << r.cut;
+}
+
+// Two pockets computed one after the other in one process do not affect each other: a pocket cut
+// after another is cut as it is cut after itself, move for move and value for value. Packed and random
+// pockets, with round and sharp lane corners, at their own step and at 1.5, each after every other.
+TEST_F(WholePocket, PocketAfterAnotherIsCutAsAlone)
+{
+    const std::vector<pocket_case> rows = {with_sharp_corners(packed_pocket(20461608u)),
+                                           with_sharp_corners(packed_pocket(20761258u, 1.5)),
+                                           cut_either_way(1, packed_pocket(20761258u)), random_pocket(20261227u)};
+    const auto cut = [](const pocket_case& c) {
+        const int status = compute(c);
+        std::vector<double> words{static_cast<double>(status)};
+        for (const cut_move& m : cut_moves()) {
+            words.push_back(m.lane);
+            for (const xy& p : m.entries) words.insert(words.end(), {p.x, p.y});
+        }
+        return words;
+    };
+    for (std::size_t a = 0; a < rows.size(); ++a) {
+        static_cast<void>(cut(rows[a]));
+        const std::vector<double> alone = cut(rows[a]);
+        for (std::size_t b = 0; b < rows.size(); ++b) {
+            if (b == a) continue;
+            static_cast<void>(cut(rows[b]));
+            EXPECT_TRUE(cut(rows[a]) == alone) << rows[a].name << " cut after " << rows[b].name;
+        }
+    }
 }
