@@ -755,14 +755,11 @@ TEST_F(WholePocket, NamedPocketsAreCutWhollyOnceAndClearOfEveryContour)
 // inside the island's second offset, the island's round lane stands more than a step off the
 // square corners of the lane before: the branch lane's corners beyond the island's lane (reaching
 // the second offset) and the middle beside the island's lane where no corner stands must be cut.
-// One row still leaves material there (the corner lanes are not laid where the branch lane meets
-// the island through a crossing merge); it is judged for every other property, and fails once it
-// is cut whole, so that the list only shrinks.
+// At width 3, step 1.9, radius 0.6 and outer offset 1 the square lane crosses the second offset
+// at its sides and the merge keeps none of the common loops: no corner lanes were laid there, and
+// 0.2 to 0.38 mm2 beside each corner were left.
 TEST_F(WholePocket, RoomsWithIslandsAreCutWhollyOnce)
 {
-    const auto listed = [](double width, double step, double radius, double outer) {
-        return width == 3.0 && step == 1.9 && radius == 0.6 && outer == 1.0;
-    };
     std::size_t row = 0;
     for (const double width : {1.5, 2.0, 3.0})
         for (const double step : {1.6, 1.9, 2.0, 2.5})
@@ -774,9 +771,7 @@ TEST_F(WholePocket, RoomsWithIslandsAreCutWhollyOnce)
                     std::vector<pocket_case> cuts{round};
                     if ((row - 1) % 8 == 0) cuts.push_back(with_sharp_corners(round));
                     for (const pocket_case& c : cuts) {
-                        std::vector<std::string> faults = judge_cut_once(c, compute(c));
-                        if (c.corner_arcs != 0 && listed(width, step, radius, outer))
-                            take_listed_faults("uncut area", c.name, faults);
+                        const std::vector<std::string> faults = judge_cut_once(c, compute(c));
                         EXPECT_TRUE(faults.empty()) << report(c, faults);
                     }
                 }
