@@ -265,9 +265,8 @@ struct fault_left {
 const std::vector<fault_left> kSharpFaultsLeft = {
     {20261212, 0.0, "uncut area"}, {20261232, 0.0, "uncut area"}, {20261248, 0.0, "uncut area"},
     {20361220, 0.0, "uncut area"}, {20361232, 0.0, "uncut area"}, {20461216, 0.0, "uncut area"},
-    {20461252, 0.0, "uncut area"}, {20561224, 0.0, "uncut area"}, {20561236, 0.0, "uncut area"},
-    {20561248, 0.0, "uncut area"}, {20661256, 0.0, "uncut area"}, {20661256, 0.0, "status 17"},
-    {20561216, 0.0, "run twice"}};
+    {20461252, 0.0, "uncut area"}, {20561224, 0.0, "uncut area"}, {20561248, 0.0, "uncut area"},
+    {20661256, 0.0, "uncut area"}, {20661256, 0.0, "status 17"},  {20561216, 0.0, "run twice"}};
 // The named packed rows cut with sharp corners that leave material.
 const std::vector<fault_left> kSharpPackedFaultsLeft = {{20761217, 0.0, "uncut area"}, {20761289, 0.0, "uncut area"},
                                                         {20461233, 0.0, "uncut area"}, {20561246, 0.0, "uncut area"},
@@ -688,6 +687,10 @@ std::vector<pocket_case> named_corpus()
     // Cut the other way round, a sliver entered in a side ran back down its other side over 0.070
     // of its opening of 0.135: points tested 0.0085 apart counted 0.067, less than half of it.
     out.push_back(random_pocket(20361823u));
+    // Stars whose first offset leaves, where two walls stand about two offsets apart, a sliver or
+    // a spot smaller than the least area of a lane: dropped, its material (0.0001 to 0.0005 mm2)
+    // was left.
+    for (const unsigned seed : {20461270u, 20361523u}) out.push_back(random_pocket(seed));
     for (pocket_case& c : corridors()) out.push_back(std::move(c));
     // Two square rooms joined by a corridor, a small round island at the middle of each.
     for (const double outer : {0.0, 1.0}) out.push_back(rooms_with_islands(2.0, 2.0, 0.3, outer));
@@ -732,15 +735,14 @@ std::vector<pocket_case> named_corpus()
     return out;
 }
 
-// The named pockets are judged cut once as well (cut_once_faults). Two rows cut with sharp corners
-// still leave material, as the pockets of kSharpFaultsLeft do: the rooms joined by a neck at step
-// 0.1 and the star of seed 20361823.
+// The named pockets are judged cut once as well (cut_once_faults). One row cut with sharp corners
+// still leaves material, as the pockets of kSharpFaultsLeft do: the rooms joined by a neck at step
+// 0.1.
 TEST_F(WholePocket, NamedPocketsAreCutWhollyOnceAndClearOfEveryContour)
 {
     const std::vector<pocket_case> rows = named_corpus();
     const auto listed = [](const pocket_case& c) {
-        return c.corner_arcs == 0 && (c.name.rfind("two rooms joined by a neck, extra offset 0.3, step 0.1", 0) == 0 ||
-                                      c.name.rfind("seed 20361823", 0) == 0);
+        return c.corner_arcs == 0 && c.name.rfind("two rooms joined by a neck, extra offset 0.3, step 0.1", 0) == 0;
     };
     for (std::size_t row = 0; row < rows.size(); ++row) {
         std::vector<std::string> faults = judge_cut_once(rows[row], compute(rows[row]));
