@@ -395,7 +395,10 @@ bool branch_against_islands(lancom_call& c, int& b)
         lane_meets_island(c, b, lane_l, loop_l.a, parent_p, lane_j, loop_j.a, relation == kRelationInside);
         if (c.end_now || c.to_end) return false;
         if (std::exchange(c.again, false)) return true;
-        if (second_offset && c.pass >= 2 && relation == kRelationInside && c.marks[lane_j] == kMarkTakenIn) {
+        // L ended in J's region, inside it or crossing it with none of the common loops kept: the
+        // island's lane may stand more than a step off L's source beside L's corners.
+        if (second_offset && c.pass >= 2 && (relation == kRelationInside || result == kComlupClosedNoneKept) &&
+            c.marks[lane_j] == kMarkTakenIn) {
             keep_island_corner_lanes(lane_l, lane_j, parent_p, c.pass, c.branch_count, c.status);
             if (c.status != 0) return c.stop(c.status);
         }

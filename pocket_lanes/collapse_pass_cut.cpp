@@ -659,21 +659,22 @@ void add_run_over(const std::vector<piece>& cut, double from_length, double to_l
     });
 }
 
-// Whether the cut runs back over its opening further on for more than half the opening's
-// length, counted as often as it comes back: the opening is the pocket's step, a quarter of the
-// cut at most. Entered from above where it begins, such a cut would cut that stretch twice. For
-// kJoinShare x near past the opening the cut may still be turning: there only what runs back
-// against the opening counts, not what runs on beside it. So too over the last kJoinShare x near
-// of a cut that closes where it began, which runs on into its opening there. A cut of a few
-// hundredths is all turns, and is judged by them alone.
-bool runs_over_opening(const std::vector<piece>& cut, double near)
+// The share of its opening's length that the cut runs back over further on, counted as often as
+// it comes back, and only up to a little past `most_share` (the count stops once it passes it):
+// the opening is the pocket's step, a quarter of the cut at most. Entered from above where it
+// begins, such a cut would cut that stretch twice. For kJoinShare x near past the opening the cut
+// may still be turning: there only what runs back against the opening counts, not what runs on
+// beside it. So too over the last kJoinShare x near of a cut that closes where it began, which
+// runs on into its opening there. A cut of a few hundredths is all turns, and is judged by them
+// alone.
+double run_over_share(const std::vector<piece>& cut, double near, double most_share)
 {
     double whole = 0.0;
     for (const piece& p : cut) whole += p.length;
     const double step = pocket_work_block.engine_step;
     const double opening = step > 0.0 ? std::min(step, 0.25 * whole) : 0.25 * whole;
     const std::vector<piece> head = stretch_of(cut, 0.0, opening);
-    if (head.empty()) return false;
+    if (head.empty()) return 0.0;
     // The box of the opening: a piece whose box keeps clear of it by more than `near` (twice that,
     // against rounding of the points tested) has no point near the opening.
     double box[4] = {head[0].box[0], head[0].box[1], head[0].box[2], head[0].box[3]};
@@ -682,14 +683,17 @@ bool runs_over_opening(const std::vector<piece>& cut, double near)
         box[3] = std::max(box[3], q.box[3]);
     const bool closes = std::hypot(cut.back().ex - cut.front().sx, cut.back().ey - cut.front().sy) <= near;
     const double from = opening + kJoinShare * near, to = closes ? whole - kJoinShare * near : whole;
-    const double most = 0.5 * opening;
+    const double most = most_share * opening;
     const double spacing = std::min(kSampleSpacing * near, opening / kOpeningSamples);
     double over = 0.0;
     add_run_over(cut, from, to, head, box, near, spacing, false, most, over);
     add_run_over(cut, opening, std::min(from, whole), head, box, near, spacing, true, most, over);
     if (closes) add_run_over(cut, std::max(from, to), whole, head, box, near, spacing, true, most, over);
-    return over > most;
+    return over / opening;
 }
+
+// Whether the cut runs back over its opening further on for more than half the opening's length.
+bool runs_over_opening(const std::vector<piece>& cut, double near) { return run_over_share(cut, near, 0.5) > 0.5; }
 
 // The shortest cut of the closed path that ends where it starts (the entry): from each turn the
 // path makes and each foot of a pass (foot_at), as detours_from_turn and walk_cut make it, those that do not run back
@@ -775,7 +779,7 @@ double collapse_pass_cut_once(pokarr& path, double near, int& status)
     pass_reach reach = reach_of(w, near);
     const double saved = shortest_cut(w, near, reach, 0, false, best, clean);
     // A shorter cut that runs back over its opening does not take the place of a path that does
-    // not: stage 1 took the entry for one cut once (collapse_pass_cut_clean), and entered from
+    // not: stage 1 took the entry for one cut once (collapse_pass_cut_run_back), and entered from
     // above the cut would run that stretch twice.
     if (best.empty() || (!clean && !runs_over_opening(w, near))) return 0.0;
     pokarr_work cut(path.dimension);
@@ -798,12 +802,20 @@ bool collapse_pass_cuts_once(const pokarr& path, double near)
     return !best.empty() && clean;
 }
 
-bool collapse_pass_cut_clean(const pokarr& path, double near)
+double collapse_pass_cut_run_back(const pokarr& path, double near)
 {
-    std::vector<piece> w;
-    if (!pieces_of(path, w) || !runs_over_opening(w, near)) return true;
-    return collapse_pass_cuts_once(path, near);
+    std::vector<piece> w, best;
+    if (!pieces_of(path, w)) return 0.0;
+    const double as_is = run_over_share(w, near, 1.0);
+    if (as_is <= 0.5) return as_is;
+    if (!pass_pieces_of(path, near, kDetourPassLimits, w)) return as_is;
+    bool clean = false;
+    pass_reach reach = reach_of(w, near);
+    shortest_cut(w, near, reach, 0, false, best, clean);
+    return best.empty() ? as_is : run_over_share(best, near, 1.0);
 }
+
+bool collapse_pass_cut_clean(const pokarr& path, double near) { return collapse_pass_cut_run_back(path, near) <= 0.5; }
 
 void collapse_pass_turns(const pokarr& loop, double near, const pass_limits& most, const std::vector<int>& also,
                          std::vector<int>& turns)

@@ -58,3 +58,7 @@ bool collapse_pass_cuts_once(const pokarr& path, double near);
 // Whether the path, cut as collapse_pass_cut_once leaves it, does not run back over its opening:
 // as it is, or with the cut that begins at a turn.
 bool collapse_pass_cut_clean(const pokarr& path, double near);
+// The share of its opening that the path runs back over further on (0 to a little past 1): as it
+// is where that is a half at most, else as the shortest cut from a turn does
+// (collapse_pass_cut_once), as far as there is one. Clean up to a half.
+double collapse_pass_cut_run_back(const pokarr& path, double near);

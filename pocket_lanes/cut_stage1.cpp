@@ -45,6 +45,9 @@ constexpr int kPlanar = 2;
 constexpr int kOneOffset = 1;
 constexpr int kTries = 10;
 constexpr double kFirstParam = 0.5, kParamStep = 0.09, kIslandParamShift = 0.06;
+// A ray is taken at once where F entered there runs back over at most this share of its opening:
+// a half is the limit of a cut once, and a ray just under it is tried after those clearly clean.
+constexpr double kClearRunBack = 0.25;
 constexpr int kMostAlternatives = 250;
 // Parents kept read: a few at first; a quarter more whenever a lane is read again within
 // kRecentReads times that room of reads after it gave way (the chains of a branch walk up the
@@ -130,7 +133,7 @@ struct first_cuts {
     bool entries_known = false;
     std::vector<pass_entry> entries;
     std::vector<signed char> entry_once;
-    std::map<std::pair<int, double>, bool> cut_once_at;
+    std::map<std::pair<int, double>, double> run_back_at;
 };
 
 struct stage_run {
@@ -813,15 +816,17 @@ std::vector<pass_entry> pass_entries(const chain_run& c)
     return entries;
 }
 
-// Whether F entered at (element, t) is cut once from its opening as the chain cut will cut it:
-// an entry in the middle of a stretch that F runs along twice (the sides of a pass of no width,
-// or of a narrow gap between merged island lanes) would be cut there and back.
-bool ray_cut_once(chain_run& c, int element, double t)
+// The share of its opening that F entered at (element, t) runs back over as the chain cut will
+// cut it: an entry in the middle of a stretch that F runs along twice (the sides of a pass of no
+// width, or of a narrow gap between merged island lanes) would be cut there and back. 0 where the
+// cut cannot be made.
+double ray_run_back(chain_run& c, int element, double t)
 {
-    const auto [place, added] = c.cuts->cut_once_at.try_emplace({element, t}, true);
+    const auto [place, added] = c.cuts->run_back_at.try_emplace({element, t}, 0.0);
     if (added) {
         pokarr_work cut(c.loop.a.dimension);
-        place->second = !cut_from_entry(c, element, t, cut.a) || collapse_pass_cut_clean(cut.a, collapse_pass_near());
+        if (cut_from_entry(c, element, t, cut.a))
+            place->second = collapse_pass_cut_run_back(cut.a, collapse_pass_near());
     }
     return place->second;
 }
@@ -836,11 +841,21 @@ bool entry_cut_once(const chain_run& c, const pass_entry& e)
     return cut_from_entry(c, e.element, e.t, cut.a) && collapse_pass_cuts_once(cut.a, collapse_pass_near());
 }
 
+// A ray put off until the usual tries have failed, with the share of its opening that F entered
+// there runs back over: a cut just under half its opening is no clear cut once, where the measure
+// of what it runs over may count a little less than the cut does.
+struct later_ray {
+    double run_back;
+    candidate ray;
+    ray_mode mode;
+};
+
 // A collapse pass of no width is entered at one of its turning points where the chain can go on
 // from there: its cut then runs from the other end to the entry once (collapse_pass_cut.hpp).
-// The ray there leaves the pass square to the element at the turn. Answers no_hit when no turn
-// lets the chain in; the tries at the usual parameters follow.
-walk_end try_pass_turns(stage_run& s, chain_run& c, int& split_at)
+// The ray there leaves the pass square to the element at the turn. A turn from which F runs back
+// over more than kClearRunBack of its opening is put off into `later`. Answers no_hit when no
+// turn lets the chain in; the tries at the usual parameters follow.
+walk_end try_pass_turns(stage_run& s, chain_run& c, std::vector<later_ray>& later, int& split_at)
 {
     if (c.passes_run != 1 || !planar()) return walk_end::no_hit;
     first_cuts& f = *c.cuts;
@@ -860,6 +875,10 @@ walk_end try_pass_turns(stage_run& s, chain_run& c, int& split_at)
         entry_ray(0, c.side, ray.element, ray.t, c.loop.a, ray.point, ray.end, ray.back, status);
         if (status == kRayElementShort) continue;
         ray.segment = make_clearance_segment(ray.back, ray.end);
+        if (const double run_back = ray_run_back(c, ray.element, ray.t); run_back > kClearRunBack) {
+            later.push_back({run_back, ray, ray_mode::hits});
+            continue;
+        }
         const walk_end end = try_candidate(s, c, ray, ray_mode::hits, split_at);
         if (end == walk_end::complete || end == walk_end::failed || end == walk_end::split) return end;
     }
@@ -873,12 +892,14 @@ walk_end run_passes(stage_run& s, chain_run& c, int& split_at)
     ++c.passes_run;
     c.round_spike = c.spike;
     c.angle_refused = false;
-    if (const walk_end end = try_pass_turns(s, c, split_at);
+    // Rays from places where F would run back over more than kClearRunBack of its opening are
+    // tried after all others (the pass turns put off so among them), those that run back least
+    // first.
+    std::vector<later_ray> later;
+    if (const walk_end end = try_pass_turns(s, c, later, split_at);
         end == walk_end::complete || end == walk_end::failed || end == walk_end::split)
         return end;
     ray_mode mode = c.wider_only ? ray_mode::nearest : ray_mode::hits;
-    // Rays from places where F would be cut there and back are tried after all others.
-    std::vector<std::pair<candidate, ray_mode>> later;
     for (int k = c.wider_only ? kTries - 1 : 0; k < kTries; ++k) {
         double t = kFirstParam + kParamStep * k + (c.island ? kIslandParamShift : 0.0);
         if (t > 1.0) t -= 1.0;
@@ -889,8 +910,9 @@ walk_end run_passes(stage_run& s, chain_run& c, int& split_at)
             if (k > 0 && e - 1 < c.lengths.a.count && c.lengths.a.x[e - 1] < c.short_limit) continue;
             candidate ray;
             if (!chain_ray(c, mode == ray_mode::wider, k, i, elements.size(), e, t, ray)) continue;
-            if (planar() && !ray_cut_once(c, ray.element, ray.t)) {
-                later.emplace_back(ray, mode);
+            if (const double run_back = planar() ? ray_run_back(c, ray.element, ray.t) : 0.0;
+                run_back > kClearRunBack) {
+                later.push_back({run_back, ray, mode});
                 continue;
             }
             const walk_end end = try_candidate(s, c, ray, mode, split_at);
@@ -909,8 +931,10 @@ walk_end run_passes(stage_run& s, chain_run& c, int& split_at)
             k = -1;
         }
     }
-    for (const auto& [ray, ray_mode_of] : later) {
-        const walk_end end = try_candidate(s, c, ray, ray_mode_of, split_at);
+    std::stable_sort(later.begin(), later.end(),
+                     [](const later_ray& a, const later_ray& b) { return a.run_back < b.run_back; });
+    for (const later_ray& l : later) {
+        const walk_end end = try_candidate(s, c, l.ray, l.mode, split_at);
         if (end == walk_end::complete || end == walk_end::failed || end == walk_end::split) return end;
     }
     return walk_end::no_hit;

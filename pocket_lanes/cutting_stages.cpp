@@ -303,6 +303,8 @@ void cut_pocket_stages(int group_switch, double side_step, double first_offset, 
     s.progress_counter = 0;
     s.progress_total = 0;
     s.end_point_note = 0;
+    // Each cut polls the host at the same lane reads, whatever pockets were cut before it.
+    s.lane_reads = 0;
     engine_time_line("start cutting pocket 1st stage: ");
     {
         // The progress line is closed on every way out, the stop of an execution included.

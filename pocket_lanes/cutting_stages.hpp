@@ -36,7 +36,7 @@ struct cut_stage_state {
     int progress_total = 0;
     int progress_counter = 0;
     int end_point_note = 0;  // cutluk gave up: the computation reports 100
-    int lane_reads = 0;      // lanes read by stage 1 (the host is polled at every 15th)
+    int lane_reads = 0;      // lanes read by stage 1 of this cut (the host is polled at every 15th)
 };
 extern cut_stage_state cut_stage_block;
 

@@ -57,8 +57,9 @@ bool cut_hole_back(int lane_l, int& status);
 // gets a lane along the middle between the island's lane and those lanes, laid out and back, as
 // such a collapse lane.
 void keep_island_gap_lanes(int lane_l, int lane_j, int parent, int first_new, int pass, int& branch_count, int& status);
-// After branch lane L of the pass ended inside lane J, an island's second offset, that it took in:
-// L ran between J and the island's first lanes all round. Where the first lanes round a corner
+// After branch lane L of the pass ended inside lane J, an island's second offset, that it took in
+// (L inside J, or crossing it where the merge kept none of the common loops, L's corners beyond J
+// too small to keep): L ran between J and the island's first lanes all round. Where the first lanes round a corner
 // that L's source turns sharply (a rounded corner of the island's lane beside a square corner of
 // the source), they stand farther than a step apart beside the corner, and the merge left no lane
 // there. Every part of L's region outside the first lanes that holds a point farther than twice

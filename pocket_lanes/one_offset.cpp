@@ -30,6 +30,7 @@
 #include "pocket_arrays/value_scope.hpp"
 #include "pocket_lanes/collapse_lanes.hpp"
 #include "pocket_lanes/common_loops.hpp"
+#include "pocket_lanes/lane_measures.hpp"
 #include "pocket_lanes/loop_reach.hpp"
 #include "pocket_lanes/loop_relation.hpp"
 #include "pocket_lanes/moves/surface_grid_seams.hpp"
@@ -868,6 +869,15 @@ bool collapse_piece(const oneoff_call& c, double area, int direction)
     return direction != c.wanted || !(area > c.min_area);
 }
 
+// A piece of the outer contour's first offset too small for a lane by its area that is no crumb
+// (lane_measures.hpp): a spot of the region between sharp corners, or the tip of a strip about two
+// offsets wide, that no other lane reaches. It is kept as a lane.
+bool first_offset_spot(const oneoff_call& c, const pokarr& piece, double area, int direction)
+{
+    return c.rq.pass == 1 && c.rq.island_mark == 0 && c.rq.inward == 0 && c.dimension == 2 && direction == c.wanted &&
+           area > 0.0 && !loop_is_crumb(piece, area);
+}
+
 // Sub-steps 1 to 7 for one piece of a stage; false when the call ends. A piece of an early stage
 // that is kept may be taken into its set: the caller's array then holds no piece.
 bool test_piece(oneoff_call& c, pokarr& source, pokarr& piece, int stage, double area, int direction)
@@ -875,7 +885,7 @@ bool test_piece(oneoff_call& c, pokarr& source, pokarr& piece, int stage, double
     const bool last = stage == c.stages;
     const bool opposite = direction != c.wanted;
     if (opposite && c.rq.island_mark == 0 && !is_hole(c, direction)) return true;
-    if (!(area > c.min_area)) return true;
+    if (!(area > c.min_area) && !first_offset_spot(c, piece, area, direction)) return true;
     bool valid = true, ended = false;
     int kind = kKindPlain;
     if (!last) {

@@ -415,7 +415,11 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // level of its own: the band's lane was closed by no lane and stood in no chain, status 51 and
 // nothing cut, and the band beside the speck, 0.78 mm2, would have been left uncut) and 20261225
 // (cut the other way round, two lanes went on to their exits, vertices where an arc begins, with
-// that arc from the vertex to itself: whole circles through islands 10 and 44).
+// that arc from the vertex to itself: whole circles through islands 10 and 44); at step 0.5,
+// 20361256 (a lane of four elements entered at a turn of its pass from which it ran back over 0.49
+// of its opening as stage 1 measured it, 0.54 as the judge does: an entry just under half is now
+// tried after those clearly clean); so too 20561486 and 20761299 (0.0118 of 0.0234, 0.0122 of
+// 0.0241) and 20461547 (0.186 of 0.371).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -434,7 +438,8 @@ const std::vector<packed_row> kPackedNamed = {
     {20261229},      {20261244},      {20361243, 2.5}, {20361256, 2.5}, {20761253, 2.5}, {20461242, 0.5},
     {20561237, 0.5}, {20661264, 0.5}, {20261259},      {20661238},      {20761238},      {20661228, 0.5},
     {20361228, 1.0}, {20561221, 0.5}, {20761258, 1.5}, {20461237},      {20261226},      {20561232},
-    {20461249},      {20461250, 1.0}, {20661259, 0.5}, {20261225, 0.5}};
+    {20461249},      {20461250, 1.0}, {20661259, 0.5}, {20261225, 0.5}, {20361256, 0.5}, {20561486},
+    {20761299},      {20461547}};
 std::vector<packed_row> packed_seeds_of(int shard)
 {
     if (const char* one = std::getenv("DRELAN_PACKED_SEED"); one != nullptr)
@@ -653,6 +658,10 @@ std::vector<pocket_case> named_corpus()
     // Cut the other way round, a sliver entered in a side ran back down its other side over 0.070
     // of its opening of 0.135: points tested 0.0085 apart counted 0.067, less than half of it.
     out.push_back(random_pocket(20361823u));
+    // Stars whose first offset leaves, where two walls stand about two offsets apart, a sliver or
+    // a spot smaller than the least area of a lane: dropped, its material (0.0001 to 0.0005 mm2)
+    // was left.
+    for (const unsigned seed : {20461270u, 20361523u}) out.push_back(random_pocket(seed));
     for (pocket_case& c : corridors()) out.push_back(std::move(c));
     // Two square rooms joined by a corridor, a small round island at the middle of each.
     for (const double outer : {0.0, 1.0}) out.push_back(rooms_with_islands(2.0, 2.0, 0.3, outer));
@@ -750,14 +759,11 @@ TEST_F(WholePocket, NamedPocketsAreCutWhollyOnceAndClearOfEveryContour)
 // inside the island's second offset, the island's round lane stands more than a step off the
 // square corners of the lane before: the branch lane's corners beyond the island's lane (reaching
 // the second offset) and the middle beside the island's lane where no corner stands must be cut.
-// One row still leaves material there (the corner lanes are not laid where the branch lane meets
-// the island through a crossing merge); it is judged for every other property, and fails once it
-// is cut whole, so that the list only shrinks.
+// At width 3, step 1.9, radius 0.6 and outer offset 1 the square lane crosses the second offset
+// at its sides and the merge keeps none of the common loops: no corner lanes were laid there, and
+// 0.2 to 0.38 mm2 beside each corner were left.
 TEST_F(WholePocket, RoomsWithIslandsAreCutWhollyOnce)
 {
-    const auto listed = [](double width, double step, double radius, double outer) {
-        return width == 3.0 && step == 1.9 && radius == 0.6 && outer == 1.0;
-    };
     std::size_t row = 0;
     for (const double width : {1.5, 2.0, 3.0})
         for (const double step : {1.6, 1.9, 2.0, 2.5})
@@ -769,9 +775,7 @@ TEST_F(WholePocket, RoomsWithIslandsAreCutWhollyOnce)
                     std::vector<pocket_case> cuts{round};
                     if ((row - 1) % 8 == 0) cuts.push_back(with_sharp_corners(round));
                     for (const pocket_case& c : cuts) {
-                        std::vector<std::string> faults = judge_cut_once(c, compute(c));
-                        if (c.corner_arcs != 0 && listed(width, step, radius, outer))
-                            take_listed_faults("uncut area", c.name, faults);
+                        const std::vector<std::string> faults = judge_cut_once(c, compute(c));
                         EXPECT_TRUE(faults.empty()) << report(c, faults);
                     }
                 }
@@ -1030,4 +1034,32 @@ TEST_F(WholePocket, LaneEnteredFromTheLaneBeforeIsCutOnceRound)
     ASSERT_TRUE(judge(c, compute(c)).empty());
     const recut_measure r = recut_of(cut_moves(), 0.5 * c.tolerance, c.step);
     EXPECT_LT(r.recut, 0.25 * r.cut) << "run twice: " << r.recut << " of " << r.cut;
+}
+
+// Two pockets computed one after the other in one process do not affect each other: a pocket cut
+// after another is cut as it is cut after itself, move for move and value for value. Packed and random
+// pockets, with round and sharp lane corners, at their own step and at 1.5, each after every other.
+TEST_F(WholePocket, PocketAfterAnotherIsCutAsAlone)
+{
+    const std::vector<pocket_case> rows = {with_sharp_corners(packed_pocket(20461608u)),
+                                           with_sharp_corners(packed_pocket(20761258u, 1.5)),
+                                           cut_either_way(1, packed_pocket(20761258u)), random_pocket(20261227u)};
+    const auto cut = [](const pocket_case& c) {
+        const int status = compute(c);
+        std::vector<double> words{static_cast<double>(status)};
+        for (const cut_move& m : cut_moves()) {
+            words.push_back(m.lane);
+            for (const xy& p : m.entries) words.insert(words.end(), {p.x, p.y});
+        }
+        return words;
+    };
+    for (std::size_t a = 0; a < rows.size(); ++a) {
+        static_cast<void>(cut(rows[a]));
+        const std::vector<double> alone = cut(rows[a]);
+        for (std::size_t b = 0; b < rows.size(); ++b) {
+            if (b == a) continue;
+            static_cast<void>(cut(rows[b]));
+            EXPECT_TRUE(cut(rows[a]) == alone) << rows[a].name << " cut after " << rows[b].name;
+        }
+    }
 }
