@@ -138,20 +138,19 @@ struct stage_run {
         : v(values), entries(tables), z(heights), outer_branches(branches), status(status_out)
     {
         // The stage asks only whether its moves are clear.
-        islands.crossed_only = true;
+        islands.list.crossed_only = true;
     }
     const stage_values& v;
     cut_entry_tables& entries;
     double* z;
     int& outer_branches;
     int& status;
-    // The host's surface algorithm runs (asked once: nothing in the stage changes it).
-    const bool surfaces = D3DS_algorithmIsRun() != 0;
     std::vector<int> pending;  // closing lanes to take up at once
     int rescan_from = 0;       // the scan goes on from here (0: from where it stood)
-    // The island lanes of the move tests, as listed at this lane count and branch count.
-    island_test_lanes islands;
-    int listed_count = -1, listed_branches = -1;
+    // The island lanes of the move tests, following the table as it grows, and looked at whole
+    // again when the branch count (the levels) changed since.
+    island_test_lanes_kept islands;
+    int listed_branches = -1;
     // The outer lanes of the move tests across branches, as listed at this lane count (the stage
     // changes no lane's status and only appends closing lanes).
     island_test_lanes outer;
@@ -244,17 +243,16 @@ stage_run::parent_read* parent_lane(stage_run& s, int n)
 }
 
 // The island lanes of the move tests. The stage changes levels only when it opens a branch, and
-// adds lanes: the list is made again after either. On surfaces the list follows the parents of
-// the closed lanes, which the stage also changes: it is made for every test there.
+// otherwise only appends lanes: the list reads the lanes appended since it last looked, and the
+// whole table after a branch opened. On surfaces the list follows the parents of the closed
+// lanes, which the stage also changes: it is made for every test there.
 island_test_lanes& island_lanes(stage_run& s)
 {
-    const int count = lane_table_block.count;
-    if (s.surfaces || s.listed_count != count || s.listed_branches != s.outer_branches) {
-        island_test_lanes_list(s.islands);
-        s.listed_count = count;
+    if (s.listed_branches != s.outer_branches) {
+        island_test_lanes_look_again(s.islands);
         s.listed_branches = s.outer_branches;
     }
-    return s.islands;
+    return island_test_lanes_follow(s.islands);
 }
 
 // The outer lanes of the move tests across branches, listed again when the table has grown.
@@ -352,19 +350,20 @@ std::vector<int> alternative_parents(int first)
     std::vector<int> list;
     const int p = parent_of(first);
     if (!valid(p) || lt.level[p] == lt.level[first] || lt.status[p] <= 0) return list;
-    const auto add = [&list](int n) {
-        if (list.size() < static_cast<std::size_t>(kMostAlternatives)) list.push_back(n);
-    };
+    // The scans stop once the list is full: nothing after would be taken.
+    const auto full = [&list] { return list.size() >= static_cast<std::size_t>(kMostAlternatives); };
     if (lt.level[p] >= kLevelIsland)
-        for (int n = 1; n <= lt.count; ++n)
+        for (int n = 1; n <= lt.count && !full(); ++n)
             if (n != p && lt.level[n] >= kLevelIsland && lt.status[n] == lt.status[p] && lt.group[n] == 0 &&
                 parent_of(n) == parent_of(p) && parent_of(n) != first)
-                add(n);
-    for (int n = 1; n <= lt.count; ++n)
-        if (n != p && n != first && lt.status[n] == lt.status[p] && lt.group[n] == 0 && parent_of(n) != first) add(n);
-    for (int n = 1; n <= lt.count; ++n) {
+                list.push_back(n);
+    for (int n = 1; n <= lt.count && !full(); ++n)
+        if (n != p && n != first && lt.status[n] == lt.status[p] && lt.group[n] == 0 && parent_of(n) != first)
+            list.push_back(n);
+    for (int n = 1; n <= lt.count && !full(); ++n) {
         const int q = parent_of(n);
-        if (lt.status[n] > 0 && n != first && valid(q) && parent_of(q) == p && lt.group[q] == 0 && q != first) add(n);
+        if (lt.status[n] > 0 && n != first && valid(q) && parent_of(q) == p && lt.group[q] == 0 && q != first)
+            list.push_back(n);
     }
     return list;
 }
