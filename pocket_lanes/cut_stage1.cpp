@@ -350,20 +350,19 @@ std::vector<int> alternative_parents(int first)
     std::vector<int> list;
     const int p = parent_of(first);
     if (!valid(p) || lt.level[p] == lt.level[first] || lt.status[p] <= 0) return list;
-    // The scans stop once the list is full: nothing after would be taken.
-    const auto full = [&list] { return list.size() >= static_cast<std::size_t>(kMostAlternatives); };
+    const auto add = [&list](int n) {
+        if (list.size() < static_cast<std::size_t>(kMostAlternatives)) list.push_back(n);
+    };
     if (lt.level[p] >= kLevelIsland)
-        for (int n = 1; n <= lt.count && !full(); ++n)
+        for (int n = 1; n <= lt.count; ++n)
             if (n != p && lt.level[n] >= kLevelIsland && lt.status[n] == lt.status[p] && lt.group[n] == 0 &&
                 parent_of(n) == parent_of(p) && parent_of(n) != first)
-                list.push_back(n);
-    for (int n = 1; n <= lt.count && !full(); ++n)
-        if (n != p && n != first && lt.status[n] == lt.status[p] && lt.group[n] == 0 && parent_of(n) != first)
-            list.push_back(n);
-    for (int n = 1; n <= lt.count && !full(); ++n) {
+                add(n);
+    for (int n = 1; n <= lt.count; ++n)
+        if (n != p && n != first && lt.status[n] == lt.status[p] && lt.group[n] == 0 && parent_of(n) != first) add(n);
+    for (int n = 1; n <= lt.count; ++n) {
         const int q = parent_of(n);
-        if (lt.status[n] > 0 && n != first && valid(q) && parent_of(q) == p && lt.group[q] == 0 && q != first)
-            list.push_back(n);
+        if (lt.status[n] > 0 && n != first && valid(q) && parent_of(q) == p && lt.group[q] == 0 && q != first) add(n);
     }
     return list;
 }
