@@ -395,17 +395,44 @@ bool foot_at(pass_reach& reach, std::size_t offset, std::size_t k)
            !run_over(reach, offset, k, k + 1);
 }
 
-// The vertex of pieces [from, to) (from .. to: the start of each and the end of the last) within
-// `near` of the point, as an index from `from`; -1 when none.
-int vertex_near(const std::vector<piece>& w, std::size_t from, std::size_t to, double x, double y, double near)
+// The vertices of a path (the start of each piece, then the end of the last), sorted along x: the
+// vertices near a point are then found without a look at every one. The cut search asks it for
+// the ends of every detour of every turn.
+struct path_vertices {
+    struct vertex {
+        double x = 0.0, y = 0.0;
+        std::size_t k = 0;  // the vertex's place: the start of piece k, or the path's end
+    };
+    std::vector<vertex> by_x;
+};
+
+path_vertices vertices_of(const std::vector<piece>& w)
 {
-    for (std::size_t k = from; k <= to; ++k) {
-        const double vx = k < to ? w[k].sx : w[to - 1].ex, vy = k < to ? w[k].sy : w[to - 1].ey;
+    path_vertices v;
+    v.by_x.reserve(w.size() + 1);
+    for (std::size_t k = 0; k < w.size(); ++k) v.by_x.push_back({w[k].sx, w[k].sy, k});
+    if (!w.empty()) v.by_x.push_back({w.back().ex, w.back().ey, w.size()});
+    std::sort(v.by_x.begin(), v.by_x.end(),
+              [](const path_vertices::vertex& a, const path_vertices::vertex& b) { return a.x < b.x; });
+    return v;
+}
+
+// The first vertex from place `from` on within `near` of the point, as an index from `from`; -1
+// when none.
+int vertex_near(const path_vertices& v, std::size_t from, double x, double y, double near)
+{
+    // The vertices twice as far along x and more cannot be within `near`, whatever the rounding of
+    // the window's ends; each in the window is measured as a look at every vertex measures it.
+    const auto first = std::lower_bound(v.by_x.begin(), v.by_x.end(), x - 2.0 * near,
+                                        [](const path_vertices::vertex& a, double limit) { return a.x < limit; });
+    std::size_t best = v.by_x.size();
+    for (auto it = first; it != v.by_x.end() && it->x <= x + 2.0 * near; ++it) {
+        if (it->k < from || it->k >= best) continue;
         // A vertex farther along x or y than `near` is farther in all: the distance is not needed.
-        if (std::fabs(vx - x) > near || std::fabs(vy - y) > near) continue;
-        if (std::hypot(vx - x, vy - y) <= near) return static_cast<int>(k - from);
+        if (std::fabs(it->x - x) > near || std::fabs(it->y - y) > near) continue;
+        if (std::hypot(it->x - x, it->y - y) <= near) best = it->k;
     }
-    return -1;
+    return best < v.by_x.size() ? static_cast<int>(best - from) : -1;
 }
 
 // The length of pieces [from, to).
@@ -458,8 +485,8 @@ void sweep_to(pass_reach& reach, std::size_t offset, std::size_t split, split_sw
 
 // The stretches the cut from the turn before piece `split` goes along; false when one does not
 // start and end on vertices of R. The sweep is brought up to the split.
-bool detours_from_turn(const std::vector<piece>& w, std::size_t split, double near, pass_reach& reach,
-                       std::size_t offset, split_sweep& sweep, std::vector<detour>& detours)
+bool detours_from_turn(const std::vector<piece>& w, const path_vertices& vertices, std::size_t split, double near,
+                       pass_reach& reach, std::size_t offset, split_sweep& sweep, std::vector<detour>& detours)
 {
     detours.clear();
     sweep_to(reach, offset, split, sweep);
@@ -476,15 +503,15 @@ bool detours_from_turn(const std::vector<piece>& w, std::size_t split, double ne
     // before its start.
     const double join_reach = kJoinShare * near;
     for (detour& d : detours) {
-        d.from = vertex_near(w, split, w.size(), w[d.first].sx, w[d.first].sy, near);
+        d.from = vertex_near(vertices, split, w[d.first].sx, w[d.first].sy, near);
         for (double taken = 0.0; d.from < 0 && d.first > 0 && taken + w[d.first - 1].length <= join_reach;) {
             taken += w[--d.first].length;
-            d.from = vertex_near(w, split, w.size(), w[d.first].sx, w[d.first].sy, near);
+            d.from = vertex_near(vertices, split, w[d.first].sx, w[d.first].sy, near);
         }
-        d.to = vertex_near(w, split, w.size(), w[d.last].ex, w[d.last].ey, near);
+        d.to = vertex_near(vertices, split, w[d.last].ex, w[d.last].ey, near);
         for (double taken = 0.0; d.to < 0 && d.last + 1 < split && taken + w[d.last + 1].length <= join_reach;) {
             taken += w[++d.last].length;
-            d.to = vertex_near(w, split, w.size(), w[d.last].ex, w[d.last].ey, near);
+            d.to = vertex_near(vertices, split, w[d.last].ex, w[d.last].ey, near);
         }
         if (d.from < 0 || d.to < 0) return false;
     }
@@ -723,9 +750,10 @@ double shortest_cut(const std::vector<piece>& w, double near, pass_reach& reach,
     std::vector<candidate_cut> candidates;
     std::vector<detour> detours;
     split_sweep sweep;
+    const path_vertices vertices = vertices_of(w);
     for (std::size_t split = 1; split < w.size(); ++split) {
         if (!(turn_at(w, split, near) || foot_at(reach, offset, split)) ||
-            !detours_from_turn(w, split, near, reach, offset, sweep, detours))
+            !detours_from_turn(w, vertices, split, near, reach, offset, sweep, detours))
             continue;
         // The cut's length first, summed in its order: its pieces are laid out only for a cut
         // that may take the best one's place.
