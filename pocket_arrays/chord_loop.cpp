@@ -140,3 +140,53 @@ double chord_loop_distance(double reach, const chord_loop& a, const chord_loop& 
     }
     return best;
 }
+
+namespace {
+
+// Whether the chords a0 a1 and b0 b1 lie farther apart than `limit` by their middles: each lies
+// within half its length of its middle. The limit is widened far beyond the rounding of the
+// measures, so that no pair the distance would find nearer is passed by.
+bool chords_clearly_apart(double a0x, double a0y, double a1x, double a1y, double b0x, double b0y, double b1x,
+                          double b1y, double limit)
+{
+    constexpr double kRoundingReach = 1.0e-9;
+    const double mx = 0.5 * (a0x + a1x - b0x - b1x), my = 0.5 * (a0y + a1y - b0y - b1y);
+    const double half = 0.5 * (std::hypot(a1x - a0x, a1y - a0y) + std::hypot(b1x - b0x, b1y - b0y));
+    const double reach = limit + half + kRoundingReach * (1.0 + limit + half);
+    return mx * mx + my * my > reach * reach;
+}
+
+}  // namespace
+
+bool chord_loops_nearer(double limit, const chord_loop& a, const chord_loop& b)
+{
+    // The pairs chord_loop_distance measures are those whose boxes lie within min(limit, best)
+    // of each other; any of them below the limit answers. The boxes within the limit are tried
+    // in the same way, and a pair whose middles lie too far apart is passed by unmeasured.
+    for (std::size_t i = 0; i + 1 < a.x.size(); ++i) {
+        if (i % kChordBlock == 0 && i / kChordBlock < a.blocks.size() &&
+            chord_boxes_apart(a.blocks[i / kChordBlock].data(), b.box, limit)) {
+            i += kChordBlock - 1;
+            continue;
+        }
+        const double s[4] = {std::min(a.x[i], a.x[i + 1]), std::min(a.y[i], a.y[i + 1]), std::max(a.x[i], a.x[i + 1]),
+                             std::max(a.y[i], a.y[i + 1])};
+        if (chord_boxes_apart(s, b.box, limit)) continue;
+        for (std::size_t k = 0; k + 1 < b.x.size(); ++k) {
+            if (k % kChordBlock == 0 && k / kChordBlock < b.blocks.size() &&
+                chord_boxes_apart(s, b.blocks[k / kChordBlock].data(), limit)) {
+                k += kChordBlock - 1;
+                continue;
+            }
+            const double t[4] = {std::min(b.x[k], b.x[k + 1]), std::min(b.y[k], b.y[k + 1]),
+                                 std::max(b.x[k], b.x[k + 1]), std::max(b.y[k], b.y[k + 1])};
+            if (chord_boxes_apart(s, t, limit) ||
+                chords_clearly_apart(a.x[i], a.y[i], a.x[i + 1], a.y[i + 1], b.x[k], b.y[k], b.x[k + 1], b.y[k + 1],
+                                     limit))
+                continue;
+            if (chord_distance(a.x[i], a.y[i], a.x[i + 1], a.y[i + 1], b.x[k], b.y[k], b.x[k + 1], b.y[k + 1]) < limit)
+                return true;
+        }
+    }
+    return false;
+}

@@ -48,6 +48,9 @@ constexpr int kTransitionHalvings = 6;
 // The distance of a point to an arc, measured through its nearest point, may differ from its
 // distance to the arc's circle by rounding of this share of the radius.
 constexpr double kCircleRounding = 1.0e-9;
+// Relative reach of a squared distance around a squared limit within which the distance itself
+// decides: far above the few units in the last place by which the two forms can differ.
+constexpr double kSquareMargin = 1.0e-12;
 // An element of the cut path as the cut-once search handles it: ends, and for an arc its circle
 // and way round; split and turned round freely.
 struct piece {
@@ -247,8 +250,14 @@ std::size_t turn_count(const std::vector<piece>& w, double near)
 bool off_circle(const piece& p, double x, double y, double near)
 {
     if (!p.arc) return false;
-    const double r = std::fabs(p.r);
-    return std::fabs(std::hypot(x - p.cx, y - p.cy) - r) > near + kCircleRounding * std::max(r, near);
+    const double r = std::fabs(p.r), reach = near + kCircleRounding * std::max(r, near);
+    // The square of the distance decides where it lies clear of the limits by far more than the
+    // rounding of either form; near them the distance itself does.
+    const double dx = x - p.cx, dy = y - p.cy, d2 = dx * dx + dy * dy;
+    const double outer = r + reach, inner = r - reach;
+    if (d2 > outer * outer * (1.0 + kSquareMargin)) return true;
+    if (inner > 0.0 && d2 < inner * inner * (1.0 - kSquareMargin)) return true;
+    return std::fabs(std::hypot(dx, dy) - r) > reach;
 }
 
 // How many spans the points tested along a piece make: one every `spacing`, within
@@ -292,13 +301,22 @@ struct pass_reach {
     const std::vector<piece>* path = nullptr;
     double near = 0.0;
     std::vector<int> spans;                                     // per piece, as sample_spans
-    std::vector<std::vector<std::vector<std::uint32_t>>> rows;  // [piece][point] -> near pieces
+    // Per piece, the near pieces of its points asked so far, one after another: point j's are
+    // near[ends[j - 1] .. ends[j]) (from 0 for the first).
+    struct near_row {
+        std::vector<std::uint32_t> near;
+        std::vector<std::uint32_t> ends;
+    };
+    std::vector<near_row> rows;
     std::size_t over_offset = 0;                                // the offset `over` was asked for
     std::vector<pass_over> over;                                // per piece of the path
     // A long path's pieces, their boxes widened by `near`, in a grid made at the first point
     // asked: a point then meets only the pieces whose boxes hold it.
     std::unique_ptr<box_grid> grid;
     std::vector<int> met;  // scratch: the pieces a point meets
+    // Per piece of the path, whether it turns back where the piece starts (turn_at; -1 until
+    // asked): the path turned round turns back at the same pieces.
+    std::vector<signed char> turns;
 };
 
 pass_reach reach_of(const std::vector<piece>& path, double near)
@@ -338,19 +356,26 @@ const std::vector<int>& pieces_about(pass_reach& r, double x, double y)
 }
 
 // The pieces near point j (of spans + 1, ends included) tested along piece g of the path.
-const std::vector<std::uint32_t>& near_pieces(pass_reach& r, std::size_t g, std::size_t j)
+struct near_list {
+    const std::uint32_t* first;
+    const std::uint32_t* last;
+    const std::uint32_t* begin() const { return first; }
+    const std::uint32_t* end() const { return last; }
+};
+near_list near_pieces(pass_reach& r, std::size_t g, std::size_t j)
 {
-    auto& row = r.rows[g];
+    pass_reach::near_row& row = r.rows[g];
     const std::vector<piece>& w = *r.path;
-    while (row.size() <= j) {
+    while (row.ends.size() <= j) {
         double x = 0.0, y = 0.0;
-        piece_point(w[g], static_cast<double>(row.size()) / r.spans[g], x, y);
-        std::vector<std::uint32_t>& point = row.emplace_back();
+        piece_point(w[g], static_cast<double>(row.ends.size()) / r.spans[g], x, y);
         for (const int k : pieces_about(r, x, y))
             if (piece_near(w[static_cast<std::size_t>(k)], x, y, r.near))
-                point.push_back(static_cast<std::uint32_t>(k));
+                row.near.push_back(static_cast<std::uint32_t>(k));
+        row.ends.push_back(static_cast<std::uint32_t>(row.near.size()));
     }
-    return row[j];
+    const std::uint32_t from = j == 0 ? 0 : row.ends[j - 1];
+    return {row.near.data() + from, row.near.data() + row.ends[j]};
 }
 
 // The highest place, in the path turned `offset` places round, of the pieces near point j of
@@ -383,6 +408,17 @@ bool run_over(pass_reach& reach, std::size_t offset, std::size_t p, std::size_t 
         o.lowest = o.asked == 0 ? highest : std::min(o.lowest, highest);
     }
     return o.lowest >= least;
+}
+
+// turn_at for piece p of the path turned `offset` places round (piece p + offset of reach's
+// path): the turn before a piece is looked for all round the path, wherever it starts.
+bool turn_of(pass_reach& reach, std::size_t offset, std::size_t p)
+{
+    const std::vector<piece>& w = *reach.path;
+    if (reach.turns.size() != w.size()) reach.turns.assign(w.size(), -1);
+    const std::size_t g = (p + offset) % w.size();
+    if (reach.turns[g] < 0) reach.turns[g] = turn_at(w, g, reach.near) ? 1 : 0;
+    return reach.turns[g] != 0;
 }
 
 // Whether the vertex before piece k of the path turned `offset` places round is the foot of a
@@ -752,7 +788,7 @@ double shortest_cut(const std::vector<piece>& w, double near, pass_reach& reach,
     split_sweep sweep;
     const path_vertices vertices = vertices_of(w);
     for (std::size_t split = 1; split < w.size(); ++split) {
-        if (!(turn_at(w, split, near) || foot_at(reach, offset, split)) ||
+        if (!(turn_of(reach, offset, split) || foot_at(reach, offset, split)) ||
             !detours_from_turn(w, vertices, split, near, reach, offset, sweep, detours))
             continue;
         // The cut's length first, summed in its order: its pieces are laid out only for a cut
@@ -844,7 +880,7 @@ void collapse_pass_turns(const pokarr& loop, double near, const pass_limits& mos
     for (std::size_t k = 0; k < w.size(); ++k) {
         // An entry starts a piece of the loop as read; the split leaves such a start first.
         if (k > 0 && w[k - 1].start == w[k].start) continue;
-        if (!turn_at(w, k, near) && std::find(also.begin(), also.end(), w[k].start) == also.end()) continue;
+        if (!turn_of(reach, 0, k) && std::find(also.begin(), also.end(), w[k].start) == also.end()) continue;
         from_turn.assign(w.begin() + static_cast<std::ptrdiff_t>(k), w.end());
         from_turn.insert(from_turn.end(), w.begin(), w.begin() + static_cast<std::ptrdiff_t>(k));
         bool clean = false;
