@@ -326,6 +326,40 @@ struct element_shape {
     return true;
 }
 
+// How far an arc's slop can reach at most, from the squares of its ends' distances from the centre:
+// |s - r| = |s^2 - r^2| / (s + r) is at most |s^2 - r^2| / r, and the rounding of the squares is
+// far below the margin added.
+double arc_slop_bound(double r, double start_square, double end_square)
+{
+    constexpr double kBoundMargin = 1.0e-9;
+    const double r2 = r * r;
+    const double off = (std::fabs(start_square - r2) + std::fabs(end_square - r2)) / r;
+    return arc_slop(r, r, r) + off + kBoundMargin * (1.0 + r + off);
+}
+
+// far_from_shape for element i of the loop from a, without its shape where the point lies outside
+// the circle of an arc by more than its slop can reach: the arc then only crosses as its chord.
+// Most elements a walk meets lie so, and their shapes would take three distances each.
+[[gnu::always_inline]] inline bool far_from_element(const pokarr& loop, int i, double ax, double ay, double px,
+                                                    double py, double reach, double slack, bool& odd)
+{
+    if (pk_is_marker(loop.x[i])) {
+        const double r = loop.x[i + 1], cx = loop.x[i + 2], cy = loop.y[i + 2];
+        const double bx = loop.x[i + 3], by = loop.y[i + 3];
+        const double sx = ax - cx, sy = ay - cy, ex = bx - cx, ey = by - cy;
+        const double start_square = sx * sx + sy * sy;
+        if (r > 0.0 && start_square > 0.0) {
+            const double dx = px - cx, dy = py - cy;
+            const double outer = r + reach + arc_slop_bound(r, start_square, ex * ex + ey * ey);
+            if (dx * dx + dy * dy > outer * outer * (1.0 + kSquareMargin)) {
+                odd ^= crosses_ray(px, py, ax, ay, bx, by);
+                return true;
+            }
+        }
+    }
+    return far_from_shape(shape_of(loop, i, ax, ay), px, py, reach, slack, odd);
+}
+
 // The host's polygon test over the sampled loop decided without the sampling, for a point clear
 // of every element by more than the band: the ray from it crosses the sampled loop as often
 // (modulo 2) as the loop's vertex polygon plus the circular segments of the arcs that hold it.
@@ -336,7 +370,7 @@ int far_point_side(const pokarr& loop, double px, double py, double band, double
     bool odd = false;
     double ax = loop.x[0], ay = loop.y[0];
     for (int i = 1; i < loop.count;) {
-        if (!far_from_shape(shape_of(loop, i, ax, ay), px, py, reach, slack, odd)) return kSideUnknown;
+        if (!far_from_element(loop, i, ax, ay, px, py, reach, slack, odd)) return kSideUnknown;
         const int end = pk_is_marker(loop.x[i]) ? i + 3 : i;
         ax = loop.x[end], ay = loop.y[end];
         i = end + 1;
