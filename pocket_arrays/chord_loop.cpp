@@ -143,17 +143,15 @@ double chord_loop_distance(double reach, const chord_loop& a, const chord_loop& 
 
 namespace {
 
-// Whether the chords a0 a1 and b0 b1 lie farther apart than `limit` by their middles: each lies
-// within half its length of its middle. The limit is widened far beyond the rounding of the
-// measures, so that no pair the distance would find nearer is passed by.
-bool chords_clearly_apart(double a0x, double a0y, double a1x, double a1y, double b0x, double b0y, double b1x,
-                          double b1y, double limit)
+// Whether two boxes lie farther apart than `limit` across the corner between them: the gaps along
+// x and y bound the distance of anything in them from below. The limit is widened far beyond the
+// rounding of the gaps, so that no pair the distance would find nearer is passed by.
+bool boxes_apart_across(const double* a, const double* b, double limit)
 {
     constexpr double kRoundingReach = 1.0e-9;
-    const double mx = 0.5 * (a0x + a1x - b0x - b1x), my = 0.5 * (a0y + a1y - b0y - b1y);
-    const double half = 0.5 * (std::hypot(a1x - a0x, a1y - a0y) + std::hypot(b1x - b0x, b1y - b0y));
-    const double reach = limit + half + kRoundingReach * (1.0 + limit + half);
-    return mx * mx + my * my > reach * reach;
+    const double gx = std::max({a[0] - b[2], b[0] - a[2], 0.0}), gy = std::max({a[1] - b[3], b[1] - a[3], 0.0});
+    const double reach = limit + kRoundingReach;
+    return gx * gx + gy * gy > reach * reach;
 }
 
 }  // namespace
@@ -162,7 +160,7 @@ bool chord_loops_nearer(double limit, const chord_loop& a, const chord_loop& b)
 {
     // The pairs chord_loop_distance measures are those whose boxes lie within min(limit, best)
     // of each other; any of them below the limit answers. The boxes within the limit are tried
-    // in the same way, and a pair whose middles lie too far apart is passed by unmeasured.
+    // in the same way, and a pair whose boxes lie too far apart across a corner is passed by.
     for (std::size_t i = 0; i + 1 < a.x.size(); ++i) {
         if (i % kChordBlock == 0 && i / kChordBlock < a.blocks.size() &&
             chord_boxes_apart(a.blocks[i / kChordBlock].data(), b.box, limit)) {
@@ -180,10 +178,7 @@ bool chord_loops_nearer(double limit, const chord_loop& a, const chord_loop& b)
             }
             const double t[4] = {std::min(b.x[k], b.x[k + 1]), std::min(b.y[k], b.y[k + 1]),
                                  std::max(b.x[k], b.x[k + 1]), std::max(b.y[k], b.y[k + 1])};
-            if (chord_boxes_apart(s, t, limit) ||
-                chords_clearly_apart(a.x[i], a.y[i], a.x[i + 1], a.y[i + 1], b.x[k], b.y[k], b.x[k + 1], b.y[k + 1],
-                                     limit))
-                continue;
+            if (chord_boxes_apart(s, t, limit) || boxes_apart_across(s, t, limit)) continue;
             if (chord_distance(a.x[i], a.y[i], a.x[i + 1], a.y[i + 1], b.x[k], b.y[k], b.x[k + 1], b.y[k + 1]) < limit)
                 return true;
         }

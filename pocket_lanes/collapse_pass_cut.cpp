@@ -674,13 +674,34 @@ bool opening_near(const std::vector<piece>& head, double x, double y, double ux,
 }
 
 // Whether the point at t along the tested piece lies within `near` of the opening `head`,
-// running back against it only with `back_only`.
-bool over_opening_at(const piece& tested, double t, const std::vector<piece>& head, double near, bool back_only)
+// running back against it only with `back_only`; (x, y) the point.
+bool over_opening_at(const piece& tested, double t, const std::vector<piece>& head, double near, bool back_only,
+                     double& x, double& y)
 {
-    double x = 0.0, y = 0.0, ux = 0.0, uy = 0.0;
+    double ux = 0.0, uy = 0.0;
     piece_point(tested, t, x, y);
     if (back_only) piece_direction(tested, x, y, ux, uy);
     return opening_near(head, x, y, ux, uy, near, back_only);
+}
+
+bool over_opening_at(const piece& tested, double t, const std::vector<piece>& head, double near, bool back_only)
+{
+    double x = 0.0, y = 0.0;
+    return over_opening_at(tested, t, head, near, back_only, x, y);
+}
+
+// How many of the next points tested along a piece, `step` of its length apart, surely lie off the
+// opening as (x, y) does: every piece of the opening lies in `box`, and a point beyond the box
+// widened by `near` along x or y is near none of them. A point moves no farther than the length
+// along the piece between it and another, which the margin keeps clear of the rounding of the
+// points worked out.
+int points_off_opening(const double box[4], double near, double x, double y, double step)
+{
+    constexpr double kPointRounding = 1.0e-9;
+    const double outside = std::max({box[0] - near - x, x - box[2] - near, box[1] - near - y, y - box[3] - near});
+    const double room = outside - kPointRounding * (1.0 + std::fabs(x) + std::fabs(y));
+    if (!(step > 0.0) || !(room > 0.0)) return 0;
+    return static_cast<int>(std::min(std::floor(room / step), 1.0e6));
 }
 
 // Adds to `over` the length of the cut's stretch from `from` to `to` (each_in_stretch) that lies
@@ -699,10 +720,16 @@ void add_run_over(const std::vector<piece>& cut, double from_length, double to_l
         if (b[0] > box[2] + clear || b[2] < box[0] - clear || b[1] > box[3] + clear || b[3] < box[1] - clear)
             return true;
         const int spans = sample_spans(tested, spacing);
-        bool before = over_opening_at(tested, 0.0, head, near, back_only);
+        const double step = tested.length / spans;
+        double x = 0.0, y = 0.0;
+        bool before = over_opening_at(tested, 0.0, head, near, back_only, x, y);
+        // The points up to `off` are known to lie off the opening without being worked out.
+        int off = before ? 0 : points_off_opening(box, near, x, y, step);
         for (int j = 1; j <= spans; ++j) {
+            if (j <= off) continue;
             const double from = static_cast<double>(j - 1) / spans, to = static_cast<double>(j) / spans;
-            const bool after = over_opening_at(tested, to, head, near, back_only);
+            const bool after = over_opening_at(tested, to, head, near, back_only, x, y);
+            if (!after) off = j + points_off_opening(box, near, x, y, step);
             double share = before ? to - from : 0.0;
             if (before != after) {
                 // The place between the two points where the answer changes.
