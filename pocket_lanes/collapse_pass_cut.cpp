@@ -300,7 +300,7 @@ struct pass_over {
 struct pass_reach {
     const std::vector<piece>* path = nullptr;
     double near = 0.0;
-    std::vector<int> spans;                                     // per piece, as sample_spans
+    std::vector<int> spans;  // per piece, as sample_spans
     // Per piece, the near pieces of its points asked so far, one after another: point j's are
     // near[ends[j - 1] .. ends[j]) (from 0 for the first).
     struct near_row {
@@ -308,8 +308,8 @@ struct pass_reach {
         std::vector<std::uint32_t> ends;
     };
     std::vector<near_row> rows;
-    std::size_t over_offset = 0;                                // the offset `over` was asked for
-    std::vector<pass_over> over;                                // per piece of the path
+    std::size_t over_offset = 0;  // the offset `over` was asked for
+    std::vector<pass_over> over;  // per piece of the path
     // A long path's pieces, their boxes widened by `near`, in a grid made at the first point
     // asked: a point then meets only the pieces whose boxes hold it.
     std::unique_ptr<box_grid> grid;

@@ -337,8 +337,8 @@ public:
     {
         kept_box& kept = boxes_[static_cast<std::size_t>(b)];
         if (!kept.known) kept.known = lane_box_cached(lane(b), kept.box);
-        return kept.known && (box[0] > kept.box[2] || box[2] < kept.box[0] || box[1] > kept.box[3] ||
-                              box[3] < kept.box[1]);
+        return kept.known &&
+               (box[0] > kept.box[2] || box[2] < kept.box[0] || box[1] > kept.box[3] || box[3] < kept.box[1]);
     }
     prepared* ready(ilscom_call& c, int b)
     {
