@@ -292,6 +292,14 @@ bool lane_box_known_apart(const double* box_a, int lane_b)
     return box_a[0] > box_b[2] || box_a[2] < box_b[0] || box_a[1] > box_b[3] || box_a[3] < box_b[1];
 }
 
+bool lane_box_cached(int lane, double* box)
+{
+    if (!lane_valid(lane) || lt.box_handle == -1 || lt.box_index[lane] == -1) return false;
+    const double* cached = static_cast<const double*>(mmcptr(lt.box_handle)) + lt.box_index[lane];
+    std::copy_n(cached, kBoxDoubles, box);
+    return true;
+}
+
 void lane_box_close(int& status)
 {
     status = 0;

@@ -143,6 +143,9 @@ bool lane_boxes_known_apart(int lane_a, const pokarr& a, int lane_b);
 // The same against a box already at hand (xmin, ymin, xmax, ymax): a caller that tries one lane
 // against many reads its box once.
 bool lane_box_known_apart(const double* box_a, int lane_b);
+// The lane's box when the cache holds it (false, box untouched, otherwise): a caller that tries
+// many boxes against one lane keeps it.
+bool lane_box_cached(int lane, double* box);
 // Closes the box cache.
 void lane_box_close(int& status);
 // Pair memory of lancom: mode 0 open (1000 records), 1 grow by 1000, 2 close.

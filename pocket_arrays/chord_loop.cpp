@@ -140,3 +140,48 @@ double chord_loop_distance(double reach, const chord_loop& a, const chord_loop& 
     }
     return best;
 }
+
+namespace {
+
+// Whether two boxes lie farther apart than `limit` across the corner between them: the gaps along
+// x and y bound the distance of anything in them from below. The limit is widened far beyond the
+// rounding of the gaps, so that no pair the distance would find nearer is passed by.
+bool boxes_apart_across(const double* a, const double* b, double limit)
+{
+    constexpr double kRoundingReach = 1.0e-9;
+    const double gx = std::max({a[0] - b[2], b[0] - a[2], 0.0}), gy = std::max({a[1] - b[3], b[1] - a[3], 0.0});
+    const double reach = limit + kRoundingReach;
+    return gx * gx + gy * gy > reach * reach;
+}
+
+}  // namespace
+
+bool chord_loops_nearer(double limit, const chord_loop& a, const chord_loop& b)
+{
+    // The pairs chord_loop_distance measures are those whose boxes lie within min(limit, best)
+    // of each other; any of them below the limit answers. The boxes within the limit are tried
+    // in the same way, and a pair whose boxes lie too far apart across a corner is passed by.
+    for (std::size_t i = 0; i + 1 < a.x.size(); ++i) {
+        if (i % kChordBlock == 0 && i / kChordBlock < a.blocks.size() &&
+            chord_boxes_apart(a.blocks[i / kChordBlock].data(), b.box, limit)) {
+            i += kChordBlock - 1;
+            continue;
+        }
+        const double s[4] = {std::min(a.x[i], a.x[i + 1]), std::min(a.y[i], a.y[i + 1]), std::max(a.x[i], a.x[i + 1]),
+                             std::max(a.y[i], a.y[i + 1])};
+        if (chord_boxes_apart(s, b.box, limit)) continue;
+        for (std::size_t k = 0; k + 1 < b.x.size(); ++k) {
+            if (k % kChordBlock == 0 && k / kChordBlock < b.blocks.size() &&
+                chord_boxes_apart(s, b.blocks[k / kChordBlock].data(), limit)) {
+                k += kChordBlock - 1;
+                continue;
+            }
+            const double t[4] = {std::min(b.x[k], b.x[k + 1]), std::min(b.y[k], b.y[k + 1]),
+                                 std::max(b.x[k], b.x[k + 1]), std::max(b.y[k], b.y[k + 1])};
+            if (chord_boxes_apart(s, t, limit) || boxes_apart_across(s, t, limit)) continue;
+            if (chord_distance(a.x[i], a.y[i], a.x[i + 1], a.y[i + 1], b.x[k], b.y[k], b.x[k + 1], b.y[k + 1]) < limit)
+                return true;
+        }
+    }
+    return false;
+}

@@ -33,3 +33,7 @@ bool chord_boxes_apart(const double* a, const double* b, double margin);
 // (nearest_points.hpp) when nothing comes within reach. True of the loops themselves within the
 // two chord tolerances.
 double chord_loop_distance(double reach, const chord_loop& a, const chord_loop& b);
+
+// Whether chord_loop_distance(limit, a, b) is below limit, answered at the first pair of chords
+// that comes nearer, and without measuring pairs that cannot.
+bool chord_loops_nearer(double limit, const chord_loop& a, const chord_loop& b);

@@ -231,30 +231,69 @@ double arc_slop(double r, double start_radius, double end_radius)
     return sagitta + std::fabs(start_radius - r) + std::fabs(end_radius - r) + kAngleSlack * r;
 }
 
-// One element of the loop from a to b on the way round: false when p is too near it; otherwise
-// flips `odd` for each crossing of the ray from p with the element as it is sampled. A line (or
-// an arc the sampling takes as a line) crosses as a line. An arc crosses as its chord plus, when p
-// lies in the circular segment between arc and chord, once more: the sampled chords of the arc
-// and the chord bound a region that holds p exactly when the segment does, while p stays clear of
-// the circle by more than the chords stray from it and, inside the circle, clear of the chord.
-// Inlined into both of its walks: it runs for every element a point meets, and a call costs a
-// good part of what a line's test does.
-[[gnu::always_inline]] inline bool far_from_element(const pokarr& loop, int i, double px, double py, double reach,
-                                                    double slack, double ax, double ay, bool& odd)
+// One element of the loop from a to b on the way round, with what its test measures of it alone:
+// an arc (one the sampling takes as an arc: radius and start radius above 0) with its centre, way
+// round, slop and chord; anything else is tested as the line a..b. Made once per element for a
+// loop asked about many points (its rows), else at each test.
+struct element_shape {
+    double ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0;
+    bool arc = false;
+    double r = 0.0, cx = 0.0, cy = 0.0, slop = 0.0, chord = 0.0;
+    int direction = 1;
+};
+
+[[gnu::always_inline]] inline element_shape shape_of(const pokarr& loop, int i, double ax, double ay)
 {
+    element_shape e;
+    e.ax = ax, e.ay = ay;
     const bool arc = pk_is_marker(loop.x[i]);
-    const double bx = arc ? loop.x[i + 3] : loop.x[i], by = arc ? loop.y[i + 3] : loop.y[i];
-    const double r = arc ? loop.x[i + 1] : 0.0;
-    const double cx = arc ? loop.x[i + 2] : 0.0, cy = arc ? loop.y[i + 2] : 0.0;
-    const double start_radius = arc ? std::hypot(ax - cx, ay - cy) : 0.0;
-    if (!arc || !(r > 0.0) || !(start_radius > 0.0)) {
+    e.bx = arc ? loop.x[i + 3] : loop.x[i], e.by = arc ? loop.y[i + 3] : loop.y[i];
+    if (!arc) return e;
+    e.r = loop.x[i + 1];
+    e.cx = loop.x[i + 2], e.cy = loop.y[i + 2];
+    const double start_radius = std::hypot(ax - e.cx, ay - e.cy);
+    if (!(e.r > 0.0) || !(start_radius > 0.0)) return e;
+    e.arc = true;
+    e.slop = arc_slop(e.r, start_radius, std::hypot(e.bx - e.cx, e.by - e.cy));
+    e.direction = pk_arc_direction(loop.y[i + 1]);
+    e.chord = std::hypot(e.bx - ax, e.by - ay);
+    return e;
+}
+
+// Where p lies against an arc's circle, beyond `margin` of it: 1 outside, -1 inside, 0 within it
+// (or too near the margin for the square of the distance to tell; centre_distance is then the
+// measured distance, which decides). The square decides only where it is clear of the limits by
+// far more than the rounding of either form.
+[[gnu::always_inline]] inline int circle_side(const element_shape& e, double px, double py, double margin,
+                                              double& centre_distance)
+{
+    const double dx = px - e.cx, dy = py - e.cy, d2 = dx * dx + dy * dy;
+    const double outer = e.r + margin, inner = e.r - margin;
+    if (d2 > outer * outer * (1.0 + kSquareMargin)) return 1;
+    if (inner > 0.0 && d2 < inner * inner * (1.0 - kSquareMargin)) return -1;
+    centre_distance = std::hypot(dx, dy);
+    if (!(std::fabs(centre_distance - e.r) > margin)) return 0;
+    return centre_distance < e.r ? -1 : 1;
+}
+
+// The test of one element: false when p is too near it; otherwise flips `odd` for each crossing
+// of the ray from p with the element as it is sampled. A line (or an arc the sampling takes as a
+// line) crosses as a line. An arc crosses as its chord plus, when p lies in the circular segment
+// between arc and chord, once more: the sampled chords of the arc and the chord bound a region
+// that holds p exactly when the segment does, while p stays clear of the circle by more than the
+// chords stray from it and, inside the circle, clear of the chord. Inlined into both of its walks:
+// it runs for every element a point meets, and a call costs a good part of what a line's test
+// does.
+[[gnu::always_inline]] inline bool far_from_shape(const element_shape& e, double px, double py, double reach,
+                                                  double slack, bool& odd)
+{
+    const double ax = e.ax, ay = e.ay, bx = e.bx, by = e.by;
+    if (!e.arc) {
         if (!farther_from_segment(px, py, ax, ay, bx, by, reach, slack)) return false;
         odd ^= crosses_ray(px, py, ax, ay, bx, by);
         return true;
     }
-    const double slop = arc_slop(r, start_radius, std::hypot(bx - cx, by - cy));
-    const int direction = pk_arc_direction(loop.y[i + 1]);
-    const double chord = std::hypot(bx - ax, by - ay);
+    const double r = e.r, cx = e.cx, cy = e.cy, slop = e.slop, chord = e.chord;
     // Which side of the chord p lies on: 1 the arc's (a counter-clockwise arc lies right of its
     // chord, a clockwise one left), -1 the other, 0 too near to tell (the true chord's line may
     // turn from this one by the slop at either end).
@@ -262,30 +301,63 @@ double arc_slop(double r, double start_radius, double end_radius)
         if (!(chord > kShortestChordShare * r)) return 0;
         const double side = ((bx - ax) * (py - ay) - (by - ay) * (px - ax)) / chord;
         if (!(std::fabs(side) > reach + slop * (1.0 + 4.0 * r / chord))) return 0;
-        return (direction > 0) == (side < 0.0) ? 1 : -1;
+        return (e.direction > 0) == (side < 0.0) ? 1 : -1;
     };
-    const double centre_distance = std::hypot(px - cx, py - cy);
+    double centre_distance = 0.0;
+    const int circle = circle_side(e, px, py, reach + slop, centre_distance);
     bool in_segment = false;
-    if (std::fabs(centre_distance - r) > reach + slop) {
-        if (centre_distance < r) {
-            const int side = chord_side();
-            if (side == 0) return false;
-            in_segment = side > 0;
-        }
-    } else {
+    if (circle < 0) {
+        const int side = chord_side();
+        if (side == 0) return false;
+        in_segment = side > 0;
+    } else if (circle == 0) {
         // Near the circle p is clear of the arc only beside it: the sampled chords keep within the
         // arc's angle and the slop of the circle, so none comes nearer p than its nearer end less
         // twice the slop (the end and the chords' last point on its radius each stray by the slop).
         // There p lies on the chord's other side.
         double sweep = 0.0, at = 0.0;
-        arc_sweep(direction, cx, cy, ax, ay, bx, by, sweep);
-        arc_sweep(direction, cx, cy, ax, ay, px, py, at);
+        arc_sweep(e.direction, cx, cy, ax, ay, bx, by, sweep);
+        arc_sweep(e.direction, cx, cy, ax, ay, px, py, at);
         if (!(at > sweep + kAngleSlack && at < kTwoPi - kAngleSlack)) return false;
         if (!(std::min(std::hypot(px - ax, py - ay), std::hypot(px - bx, py - by)) > reach + 2.0 * slop)) return false;
         if (chord_side() >= 0) return false;
     }
     odd ^= crosses_ray(px, py, ax, ay, bx, by) != in_segment;
     return true;
+}
+
+// How far an arc's slop can reach at most, from the squares of its ends' distances from the centre:
+// |s - r| = |s^2 - r^2| / (s + r) is at most |s^2 - r^2| / r, and the rounding of the squares is
+// far below the margin added.
+double arc_slop_bound(double r, double start_square, double end_square)
+{
+    constexpr double kBoundMargin = 1.0e-9;
+    const double r2 = r * r;
+    const double off = (std::fabs(start_square - r2) + std::fabs(end_square - r2)) / r;
+    return arc_slop(r, r, r) + off + kBoundMargin * (1.0 + r + off);
+}
+
+// far_from_shape for element i of the loop from a, without its shape where the point lies outside
+// the circle of an arc by more than its slop can reach: the arc then only crosses as its chord.
+// Most elements a walk meets lie so, and their shapes would take three distances each.
+[[gnu::always_inline]] inline bool far_from_element(const pokarr& loop, int i, double ax, double ay, double px,
+                                                    double py, double reach, double slack, bool& odd)
+{
+    if (pk_is_marker(loop.x[i])) {
+        const double r = loop.x[i + 1], cx = loop.x[i + 2], cy = loop.y[i + 2];
+        const double bx = loop.x[i + 3], by = loop.y[i + 3];
+        const double sx = ax - cx, sy = ay - cy, ex = bx - cx, ey = by - cy;
+        const double start_square = sx * sx + sy * sy;
+        if (r > 0.0 && start_square > 0.0) {
+            const double dx = px - cx, dy = py - cy;
+            const double outer = r + reach + arc_slop_bound(r, start_square, ex * ex + ey * ey);
+            if (dx * dx + dy * dy > outer * outer * (1.0 + kSquareMargin)) {
+                odd ^= crosses_ray(px, py, ax, ay, bx, by);
+                return true;
+            }
+        }
+    }
+    return far_from_shape(shape_of(loop, i, ax, ay), px, py, reach, slack, odd);
 }
 
 // The host's polygon test over the sampled loop decided without the sampling, for a point clear
@@ -298,7 +370,7 @@ int far_point_side(const pokarr& loop, double px, double py, double band, double
     bool odd = false;
     double ax = loop.x[0], ay = loop.y[0];
     for (int i = 1; i < loop.count;) {
-        if (!far_from_element(loop, i, px, py, reach, slack, ax, ay, odd)) return kSideUnknown;
+        if (!far_from_element(loop, i, ax, ay, px, py, reach, slack, odd)) return kSideUnknown;
         const int end = pk_is_marker(loop.x[i]) ? i + 3 : i;
         ax = loop.x[end], ay = loop.y[end];
         i = end + 1;
@@ -315,33 +387,29 @@ std::array<double, 4> segment_reach_box(double ax, double ay, double bx, double 
     return {std::min(ax, bx) - clear, std::min(ay, by) - clear, std::max(ax, bx) + clear, std::max(ay, by) + clear};
 }
 
-// A box outside whose y range, or right of which, a point gets from far_from_element (element i
-// from a, with reach and slack as there) neither "too near" nor a crossing: the ray from it
-// passes the element's chord, and a point clear of an arc's circle by more than its slop lies
-// outside the circle. Beyond the box by the loop's slack, far above the rounding of the
-// coordinates, the measures of far_from_element keep clear of their limits.
-std::array<double, 4> element_reach_box(const pokarr& loop, int i, double ax, double ay, double reach, double slack)
+// A box outside whose y range, or right of which, a point gets from far_from_shape (with reach and
+// slack as there) neither "too near" nor a crossing: the ray from it passes the element's chord,
+// and a point clear of an arc's circle by more than its slop lies outside the circle. Beyond the
+// box by the loop's slack, far above the rounding of the coordinates, the measures of
+// far_from_shape keep clear of their limits.
+std::array<double, 4> element_reach_box(const element_shape& e, double reach, double slack)
 {
-    const bool arc = pk_is_marker(loop.x[i]);
-    const double bx = arc ? loop.x[i + 3] : loop.x[i], by = arc ? loop.y[i + 3] : loop.y[i];
-    std::array<double, 4> box = segment_reach_box(ax, ay, bx, by, reach + slack);
-    const double r = arc ? loop.x[i + 1] : 0.0;
-    const double cx = arc ? loop.x[i + 2] : 0.0, cy = arc ? loop.y[i + 2] : 0.0;
-    const double start_radius = arc ? std::hypot(ax - cx, ay - cy) : 0.0;
-    if (!arc || !(r > 0.0) || !(start_radius > 0.0)) return box;
-    const double wide = reach + arc_slop(r, start_radius, std::hypot(bx - cx, by - cy)) + slack;
-    box[0] = std::min(box[0], cx - r - wide), box[1] = std::min(box[1], cy - r - wide);
-    box[2] = std::max(box[2], cx + r + wide), box[3] = std::max(box[3], cy + r + wide);
+    std::array<double, 4> box = segment_reach_box(e.ax, e.ay, e.bx, e.by, reach + slack);
+    if (!e.arc) return box;
+    const double wide = reach + e.slop + slack;
+    box[0] = std::min(box[0], e.cx - e.r - wide), box[1] = std::min(box[1], e.cy - e.r - wide);
+    box[2] = std::max(box[2], e.cx + e.r + wide), box[3] = std::max(box[3], e.cy + e.r + wide);
     return box;
 }
 
 }  // namespace
 
-// The elements of a loop in rows, their boxes widened for one reach (see element_reach_box); the
-// last box is the closing line's, from the loop's last entry back to its first.
+// The elements of a loop in rows, their boxes widened for one reach (see element_reach_box), each
+// with what its test measures of it alone; the last box is the closing line's, from the loop's
+// last entry back to its first.
 struct inside_rows {
     ray_rows rows;
-    std::vector<int> starts;  // per box, the element's first entry (the loop's count: the closing line)
+    std::vector<element_shape> shapes;  // per box
     double reach = 0.0;
 };
 
@@ -351,32 +419,28 @@ void build_rows(const pokarr& loop, double reach, double slack, inside_rows& r)
 {
     r.reach = reach;
     r.rows.boxes.clear();
-    r.starts.clear();
+    r.shapes.clear();
     for (int i = 1; i < loop.count;) {
-        r.rows.boxes.push_back(element_reach_box(loop, i, loop.x[i - 1], loop.y[i - 1], reach, slack));
-        r.starts.push_back(i);
+        r.shapes.push_back(shape_of(loop, i, loop.x[i - 1], loop.y[i - 1]));
+        r.rows.boxes.push_back(element_reach_box(r.shapes.back(), reach, slack));
         i = (pk_is_marker(loop.x[i]) ? i + 3 : i) + 1;
     }
     const int last = loop.count - 1;
-    r.rows.boxes.push_back(segment_reach_box(loop.x[last], loop.y[last], loop.x[0], loop.y[0], reach + slack));
-    r.starts.push_back(loop.count);
+    element_shape closing;
+    closing.ax = loop.x[last], closing.ay = loop.y[last], closing.bx = loop.x[0], closing.by = loop.y[0];
+    r.shapes.push_back(closing);
+    r.rows.boxes.push_back(element_reach_box(closing, reach, slack));
     ray_rows_build(r.rows);
 }
 
 // far_point_side from the rows: only the elements whose boxes the point's ray meets can answer
 // "too near" or flip the count, and the count's parity does not depend on their order.
-int far_point_side(const pokarr& loop, const inside_rows& r, double px, double py, double slack)
+int far_point_side(const inside_rows& r, double px, double py, double slack)
 {
     const double reach = r.reach;
     bool odd = false;
     const bool far = ray_rows_visit(r.rows, px, py, [&](int k) {
-        const int i = r.starts[static_cast<std::size_t>(k)];
-        if (i < loop.count) return far_from_element(loop, i, px, py, reach, slack, loop.x[i - 1], loop.y[i - 1], odd);
-        const int last = loop.count - 1;
-        const double ax = loop.x[last], ay = loop.y[last];
-        if (!farther_from_segment(px, py, ax, ay, loop.x[0], loop.y[0], reach, slack)) return false;
-        odd ^= crosses_ray(px, py, ax, ay, loop.x[0], loop.y[0]);
-        return true;
+        return far_from_shape(r.shapes[static_cast<std::size_t>(k)], px, py, reach, slack, odd);
     });
     if (!far) return kSideUnknown;
     return odd ? kLoopInside : kLoopOutside;
@@ -407,7 +471,7 @@ const inside_rows* rows_for(inside_loop& p, double band)
 int far_side(inside_loop& p, double px, double py, double band)
 {
     const inside_rows* rows = rows_for(p, band);
-    if (rows != nullptr) return far_point_side(*p.loop, *rows, px, py, p.slack);
+    if (rows != nullptr) return far_point_side(*rows, px, py, p.slack);
     return far_point_side(*p.loop, px, py, band, p.slack);
 }
 

@@ -48,6 +48,9 @@ constexpr int kTransitionHalvings = 6;
 // The distance of a point to an arc, measured through its nearest point, may differ from its
 // distance to the arc's circle by rounding of this share of the radius.
 constexpr double kCircleRounding = 1.0e-9;
+// Relative reach of a squared distance around a squared limit within which the distance itself
+// decides: far above the few units in the last place by which the two forms can differ.
+constexpr double kSquareMargin = 1.0e-12;
 // An element of the cut path as the cut-once search handles it: ends, and for an arc its circle
 // and way round; split and turned round freely.
 struct piece {
@@ -247,8 +250,14 @@ std::size_t turn_count(const std::vector<piece>& w, double near)
 bool off_circle(const piece& p, double x, double y, double near)
 {
     if (!p.arc) return false;
-    const double r = std::fabs(p.r);
-    return std::fabs(std::hypot(x - p.cx, y - p.cy) - r) > near + kCircleRounding * std::max(r, near);
+    const double r = std::fabs(p.r), reach = near + kCircleRounding * std::max(r, near);
+    // The square of the distance decides where it lies clear of the limits by far more than the
+    // rounding of either form; near them the distance itself does.
+    const double dx = x - p.cx, dy = y - p.cy, d2 = dx * dx + dy * dy;
+    const double outer = r + reach, inner = r - reach;
+    if (d2 > outer * outer * (1.0 + kSquareMargin)) return true;
+    if (inner > 0.0 && d2 < inner * inner * (1.0 - kSquareMargin)) return true;
+    return std::fabs(std::hypot(dx, dy) - r) > reach;
 }
 
 // How many spans the points tested along a piece make: one every `spacing`, within
@@ -291,14 +300,23 @@ struct pass_over {
 struct pass_reach {
     const std::vector<piece>* path = nullptr;
     double near = 0.0;
-    std::vector<int> spans;                                     // per piece, as sample_spans
-    std::vector<std::vector<std::vector<std::uint32_t>>> rows;  // [piece][point] -> near pieces
-    std::size_t over_offset = 0;                                // the offset `over` was asked for
-    std::vector<pass_over> over;                                // per piece of the path
+    std::vector<int> spans;  // per piece, as sample_spans
+    // Per piece, the near pieces of its points asked so far, one after another: point j's are
+    // near[ends[j - 1] .. ends[j]) (from 0 for the first).
+    struct near_row {
+        std::vector<std::uint32_t> near;
+        std::vector<std::uint32_t> ends;
+    };
+    std::vector<near_row> rows;
+    std::size_t over_offset = 0;  // the offset `over` was asked for
+    std::vector<pass_over> over;  // per piece of the path
     // A long path's pieces, their boxes widened by `near`, in a grid made at the first point
     // asked: a point then meets only the pieces whose boxes hold it.
     std::unique_ptr<box_grid> grid;
     std::vector<int> met;  // scratch: the pieces a point meets
+    // Per piece of the path, whether it turns back where the piece starts (turn_at; -1 until
+    // asked): the path turned round turns back at the same pieces.
+    std::vector<signed char> turns;
 };
 
 pass_reach reach_of(const std::vector<piece>& path, double near)
@@ -338,19 +356,26 @@ const std::vector<int>& pieces_about(pass_reach& r, double x, double y)
 }
 
 // The pieces near point j (of spans + 1, ends included) tested along piece g of the path.
-const std::vector<std::uint32_t>& near_pieces(pass_reach& r, std::size_t g, std::size_t j)
+struct near_list {
+    const std::uint32_t* first;
+    const std::uint32_t* last;
+    const std::uint32_t* begin() const { return first; }
+    const std::uint32_t* end() const { return last; }
+};
+near_list near_pieces(pass_reach& r, std::size_t g, std::size_t j)
 {
-    auto& row = r.rows[g];
+    pass_reach::near_row& row = r.rows[g];
     const std::vector<piece>& w = *r.path;
-    while (row.size() <= j) {
+    while (row.ends.size() <= j) {
         double x = 0.0, y = 0.0;
-        piece_point(w[g], static_cast<double>(row.size()) / r.spans[g], x, y);
-        std::vector<std::uint32_t>& point = row.emplace_back();
+        piece_point(w[g], static_cast<double>(row.ends.size()) / r.spans[g], x, y);
         for (const int k : pieces_about(r, x, y))
             if (piece_near(w[static_cast<std::size_t>(k)], x, y, r.near))
-                point.push_back(static_cast<std::uint32_t>(k));
+                row.near.push_back(static_cast<std::uint32_t>(k));
+        row.ends.push_back(static_cast<std::uint32_t>(row.near.size()));
     }
-    return row[j];
+    const std::uint32_t from = j == 0 ? 0 : row.ends[j - 1];
+    return {row.near.data() + from, row.near.data() + row.ends[j]};
 }
 
 // The highest place, in the path turned `offset` places round, of the pieces near point j of
@@ -385,6 +410,17 @@ bool run_over(pass_reach& reach, std::size_t offset, std::size_t p, std::size_t 
     return o.lowest >= least;
 }
 
+// turn_at for piece p of the path turned `offset` places round (piece p + offset of reach's
+// path): the turn before a piece is looked for all round the path, wherever it starts.
+bool turn_of(pass_reach& reach, std::size_t offset, std::size_t p)
+{
+    const std::vector<piece>& w = *reach.path;
+    if (reach.turns.size() != w.size()) reach.turns.assign(w.size(), -1);
+    const std::size_t g = (p + offset) % w.size();
+    if (reach.turns[g] < 0) reach.turns[g] = turn_at(w, g, reach.near) ? 1 : 0;
+    return reach.turns[g] != 0;
+}
+
 // Whether the vertex before piece k of the path turned `offset` places round is the foot of a
 // pass, where its sides part: the piece before it is run over by the path from k on, piece k by
 // none after it. A path entered at a pass's turn runs along one side from the entry and comes back
@@ -395,17 +431,44 @@ bool foot_at(pass_reach& reach, std::size_t offset, std::size_t k)
            !run_over(reach, offset, k, k + 1);
 }
 
-// The vertex of pieces [from, to) (from .. to: the start of each and the end of the last) within
-// `near` of the point, as an index from `from`; -1 when none.
-int vertex_near(const std::vector<piece>& w, std::size_t from, std::size_t to, double x, double y, double near)
+// The vertices of a path (the start of each piece, then the end of the last), sorted along x: the
+// vertices near a point are then found without a look at every one. The cut search asks it for
+// the ends of every detour of every turn.
+struct path_vertices {
+    struct vertex {
+        double x = 0.0, y = 0.0;
+        std::size_t k = 0;  // the vertex's place: the start of piece k, or the path's end
+    };
+    std::vector<vertex> by_x;
+};
+
+path_vertices vertices_of(const std::vector<piece>& w)
 {
-    for (std::size_t k = from; k <= to; ++k) {
-        const double vx = k < to ? w[k].sx : w[to - 1].ex, vy = k < to ? w[k].sy : w[to - 1].ey;
+    path_vertices v;
+    v.by_x.reserve(w.size() + 1);
+    for (std::size_t k = 0; k < w.size(); ++k) v.by_x.push_back({w[k].sx, w[k].sy, k});
+    if (!w.empty()) v.by_x.push_back({w.back().ex, w.back().ey, w.size()});
+    std::sort(v.by_x.begin(), v.by_x.end(),
+              [](const path_vertices::vertex& a, const path_vertices::vertex& b) { return a.x < b.x; });
+    return v;
+}
+
+// The first vertex from place `from` on within `near` of the point, as an index from `from`; -1
+// when none.
+int vertex_near(const path_vertices& v, std::size_t from, double x, double y, double near)
+{
+    // The vertices twice as far along x and more cannot be within `near`, whatever the rounding of
+    // the window's ends; each in the window is measured as a look at every vertex measures it.
+    const auto first = std::lower_bound(v.by_x.begin(), v.by_x.end(), x - 2.0 * near,
+                                        [](const path_vertices::vertex& a, double limit) { return a.x < limit; });
+    std::size_t best = v.by_x.size();
+    for (auto it = first; it != v.by_x.end() && it->x <= x + 2.0 * near; ++it) {
+        if (it->k < from || it->k >= best) continue;
         // A vertex farther along x or y than `near` is farther in all: the distance is not needed.
-        if (std::fabs(vx - x) > near || std::fabs(vy - y) > near) continue;
-        if (std::hypot(vx - x, vy - y) <= near) return static_cast<int>(k - from);
+        if (std::fabs(it->x - x) > near || std::fabs(it->y - y) > near) continue;
+        if (std::hypot(it->x - x, it->y - y) <= near) best = it->k;
     }
-    return -1;
+    return best < v.by_x.size() ? static_cast<int>(best - from) : -1;
 }
 
 // The length of pieces [from, to).
@@ -458,8 +521,8 @@ void sweep_to(pass_reach& reach, std::size_t offset, std::size_t split, split_sw
 
 // The stretches the cut from the turn before piece `split` goes along; false when one does not
 // start and end on vertices of R. The sweep is brought up to the split.
-bool detours_from_turn(const std::vector<piece>& w, std::size_t split, double near, pass_reach& reach,
-                       std::size_t offset, split_sweep& sweep, std::vector<detour>& detours)
+bool detours_from_turn(const std::vector<piece>& w, const path_vertices& vertices, std::size_t split, double near,
+                       pass_reach& reach, std::size_t offset, split_sweep& sweep, std::vector<detour>& detours)
 {
     detours.clear();
     sweep_to(reach, offset, split, sweep);
@@ -476,15 +539,15 @@ bool detours_from_turn(const std::vector<piece>& w, std::size_t split, double ne
     // before its start.
     const double join_reach = kJoinShare * near;
     for (detour& d : detours) {
-        d.from = vertex_near(w, split, w.size(), w[d.first].sx, w[d.first].sy, near);
+        d.from = vertex_near(vertices, split, w[d.first].sx, w[d.first].sy, near);
         for (double taken = 0.0; d.from < 0 && d.first > 0 && taken + w[d.first - 1].length <= join_reach;) {
             taken += w[--d.first].length;
-            d.from = vertex_near(w, split, w.size(), w[d.first].sx, w[d.first].sy, near);
+            d.from = vertex_near(vertices, split, w[d.first].sx, w[d.first].sy, near);
         }
-        d.to = vertex_near(w, split, w.size(), w[d.last].ex, w[d.last].ey, near);
+        d.to = vertex_near(vertices, split, w[d.last].ex, w[d.last].ey, near);
         for (double taken = 0.0; d.to < 0 && d.last + 1 < split && taken + w[d.last + 1].length <= join_reach;) {
             taken += w[++d.last].length;
-            d.to = vertex_near(w, split, w.size(), w[d.last].ex, w[d.last].ey, near);
+            d.to = vertex_near(vertices, split, w[d.last].ex, w[d.last].ey, near);
         }
         if (d.from < 0 || d.to < 0) return false;
     }
@@ -611,13 +674,34 @@ bool opening_near(const std::vector<piece>& head, double x, double y, double ux,
 }
 
 // Whether the point at t along the tested piece lies within `near` of the opening `head`,
-// running back against it only with `back_only`.
-bool over_opening_at(const piece& tested, double t, const std::vector<piece>& head, double near, bool back_only)
+// running back against it only with `back_only`; (x, y) the point.
+bool over_opening_at(const piece& tested, double t, const std::vector<piece>& head, double near, bool back_only,
+                     double& x, double& y)
 {
-    double x = 0.0, y = 0.0, ux = 0.0, uy = 0.0;
+    double ux = 0.0, uy = 0.0;
     piece_point(tested, t, x, y);
     if (back_only) piece_direction(tested, x, y, ux, uy);
     return opening_near(head, x, y, ux, uy, near, back_only);
+}
+
+bool over_opening_at(const piece& tested, double t, const std::vector<piece>& head, double near, bool back_only)
+{
+    double x = 0.0, y = 0.0;
+    return over_opening_at(tested, t, head, near, back_only, x, y);
+}
+
+// How many of the next points tested along a piece, `step` of its length apart, surely lie off the
+// opening as (x, y) does: every piece of the opening lies in `box`, and a point beyond the box
+// widened by `near` along x or y is near none of them. A point moves no farther than the length
+// along the piece between it and another, which the margin keeps clear of the rounding of the
+// points worked out.
+int points_off_opening(const double box[4], double near, double x, double y, double step)
+{
+    constexpr double kPointRounding = 1.0e-9;
+    const double outside = std::max({box[0] - near - x, x - box[2] - near, box[1] - near - y, y - box[3] - near});
+    const double room = outside - kPointRounding * (1.0 + std::fabs(x) + std::fabs(y));
+    if (!(step > 0.0) || !(room > 0.0)) return 0;
+    return static_cast<int>(std::min(std::floor(room / step), 1.0e6));
 }
 
 // Adds to `over` the length of the cut's stretch from `from` to `to` (each_in_stretch) that lies
@@ -636,10 +720,16 @@ void add_run_over(const std::vector<piece>& cut, double from_length, double to_l
         if (b[0] > box[2] + clear || b[2] < box[0] - clear || b[1] > box[3] + clear || b[3] < box[1] - clear)
             return true;
         const int spans = sample_spans(tested, spacing);
-        bool before = over_opening_at(tested, 0.0, head, near, back_only);
+        const double step = tested.length / spans;
+        double x = 0.0, y = 0.0;
+        bool before = over_opening_at(tested, 0.0, head, near, back_only, x, y);
+        // The points up to `off` are known to lie off the opening without being worked out.
+        int off = before ? 0 : points_off_opening(box, near, x, y, step);
         for (int j = 1; j <= spans; ++j) {
+            if (j <= off) continue;
             const double from = static_cast<double>(j - 1) / spans, to = static_cast<double>(j) / spans;
-            const bool after = over_opening_at(tested, to, head, near, back_only);
+            const bool after = over_opening_at(tested, to, head, near, back_only, x, y);
+            if (!after) off = j + points_off_opening(box, near, x, y, step);
             double share = before ? to - from : 0.0;
             if (before != after) {
                 // The place between the two points where the answer changes.
@@ -727,9 +817,10 @@ double shortest_cut(const std::vector<piece>& w, double near, pass_reach& reach,
     std::vector<candidate_cut> candidates;
     std::vector<detour> detours;
     split_sweep sweep;
+    const path_vertices vertices = vertices_of(w);
     for (std::size_t split = 1; split < w.size(); ++split) {
-        if (!(turn_at(w, split, near) || foot_at(reach, offset, split)) ||
-            !detours_from_turn(w, split, near, reach, offset, sweep, detours))
+        if (!(turn_of(reach, offset, split) || foot_at(reach, offset, split)) ||
+            !detours_from_turn(w, vertices, split, near, reach, offset, sweep, detours))
             continue;
         // The cut's length first, summed in its order: its pieces are laid out only for a cut
         // that may take the best one's place.
@@ -828,7 +919,7 @@ void collapse_pass_turns(const pokarr& loop, double near, const pass_limits& mos
     for (std::size_t k = 0; k < w.size(); ++k) {
         // An entry starts a piece of the loop as read; the split leaves such a start first.
         if (k > 0 && w[k - 1].start == w[k].start) continue;
-        if (!turn_at(w, k, near) && std::find(also.begin(), also.end(), w[k].start) == also.end()) continue;
+        if (!turn_of(reach, 0, k) && std::find(also.begin(), also.end(), w[k].start) == also.end()) continue;
         from_turn.assign(w.begin() + static_cast<std::ptrdiff_t>(k), w.end());
         from_turn.insert(from_turn.end(), w.begin(), w.begin() + static_cast<std::ptrdiff_t>(k));
         bool clean = false;

@@ -141,20 +141,19 @@ struct stage_run {
         : v(values), entries(tables), z(heights), outer_branches(branches), status(status_out)
     {
         // The stage asks only whether its moves are clear.
-        islands.crossed_only = true;
+        islands.list.crossed_only = true;
     }
     const stage_values& v;
     cut_entry_tables& entries;
     double* z;
     int& outer_branches;
     int& status;
-    // The host's surface algorithm runs (asked once: nothing in the stage changes it).
-    const bool surfaces = D3DS_algorithmIsRun() != 0;
     std::vector<int> pending;  // closing lanes to take up at once
     int rescan_from = 0;       // the scan goes on from here (0: from where it stood)
-    // The island lanes of the move tests, as listed at this lane count and branch count.
-    island_test_lanes islands;
-    int listed_count = -1, listed_branches = -1;
+    // The island lanes of the move tests, following the table as it grows, and looked at whole
+    // again when the branch count (the levels) changed since.
+    island_test_lanes_kept islands;
+    int listed_branches = -1;
     // The outer lanes of the move tests across branches, as listed at this lane count (the stage
     // changes no lane's status and only appends closing lanes).
     island_test_lanes outer;
@@ -247,17 +246,16 @@ stage_run::parent_read* parent_lane(stage_run& s, int n)
 }
 
 // The island lanes of the move tests. The stage changes levels only when it opens a branch, and
-// adds lanes: the list is made again after either. On surfaces the list follows the parents of
-// the closed lanes, which the stage also changes: it is made for every test there.
+// otherwise only appends lanes: the list reads the lanes appended since it last looked, and the
+// whole table after a branch opened. On surfaces the list follows the parents of the closed
+// lanes, which the stage also changes: it is made for every test there.
 island_test_lanes& island_lanes(stage_run& s)
 {
-    const int count = lane_table_block.count;
-    if (s.surfaces || s.listed_count != count || s.listed_branches != s.outer_branches) {
-        island_test_lanes_list(s.islands);
-        s.listed_count = count;
+    if (s.listed_branches != s.outer_branches) {
+        island_test_lanes_look_again(s.islands);
         s.listed_branches = s.outer_branches;
     }
-    return s.islands;
+    return island_test_lanes_follow(s.islands);
 }
 
 // The outer lanes of the move tests across branches, listed again when the table has grown.

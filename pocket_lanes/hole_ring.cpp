@@ -207,7 +207,7 @@ bool hole_meets_island(int lane_l, int& status)
         if (where == kLoopInside) return true;
         if (!(limit > 0.0)) continue;
         chord_loop_make(island.a, sagitta, island_line);
-        if (chord_loop_distance(limit, hole_line, island_line) < limit) return true;
+        if (chord_loops_nearer(limit, hole_line, island_line)) return true;
     }
     return false;
 }

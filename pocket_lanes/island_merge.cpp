@@ -332,6 +332,14 @@ public:
         return static_cast<int>(lanes_.size()) - 1;
     }
     int lane(int b) const { return lanes_[static_cast<std::size_t>(b)]; }
+    // lane_box_known_apart of branch b's lane, its box kept once the cache holds it.
+    bool known_apart(int b, const double* box)
+    {
+        kept_box& kept = boxes_[static_cast<std::size_t>(b)];
+        if (!kept.known) kept.known = lane_box_cached(lane(b), kept.box);
+        return kept.known &&
+               (box[0] > kept.box[2] || box[2] < kept.box[0] || box[1] > kept.box[3] || box[3] < kept.box[1]);
+    }
     prepared* ready(ilscom_call& c, int b)
     {
         std::unique_ptr<prepared>& p = ready_[static_cast<std::size_t>(b)];
@@ -362,10 +370,16 @@ private:
         for (const int n : found) lanes_.push_back(n != 0 && lt.group[n] != 0 ? n : 0);
         ready_.clear();
         ready_.resize(lanes_.size());
+        boxes_.assign(lanes_.size(), {});
         known_ = true;
     }
+    struct kept_box {
+        bool known = false;
+        double box[4] = {};
+    };
     bool known_ = false;
     std::vector<int> lanes_;
+    std::vector<kept_box> boxes_;
     std::vector<std::unique_ptr<prepared>> ready_;
 };
 
@@ -409,8 +423,8 @@ bool branch_keeps_apart(ilscom_call& c, merge_branches& branches, int island_lan
     const bool boxed = c.box_test && box_at_hand(island_lane, island, island_box);
     for (int b = 1; b <= count; ++b) {
         const int lane_c = branches.lane(b);
-        if (lane_c == 0 || branch_cut_from(lane_c, island_lane)) continue;
-        if (boxed && lane_box_known_apart(island_box, lane_c)) continue;
+        if (lane_c == 0 || (boxed && branches.known_apart(b, island_box)) || branch_cut_from(lane_c, island_lane))
+            continue;
         merge_branches::prepared* branch = branches.ready(c, b);
         if (branch == nullptr) return false;
         int status = 0;

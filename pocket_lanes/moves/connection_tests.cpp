@@ -321,6 +321,12 @@ island_test_lanes& island_test_lanes_follow(island_test_lanes_kept& kept)
     return kept.list;
 }
 
+void island_test_lanes_look_again(island_test_lanes_kept& kept)
+{
+    kept.seen = 0;
+    kept.islands = -1;
+}
+
 namespace {
 
 // Lists of fewer lanes are scanned lane by lane; a list that has answered this many moves as it

@@ -92,6 +92,9 @@ struct island_test_lanes_kept {
 // Brings the kept list up to the lane table (the same lanes, in the same order, as
 // island_test_lanes_list makes).
 island_test_lanes& island_test_lanes_follow(island_test_lanes_kept& kept);
+// Makes the next look read the whole table again, for a stage that changed the levels of lanes
+// the table held (the list keeps what it knew of the lanes it still holds in the same places).
+void island_test_lanes_look_again(island_test_lanes_kept& kept);
 void conn_hits_island_listed(island_test_lanes& list, int lane_a, int lane_b, const double* start, const double* end,
                              int& hit, int& status);
 

@@ -1,5 +1,6 @@
 // Loops sampled into chords and their least distance: apart, crossing where no vertex of either
-// comes near the other, out of reach, and large arcs sampled within the chord tolerance.
+// comes near the other, out of reach, and large arcs sampled within the chord tolerance; the test
+// of a limit answers as the distance does.
 #include "pocket_lanes/lane_test_support.hpp"
 
 #include "pocket_arrays/chord_loop.hpp"
@@ -56,6 +57,15 @@ TEST_F(LaneTest, ChordLoopDistanceCountsCrossingsAndKeepsWithinTheChords)
         chord_loop_make(b, kChord, cb);
         EXPECT_NEAR(chord_loop_distance(r.reach, ca, cb), r.distance, r.within) << r.name;
         EXPECT_NEAR(chord_loop_distance(r.reach, cb, ca), r.distance, r.within) << r.name << ", the other way";
+        // The test of a limit answers as the distance does, at limits about the distance and at
+        // the reach; a pair beyond the reach is nearer no limit within it.
+        const double found = chord_loop_distance(r.reach, ca, cb);
+        for (const double limit : {r.reach, found - 1e-6, found + 1e-6, 0.5 * found}) {
+            if (!(limit > 0.0) || limit > r.reach) continue;
+            EXPECT_EQ(chord_loops_nearer(limit, ca, cb), chord_loop_distance(limit, ca, cb) < limit)
+                << r.name << ", limit " << limit;
+            EXPECT_EQ(chord_loops_nearer(limit, cb, ca), found < limit) << r.name << ", limit " << limit;
+        }
         pokarr_free(a);
         pokarr_free(b);
     }
