@@ -196,7 +196,8 @@ double segment_element_distance(point p, point q, const element& e)
     if (e.arc && e.sharp.empty()) return segment_arc_distance(p, q, e);
     const std::vector<point> path = path_of(e);
     double best = segments_distance(p, q, path[0], path[1]);
-    for (std::size_t k = 1; k + 1 < path.size(); ++k) best = std::min(best, segments_distance(p, q, path[k], path[k + 1]));
+    for (std::size_t k = 1; k + 1 < path.size(); ++k)
+        best = std::min(best, segments_distance(p, q, path[k], path[k + 1]));
     return best;
 }
 
@@ -218,7 +219,10 @@ point direction_at(const element& e, bool at_end)
     return e.dir() > 0 ? point{-ry, rx} : point{ry, -rx};
 }
 
-bool tangent(point u, point v) { return std::fabs(u.x * v.y - u.y * v.x) < kTangentSine && u.x * v.x + u.y * v.y > 0.0; }
+bool tangent(point u, point v)
+{
+    return std::fabs(u.x * v.y - u.y * v.x) < kTangentSine && u.x * v.x + u.y * v.y > 0.0;
+}
 
 // The mitre points of a corner arc: where the tangents at its ends meet, or for a turn beyond a
 // right angle where those of its halves meet the tangent at its middle.
@@ -263,9 +267,9 @@ bool sharpenable(const lane_shape& s, std::size_t i)
 // collapse lanes cut within their source), and the contour vertices by place.
 struct sharp_pocket {
     std::vector<lane_shape> shapes;
-    std::vector<int> contours;      // shape indexes of the contours
-    std::vector<double> clearance;  // each contour's offset
-    std::vector<int> cut;           // shape indexes of the lanes that are cut
+    std::vector<int> contours;                                // shape indexes of the contours
+    std::vector<double> clearance;                            // each contour's offset
+    std::vector<int> cut;                                     // shape indexes of the lanes that are cut
     std::map<std::pair<long long, long long>, int> vertices;  // contour of each vertex, by its rounded place
     double step = 0.0, tolerance = 0.0;
 };
@@ -334,8 +338,8 @@ bool holds_lane(const sharp_pocket& pocket, int own_shape, const element& arc, c
     for (const point& p : polygon) grow_box(box, p, 0.0);
     for (const int s : pocket.cut) {
         const lane_shape& shape = pocket.shapes[static_cast<std::size_t>(s)];
-        const bool within = shape.box[0] >= box[0] && shape.box[1] >= box[1] && shape.box[2] <= box[2] &&
-                            shape.box[3] <= box[3];
+        const bool within =
+            shape.box[0] >= box[0] && shape.box[1] >= box[1] && shape.box[2] <= box[2] && shape.box[3] <= box[3];
         if (s == own_shape || shape.elements.empty() || !within) continue;
         const point p = shape.elements.front().a;
         bool inside = distance(p, arc.c) > arc.r();
