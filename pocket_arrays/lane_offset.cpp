@@ -22,11 +22,10 @@ constexpr int kMaxStaticEntries = 7000;
 constexpr double kCornerSineFloor = 0.033;
 // Cosines: above kStraightCosine two elements are one straight run; below -kReversalCosine a
 // turn is a reversal; a convex corner gets an arc only while the cosine is below kArcCosine;
-// a convex corner sharper than acos(kSquareCosine) (about 94.6 degrees) gets a square pair.
+// a convex corner sharper than acos(kSquareCornerCosine) gets a square pair (lane_offset.hpp).
 constexpr double kStraightCosine = 0.9999;
 constexpr double kReversalCosine = 0.9995;
 constexpr double kArcCosine = 0.99;
-constexpr double kSquareCosine = -0.08;
 // A concave square pair closer than this fraction of d collapses to the mitre point.
 constexpr double kSquareMerge = 0.01;
 // Squared slack of the mitre-fits-the-element test.
@@ -202,7 +201,7 @@ double mitre_reach2(double cosine, double distance)
     // c is the raw turn or a snapped zero, which the host's test takes as convex.
     const bool convex = c == 0.0 || raw_convex != 0;
     const bool square = !straight && (reversal || (c < 0.0 && min_len2 + kMitreSlack < t2) ||
-                                      (convex && cs < kSquareCosine) || (c < 0.0 && near_arc));
+                                      (convex && cs < kSquareCornerCosine) || (c < 0.0 && near_arc));
     const double e = raw_convex ? d : 0.0;
     if (square) {
         q1[0] = pu[0] + e * u[0], q1[1] = pu[1] + e * u[1];

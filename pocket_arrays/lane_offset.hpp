@@ -12,6 +12,11 @@ inline constexpr int kOffsetFailed = 11;
 // distance, a loop holding a non-finite number ("[lane_offset_2d3d] ..." on the error channel).
 inline constexpr int kOffsetRefused = -1;
 
+// The cosine of a convex corner's turn below which (a turn of more than about 94.6 degrees) the
+// corner rule gives the square pair of points, each the distance beyond the corner along its
+// element, and not the one mitre point, which would reach out without bound.
+inline constexpr double kSquareCornerCosine = -0.08;
+
 // Sides of the offset: right or left of the direction of travel.
 inline constexpr int kSideRight = 1;
 inline constexpr int kSideLeft = -1;

@@ -1,11 +1,14 @@
 // Sharp lane corners made from the round ones the lane loop laid: the lanes are read, their
-// corner arcs gathered by the contour vertex they turn about, each vertex's arcs sharpened from the
-// contour inwards while their mitres keep clear of everything else, and the lanes that changed
-// written back. offset_lanes calls it when the pocket asks for sharp corners.
+// corner arcs gathered by the contour vertex they turn about, each vertex's arcs made sharp from the
+// contour out as far as their corners keep clear of everything else (mitres, square pairs, or
+// chamfers cut short), cut lower from the outermost down where they would come near the arc after
+// them, and the lanes that changed written back. offset_lanes calls it when the pocket asks for
+// sharp corners.
 #include "pocket_lanes/sharp_corners.hpp"
 
 #include "pocket/lane_table.hpp"
 #include "pocket_arrays/chain_elements.hpp"
+#include "pocket_arrays/lane_offset.hpp"
 #include "pocket_arrays/pk_tolerance.hpp"
 #include "pocket_arrays/pocket_work.hpp"
 #include "pocket_arrays/pokarr_work.hpp"
@@ -15,6 +18,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -26,9 +30,11 @@ constexpr int kPlanar = 2;
 constexpr double kTangentSine = 1.0e-4;
 // A corner turning less than this has no mitre worth its point (the arc is all but a point).
 constexpr double kLeastTurn = 1.0e-3;
-// A corner turning more than a right angle is cut by the mitres of its two halves: one mitre
-// would reach out beyond its arc as far as the tangent of half the turn, without bound.
-constexpr double kOneMitreTurn = 0.5 * std::numbers::pi;
+// A corner's height is searched to this share of the pocket's tolerance.
+constexpr double kHeightPrecision = 0.25;
+// A corner about a vertex keeps this share of the distance between its arc and the next arc out
+// (the pocket's tolerance at least) from that arc's corner, or from the arc where it stays round.
+constexpr double kLeastGapShare = 0.25;
 // Points this near are one (the crossing tests' own distance). A mitre that comes within the
 // pocket's tolerance of another lane, or of its own lane elsewhere, meets it: the strings of points
 // the cut is fitted with may stand that far off the lane.
@@ -224,18 +230,47 @@ bool tangent(point u, point v)
     return std::fabs(u.x * v.y - u.y * v.x) < kTangentSine && u.x * v.x + u.y * v.y > 0.0;
 }
 
-// The mitre points of a corner arc: where the tangents at its ends meet, or for a turn beyond a
-// right angle where those of its halves meet the tangent at its middle.
-std::vector<point> mitre_points(const element& e)
+// How a corner arc is made sharp: the elements beside it run on beyond its ends by a reach along
+// their directions, and a chamfer square to the corner's bisector joins them. At the full reach
+// the corner is the one the raw offset makes with the corner-arc switch off: the mitre point where
+// the two meet, or, for a turn beyond acos(kSquareCornerCosine), the square pair a radius beyond
+// the arc's ends. A corner is measured by its height, the distance of its chamfer from the vertex:
+// the radius (the chamfer touching the arc's middle, the least reach) up to the full corner's.
+struct corner_form {
+    double r = 0.0, half_turn = 0.0;
+    bool mitre = false;  // the full corner is one point
+    point u, v;          // the directions of travel at the arc's start and end
+    double height(double reach) const { return r * std::cos(half_turn) + reach * std::sin(half_turn); }
+    double reach(double height) const { return (height - r * std::cos(half_turn)) / std::sin(half_turn); }
+    double full_reach() const { return mitre ? r * std::tan(half_turn) : r; }
+};
+
+corner_form form_of(const element& e)
 {
-    const double turn = sweep_of(e), r = e.r();
-    const point u = direction_at(e, false), v = direction_at(e, true);
-    if (turn <= kOneMitreTurn) {
-        const double reach = r * std::tan(0.5 * turn);
-        return {{e.a.x + reach * u.x, e.a.y + reach * u.y}};
-    }
-    const double reach = r * std::tan(0.25 * turn);
-    return {{e.a.x + reach * u.x, e.a.y + reach * u.y}, {e.b.x - reach * v.x, e.b.y - reach * v.y}};
+    corner_form f;
+    const double turn = sweep_of(e);
+    f.r = e.r();
+    f.half_turn = 0.5 * turn;
+    f.mitre = std::cos(turn) >= kSquareCornerCosine;
+    f.u = direction_at(e, false);
+    f.v = direction_at(e, true);
+    return f;
+}
+
+double full_height(const element& e)
+{
+    const corner_form f = form_of(e);
+    return f.height(f.full_reach());
+}
+
+// The corner's points at the height: the chamfer's ends, or the mitre point where they meet.
+std::vector<point> corner_points(const element& e, double height)
+{
+    const corner_form f = form_of(e);
+    const double reach = std::min(f.reach(height), f.full_reach());
+    const point p{e.a.x + reach * f.u.x, e.a.y + reach * f.u.y}, q{e.b.x - reach * f.v.x, e.b.y - reach * f.v.y};
+    if (distance(p, q) < kTouch) return {p};
+    return {p, q};
 }
 
 // A lane's arc that turns about a contour vertex.
@@ -305,7 +340,7 @@ bool segment_clear(const sharp_pocket& pocket, int own_shape, int own_element, p
         for (std::size_t k = 0; k < n; ++k) {
             const element& e = shape.elements[k];
             if (s == own_shape && static_cast<int>(k) == own_element) continue;
-            if (e.arc && e.sharp.empty() && distance(e.c, centre) < kPocketValueTolerance) continue;
+            if (e.arc && distance(e.c, centre) < kPocketValueTolerance) continue;
             double element_bounds[4];
             element_box(e, element_bounds);
             if (!boxes_meet(box, element_bounds, pocket.tolerance)) continue;
@@ -350,75 +385,157 @@ bool holds_lane(const sharp_pocket& pocket, int own_shape, const element& arc, c
     return false;
 }
 
-// Whether the corner arc's mitre keeps clear of everything else; its mitre points into `points`.
-bool mitre_clear(const sharp_pocket& pocket, const corner_arc& a, std::vector<point>& points)
-{
-    const element& e = pocket.shapes[static_cast<std::size_t>(a.shape)].elements[static_cast<std::size_t>(a.element)];
-    points = mitre_points(e);
-    std::vector<point> path{e.a};
-    path.insert(path.end(), points.begin(), points.end());
-    path.push_back(e.b);
-    for (std::size_t k = 0; k + 1 < path.size(); ++k)
-        if (!segment_clear(pocket, a.shape, a.element, path[k], path[k + 1], e.c)) return false;
-    return !holds_lane(pocket, a.shape, e, path);
-}
+using rank = std::vector<corner_arc>;
 
 element& element_of(sharp_pocket& pocket, const corner_arc& a)
 {
     return pocket.shapes[static_cast<std::size_t>(a.shape)].elements[static_cast<std::size_t>(a.element)];
 }
 
-// Whether a sharpened arc's mitre comes within the tolerance of one of the round arcs.
-bool reaches(sharp_pocket& pocket, const std::vector<corner_arc>& sharpened, const std::vector<corner_arc>& round)
+// The path of the arc made sharp at the height: its ends and the corner's points.
+std::vector<point> corner_path(const element& e, double height)
 {
-    for (const corner_arc& a : sharpened) {
-        const std::vector<point> path = path_of(element_of(pocket, a));
-        for (const corner_arc& b : round)
-            for (std::size_t k = 0; k + 1 < path.size(); ++k)
-                if (segment_arc_distance(path[k], path[k + 1], element_of(pocket, b)) < pocket.tolerance) return true;
-    }
-    return false;
+    std::vector<point> path{e.a};
+    const std::vector<point> points = corner_points(e, height);
+    path.insert(path.end(), points.begin(), points.end());
+    path.push_back(e.b);
+    return path;
 }
 
-// Sharpens the arcs of one rank, each against what stands (the ones before it sharpened); false,
-// with none of them sharpened, when one is not sharpenable or its mitre is not clear.
-bool sharpen_rank(sharp_pocket& pocket, const std::vector<corner_arc>& rank)
+// Whether every arc of the rank made sharp at the height keeps clear of everything else.
+bool rank_clear(sharp_pocket& pocket, const rank& arcs, double height)
 {
-    std::vector<point> points;
-    for (std::size_t k = 0; k < rank.size(); ++k) {
-        if (!rank[k].sharpenable || !mitre_clear(pocket, rank[k], points)) {
-            for (std::size_t j = 0; j < k; ++j) element_of(pocket, rank[j]).sharp.clear();
-            return false;
-        }
-        element_of(pocket, rank[k]).sharp = points;
-        // The lane's box holds its mitre points from now on (undone or not: a box may be wider).
-        lane_shape& shape = pocket.shapes[static_cast<std::size_t>(rank[k].shape)];
-        for (const point& p : points) grow_box(shape.box, p, 0.0);
+    for (const corner_arc& a : arcs) {
+        const element& e = element_of(pocket, a);
+        const std::vector<point> path = corner_path(e, height);
+        for (std::size_t k = 0; k + 1 < path.size(); ++k)
+            if (!segment_clear(pocket, a.shape, a.element, path[k], path[k + 1], e.c)) return false;
+        if (holds_lane(pocket, a.shape, e, path)) return false;
     }
     return true;
 }
 
-// Sharpens the arcs about one contour vertex (sorted by radius) from the contour inwards, rank by
-// rank: arcs of one radius (a lane and a piece cut out of it, which runs along it) are sharpened
-// together or not at all.
+// Whether every arc of the rank made sharp at the height keeps `gap` from the arcs of the next
+// rank as they stand.
+bool rank_keeps_gap(sharp_pocket& pocket, const rank& arcs, double height, const rank& next, double gap)
+{
+    for (const corner_arc& a : arcs) {
+        const std::vector<point> path = corner_path(element_of(pocket, a), height);
+        for (const corner_arc& b : next)
+            for (std::size_t k = 0; k + 1 < path.size(); ++k)
+                if (segment_element_distance(path[k], path[k + 1], element_of(pocket, b)) < gap) return false;
+    }
+    return true;
+}
+
+// The highest height in [low, high] where `holds` holds, searched by halving from low (where it is
+// asked first); none when it does not hold at low.
+template <typename Holds>
+std::optional<double> highest_height(double low, double high, double precision, const Holds& holds)
+{
+    if (holds(high)) return high;
+    if (!holds(low)) return std::nullopt;
+    while (high - low > precision) {
+        const double middle = 0.5 * (low + high);
+        (holds(middle) ? low : high) = middle;
+    }
+    return low;
+}
+
+// Makes the rank's arcs sharp at the height, or round again (no height).
+void set_rank(sharp_pocket& pocket, const rank& arcs, std::optional<double> height)
+{
+    for (const corner_arc& a : arcs) {
+        element& e = element_of(pocket, a);
+        e.sharp = height ? corner_points(e, *height) : std::vector<point>{};
+        // The lane's box holds the corner's points from now on (a box may be wider than its lane).
+        lane_shape& shape = pocket.shapes[static_cast<std::size_t>(a.shape)];
+        for (const point& p : e.sharp) grow_box(shape.box, p, 0.0);
+    }
+}
+
+point normal_at(const element& e, point p)
+{
+    const double l = distance(p, e.c);
+    return l > 0.0 ? point{(p.x - e.c.x) / l, (p.y - e.c.y) / l} : point{};
+}
+
+// Whether two arcs about one vertex turn between the same directions: lanes along the same two walls.
+bool same_corner(const element& x, const element& y)
+{
+    const point xa = normal_at(x, x.a), xb = normal_at(x, x.b), ya = normal_at(y, y.a), yb = normal_at(y, y.b);
+    return (tangent(xa, ya) && tangent(xb, yb)) || (tangent(xa, yb) && tangent(xb, ya));
+}
+
+// The heights the ranks about one vertex may take, from the contour out: each rank only after the
+// one before it was made sharp and stands a step beyond it (the first at the contour's offset),
+// turning along the same walls, up to its full corner and no farther beyond the one before than
+// the step (the first half a step beyond the contour's offset), so that no point between them is
+// farther than half a step from both but beside a mitre point; a mitre may be followed by the full
+// corner, a step along its sides (the mitres of the raw offset). Each as high as keeps it clear of
+// everything else, the ranks before it made sharp.
+std::vector<double> clear_heights(sharp_pocket& pocket, const std::vector<rank>& ranks, double first_radius)
+{
+    const double precision = kHeightPrecision * pocket.tolerance;
+    std::vector<double> heights;
+    bool after_mitre = false;
+    for (std::size_t k = 0; k < ranks.size(); ++k) {
+        const rank& arcs = ranks[k];
+        const double before = k == 0 ? first_radius : ranks[k - 1].back().r + pocket.step;
+        const element& first = element_of(pocket, arcs.front());
+        const auto fits = [&](const corner_arc& a) {
+            return a.sharpenable && same_corner(element_of(pocket, a), element_of(pocket, ranks.front().front()));
+        };
+        if (arcs.front().r > before + pocket.tolerance || !std::all_of(arcs.begin(), arcs.end(), fits)) break;
+        double full = full_height(first), least = 0.0;
+        for (const corner_arc& a : arcs)
+            full = std::min(full, full_height(element_of(pocket, a))), least = std::max(least, a.r);
+        double cap = k == 0        ? first_radius + 0.5 * pocket.step + pocket.tolerance
+                     : after_mitre ? full
+                                   : heights.back() + pocket.step + pocket.tolerance;
+        cap = std::min(cap, full);
+        if (cap < least) break;
+        const std::optional<double> height =
+            highest_height(least, cap, precision, [&](double h) { return rank_clear(pocket, arcs, h); });
+        if (!height) break;
+        set_rank(pocket, arcs, height);
+        heights.push_back(*height);
+        after_mitre = form_of(first).mitre && *height >= full;
+    }
+    return heights;
+}
+
+// Makes the arcs about one contour vertex (sorted by radius) sharp: arcs of one radius (a lane and
+// a piece cut out of it, which runs along it) as one rank, each rank as high as clear_heights
+// allows; then, from the last one out, each is cut lower where it would come nearer than a share
+// of the step to the rank after it (a round arc, or one cut lower), and made round again (with
+// those after it) where even its least corner would.
 void sharpen_vertex(sharp_pocket& pocket, const std::vector<corner_arc>& arcs, double first_radius)
 {
-    std::vector<std::vector<corner_arc>> ranks;
+    std::vector<rank> ranks;
     for (std::size_t k = 0; k < arcs.size(); ++k) {
         if (k == 0 || arcs[k].r - arcs[k - 1].r > pocket.tolerance) ranks.emplace_back();
         ranks.back().push_back(arcs[k]);
     }
-    std::size_t done = 0;
-    for (; done < ranks.size(); ++done) {
-        const double before = done == 0 ? first_radius : ranks[done - 1].back().r + pocket.step;
-        if (ranks[done].front().r > before + pocket.tolerance || !sharpen_rank(pocket, ranks[done])) break;
+    std::vector<double> heights = clear_heights(pocket, ranks, first_radius);
+    const double precision = kHeightPrecision * pocket.tolerance;
+    std::size_t made = heights.size();
+    for (std::size_t k = made; k-- > 0;) {
+        if (k + 1 >= ranks.size()) continue;
+        double least = 0.0;
+        for (const corner_arc& a : ranks[k]) least = std::max(least, a.r);
+        const double gap = std::max(pocket.tolerance, kLeastGapShare * (ranks[k + 1].front().r - least));
+        const std::optional<double> height = highest_height(least, heights[k], precision, [&](double h) {
+            return rank_keeps_gap(pocket, ranks[k], h, ranks[k + 1], gap);
+        });
+        if (!height) {
+            for (std::size_t j = k; j < made; ++j) set_rank(pocket, ranks[j], std::nullopt);
+            made = k;
+            continue;
+        }
+        set_rank(pocket, ranks[k], height);
     }
-    // The last rank sharpened must not reach the round arcs after it.
-    while (done > 0 && done < ranks.size() && reaches(pocket, ranks[done - 1], ranks[done])) {
-        --done;
-        for (const corner_arc& a : ranks[done]) element_of(pocket, a).sharp.clear();
-    }
-    for (std::size_t k = 0; k < done; ++k)
+    for (std::size_t k = 0; k < made; ++k)
         for (const corner_arc& a : ranks[k]) pocket.shapes[static_cast<std::size_t>(a.shape)].changed = true;
 }
 

@@ -8,13 +8,17 @@
 #pragma once
 
 // Replaces the corner arcs of the live lanes (arcs about a vertex of a contour, tangent to the
-// elements on both sides) by their mitres: one point where the tangents at the arc's ends meet,
-// or, for a corner turning more than a right angle, two, the mitres of its halves, so that the
-// lanes about one vertex keep a step apart along their sides as the arcs did. The arcs about one
-// vertex are sharpened from the contour inwards, each only while the one before it was, stands a
-// step from it at most (the first the contour's offset from the vertex) and its mitre meets no
-// other lane, holds none and keeps every contour's offset; the last one sharpened must not reach
-// the round one after it. `offsets` by level as offset_lanes takes them, `extra_offset` added to
-// each contour's, `side_step` the pocket's step. Status 0, or the store's status. Reads the lane
-// table and pocket_work.tolerance.
+// elements on both sides) by sharp corners: the mitre point where the elements beside the arc meet,
+// or, for a turn of more than about 94.6 degrees, the square pair of points a radius beyond the
+// arc's ends, as the raw offset makes them with the corner-arc switch off; where that would meet
+// something, a chamfer cut short of it, square to the corner's bisector. The arcs about one vertex
+// are made sharp from the contour out, each only while the one before it was, stands a step from
+// it at most (the first the contour's offset from the vertex) and turns along the same walls; each
+// as far as its corner meets no other lane, holds none, keeps every contour's offset and leaves no
+// point between it and the one before it farther than half a step from both but beside a mitre
+// point. Then, from the outermost down, each is cut lower where it would come nearer to the arc
+// after it than a quarter of their distance (the tolerance at least), and stays round, with those
+// after it, where even its least chamfer would. `offsets` by level as offset_lanes takes them,
+// `extra_offset` added to each contour's, `side_step` the pocket's step. Status 0, or the store's
+// status. Reads the lane table and pocket_work.tolerance.
 void sharpen_lane_corners(double extra_offset, const double* offsets, double side_step, int& status);

@@ -713,33 +713,76 @@ std::vector<pocket_case> named_corpus()
     return out;
 }
 
-// Lane corners asked sharp are sharp where their mitres meet nothing: cut with round corners, the
-// lanes of these pockets of straight walls turn by arcs about the islands' and the walls' vertices;
-// cut with sharp ones, fewer arcs are left (the diamond's 12 become 2: those whose mitres would
-// meet the lanes of the walls that the island's lanes join), and the pocket is still cut whole.
+// The point where the lines beside contour vertex v (from p, on to q), offset by r to the left
+// of travel (side 1) or to the right (side -1), meet: the mitre of the raw offset.
+xy mitre_of(xy p, xy v, xy q, double r, double side)
+{
+    const auto unit = [](xy from, xy to) {
+        const double l = std::hypot(to.x - from.x, to.y - from.y);
+        return xy{(to.x - from.x) / l, (to.y - from.y) / l};
+    };
+    const xy u = unit(p, v), w = unit(v, q);
+    const xy a{v.x - side * r * u.y, v.y + side * r * u.x}, b{v.x - side * r * w.y, v.y + side * r * w.x};
+    const double along = ((b.x - a.x) * w.y - (b.y - a.y) * w.x) / (u.x * w.y - u.y * w.x);
+    return {a.x + along * u.x, a.y + along * u.y};
+}
+
+// Lane corners asked sharp are made as the raw offset makes them where they meet nothing, and cut
+// short to chamfers where they would: cut with round corners, the lanes of these pockets of
+// straight walls turn by arcs about the contours' vertices; cut with sharp ones, at least the given
+// share of those arcs is gone (most of an L's corner, once 2 of its 14: a corner that had to stay
+// round kept every one nearer the contour round), the cut runs through the given mitre points,
+// and the pocket is still cut whole. The arcs left are those of collapse lanes, which run along
+// their source, and of lanes that end where the region closes.
 TEST_F(WholePocket, SharpCornersLeaveFewerArcsAndCutWhole)
 {
-    const std::vector<pocket_case> rows = {
-        {"square island", {rectangle(0, 0, 30, 20), rectangle(12.3, 8.45, 18.3, 12.45)}, {1.0, 1.0}, 1.0},
-        {"diamond island",
-         {rectangle(0, 0, 30, 20), polygon({{15, 6.3}, {19.3, 10}, {15, 13.7}, {10.7, 10}})},
-         {0.8, 0.8},
-         0.8},
-        {"L pocket", {polygon({{0, 0}, {20, 0}, {20, 8}, {8, 8}, {8, 20}, {0, 20}})}, {0.5}, 0.5},
+    std::vector<xy> star;
+    for (int k = 0; k < 10; ++k) {
+        const double a = k * kg::kPi / 5.0, r = k % 2 == 0 ? 12.0 : 5.0;
+        star.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    double low_x = 0.0, low_y = 0.0;
+    for (const xy& p : star) low_x = std::min(low_x, p.x), low_y = std::min(low_y, p.y);
+    for (xy& p : star) p.x -= low_x, p.y -= low_y;
+    const std::vector<xy> diamond{{15, 6.3}, {19.3, 10}, {15, 13.7}, {10.7, 10}};
+    struct row {
+        pocket_case c;
+        double least_share;
+        std::vector<xy> mitres;
+    };
+    const std::vector<row> rows = {
+        {{"square island", {rectangle(0, 0, 30, 20), rectangle(12.3, 8.45, 18.3, 12.45)}, {1.0, 1.0}, 1.0}, 0.2, {}},
+        {{"diamond island", {rectangle(0, 0, 30, 20), polygon(diamond)}, {0.8, 0.8}, 0.8},
+         0.8,
+         {mitre_of(diamond[1], diamond[2], diamond[3], 0.8, -1.0)}},
+        {{"L pocket", {polygon({{0, 0}, {20, 0}, {20, 8}, {8, 8}, {8, 20}, {0, 20}})}, {0.5}, 0.5},
+         0.45,
+         {mitre_of({20, 8}, {8, 8}, {8, 20}, 0.5, 1.0), mitre_of({20, 8}, {8, 8}, {8, 20}, 1.5, 1.0)}},
+        {{"star pocket", {polygon(star)}, {0.6}, 0.6}, 0.2, {mitre_of(star[4], star[5], star[6], 1.2, 1.0)}},
     };
     const auto arcs = [] {
         int count = 0;
         for (const cut_move& m : cut_moves())
-            for (const xy& p : m.entries) count += p.x > 1.0e20 ? 1 : 0;
+            if (!m.connection)
+                for (const xy& p : m.entries) count += p.x > 1.0e20 ? 1 : 0;
         return count;
     };
-    for (const pocket_case& round : rows) {
+    const auto cut_through = [](xy p) {
+        const std::vector<cut_move> moves = cut_moves();
+        return std::any_of(moves.begin(), moves.end(), [p](const cut_move& m) {
+            return std::any_of(m.entries.begin(), m.entries.end(),
+                               [p](const xy& q) { return std::hypot(p.x - q.x, p.y - q.y) < 1e-6; });
+        });
+    };
+    for (const auto& [round, least, mitres] : rows) {
         ASSERT_TRUE(judge(round, compute(round)).empty()) << round.name;
         const int round_arcs = arcs();
         const pocket_case sharp = with_sharp_corners(round);
         const std::vector<std::string> faults = judge_cut_once(sharp, compute(sharp));
         EXPECT_TRUE(faults.empty()) << report(sharp, faults);
-        EXPECT_LT(arcs(), round_arcs) << sharp.name << ": " << arcs() << " arcs of " << round_arcs;
+        EXPECT_GE(1.0 - static_cast<double>(arcs()) / round_arcs, least)
+            << sharp.name << ": " << arcs() << " arcs of " << round_arcs;
+        for (const xy& p : mitres) EXPECT_TRUE(cut_through(p)) << sharp.name << ": no mitre at " << at(p);
     }
 }
 
