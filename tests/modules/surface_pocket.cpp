@@ -42,10 +42,12 @@
 #include "tests/modules/surface_clearing.hpp"
 #include "toolpath/motion_writers.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <iterator>
 #include <map>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -183,43 +185,108 @@ bool node_has_surface(int col, int row)
     return std::fabs(g.heights[static_cast<std::size_t>(row) * g.nx + col]) < kGridNoSurfaceHeight;
 }
 
-// The triangles without surface, counter-clockwise: every triangle of a cell with two or more
-// corners without surface, and of a cell with one the triangle that holds that corner (the cell
-// then takes the diagonal that leaves it alone in its triangle).
-std::vector<std::array<node, 3>> holed_triangles()
+using triangle = std::array<node, 3>;
+
+// A triangle of the grid, counter-clockwise, and whether a hole island covers it.
+struct grid_triangle {
+    triangle corners;
+    bool covered = false;
+};
+
+// The two triangles of every cell as the module splits it, those without surface covered: with
+// one corner without surface the diagonal that leaves that corner alone in its triangle, without
+// any the diagonal of the smaller height difference; a cell with two or more corners without
+// surface has none in either triangle.
+std::vector<grid_triangle> grid_triangles()
 {
     const surface_grid& g = surface_grid_block;
-    std::vector<std::array<node, 3>> out;
+    const auto height = [&](const node& n) { return g.heights[static_cast<std::size_t>(n.second) * g.nx + n.first]; };
+    std::vector<grid_triangle> out;
     for (int r = 0; r + 1 < g.ny; ++r)
         for (int c = 0; c + 1 < g.nx; ++c) {
             const node corner[4] = {{c, r}, {c + 1, r}, {c + 1, r + 1}, {c, r + 1}};
             int missing = -1, without = 0;
             for (int k = 0; k < 4; ++k)
                 if (!node_has_surface(corner[k].first, corner[k].second)) missing = k, ++without;
-            if (without == 1 && (missing == 0 || missing == 2)) {
-                out.push_back(missing == 0 ? std::array<node, 3>{corner[0], corner[1], corner[3]}
-                                           : std::array<node, 3>{corner[1], corner[2], corner[3]});
-            } else if (without == 1) {
-                out.push_back(missing == 1 ? std::array<node, 3>{corner[0], corner[1], corner[2]}
-                                           : std::array<node, 3>{corner[0], corner[2], corner[3]});
-            } else if (without > 1) {
-                out.push_back({corner[0], corner[1], corner[2]});
-                out.push_back({corner[0], corner[2], corner[3]});
-            }
+            const bool rising = without == 1 ? (missing == 1 || missing == 3)
+                                             : std::fabs(height(corner[2]) - height(corner[0])) <=
+                                                   std::fabs(height(corner[3]) - height(corner[1]));
+            const std::array<triangle, 2> split =
+                rising
+                    ? std::array<triangle, 2>{{{corner[0], corner[1], corner[2]}, {corner[0], corner[2], corner[3]}}}
+                    : std::array<triangle, 2>{{{corner[0], corner[1], corner[3]}, {corner[1], corner[2], corner[3]}}};
+            for (const triangle& t : split)
+                out.push_back(
+                    {t, without > 1 || (without == 1 && std::find(t.begin(), t.end(), corner[missing]) != t.end())});
         }
     return out;
 }
 
-// The outlines of the grid's holes, clockwise (as islands go): the edges of the holed triangles
-// that no other holed triangle shares, chained.
+// The directed edges of the covered triangles' outlines, clockwise (as islands go): the edges
+// that no other covered triangle shares, reversed, by their start.
+std::multimap<node, node> outline_edges(const std::vector<grid_triangle>& triangles)
+{
+    std::set<std::pair<node, node>> edges;
+    for (const grid_triangle& t : triangles)
+        if (t.covered)
+            for (int k = 0; k < 3; ++k) edges.insert({t.corners[k], t.corners[(k + 1) % 3]});
+    std::multimap<node, node> next;
+    for (const auto& edge : edges)
+        if (edges.count({edge.second, edge.first}) == 0) next.emplace(edge.second, edge.first);
+    return next;
+}
+
+// Covers, round a node where outlines meet (two holes touching at a corner, so that each one's
+// lanes would run over the other, where there is no surface), the triangles with surface of every
+// fan between covered ones but the widest: the holes become one island round both. The triangles
+// covered lie within a cell of both holes, nearer them than the tool keeps off a hole. Answers
+// whether a triangle was covered.
+bool join_touching_holes(std::vector<grid_triangle>& triangles)
+{
+    const std::multimap<node, node> next = outline_edges(triangles);
+    bool joined = false;
+    for (auto at = next.begin(); at != next.end(); at = next.upper_bound(at->first)) {
+        const node n = at->first;
+        if (next.count(n) < 2) continue;
+        // The triangles round the node in the order of their middles' directions from it.
+        std::vector<std::pair<double, grid_triangle*>> round;
+        for (grid_triangle& t : triangles) {
+            if (std::find(t.corners.begin(), t.corners.end(), n) == t.corners.end()) continue;
+            double x = 0.0, y = 0.0;
+            for (const node& c : t.corners) x += c.first - n.first, y += c.second - n.second;
+            round.push_back({std::atan2(y, x), &t});
+        }
+        std::sort(round.begin(), round.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        // The fans of uncovered triangles, cyclically from a covered one on.
+        const std::size_t count = round.size();
+        const auto covered = [&](std::size_t k) { return round[k % count].second->covered; };
+        std::size_t start = 0;
+        while (start < count && !covered(start)) ++start;
+        std::vector<std::vector<grid_triangle*>> fans;
+        for (std::size_t k = start + 1; k <= start + count && start < count; ++k) {
+            if (covered(k)) continue;
+            if (covered(k - 1)) fans.emplace_back();
+            fans.back().push_back(round[k % count].second);
+        }
+        const auto widest = std::max_element(fans.begin(), fans.end(),
+                                             [](const auto& a, const auto& b) { return a.size() < b.size(); });
+        for (auto fan = fans.begin(); fan != fans.end(); ++fan) {
+            if (fan == widest) continue;
+            for (grid_triangle* t : *fan) t->covered = true;
+            joined = true;
+        }
+    }
+    return joined;
+}
+
+// The outlines of the grid's holes, clockwise (as islands go), holes that touch at a node joined:
+// the edges of the covered triangles that no other covered triangle shares, chained.
 std::vector<std::vector<node>> hole_outlines()
 {
-    std::map<std::pair<node, node>, bool> edges;  // directed edge, still to chain
-    for (const auto& t : holed_triangles())
-        for (int k = 0; k < 3; ++k) edges[{t[k], t[(k + 1) % 3]}] = true;
-    std::multimap<node, node> next;  // the outline's edges reversed: clockwise
-    for (const auto& [edge, unused] : edges)
-        if (edges.count({edge.second, edge.first}) == 0) next.emplace(edge.second, edge.first);
+    std::vector<grid_triangle> triangles = grid_triangles();
+    // Every round covers a triangle or ends: the triangles bound the rounds.
+    for (std::size_t round = 0; round < triangles.size() && join_touching_holes(triangles); ++round) continue;
+    std::multimap<node, node> next = outline_edges(triangles);
     std::vector<std::vector<node>> outlines;
     while (!next.empty()) {
         std::vector<node> outline;
