@@ -30,7 +30,7 @@ inline constexpr const char* kKindNames[kKindCount] = {"island", "branch", "coll
 struct lane_breakdown {
     std::array<double, kKindCount> length{};     // every lane of the kind
     std::array<double, kKindCount> redundant{};  // of it, stretches that reach no point alone
-    double left = 0.0;  // mm2 of the region no lane reaches
+    double left = 0.0;                           // mm2 of the region no lane reaches
 };
 
 namespace detail {

@@ -235,7 +235,7 @@ void draw_failure(const std::string& stem, const pocket_case& c, const std::vect
 // collapse lane (README, "What the system does not do"). They are
 // judged for every other property; their gaps (drawn like any failure) do not fail the test, and
 // a pocket on the list that is cut whole does, so that the list only shrinks.
-const std::vector<unsigned> kMaterialLeft = {20261226, 20261227};
+const std::vector<unsigned> kMaterialLeft = {20261227};
 
 bool leaves_material(unsigned seed)
 {
@@ -751,14 +751,10 @@ TEST_F(WholePocket, NamedPocketsAreCutWhollyOnceAndClearOfEveryContour)
 // inside the island's second offset, the island's round lane stands more than a step off the
 // square corners of the lane before: the branch lane's corners beyond the island's lane (reaching
 // the second offset) and the middle beside the island's lane where no corner stands must be cut.
-// One row still leaves material there (the corner lanes are not laid where the branch lane meets
-// the island through a crossing merge); it is judged for every other property, and fails once it
-// is cut whole, so that the list only shrinks.
+// The island standing apart, its second offset stands most of a step out: where a square lane
+// crosses it the lens the merge drops must be cut where it alone reached material.
 TEST_F(WholePocket, RoomsWithIslandsAreCutWhollyOnce)
 {
-    const auto listed = [](double width, double step, double radius, double outer) {
-        return width == 3.0 && step == 1.9 && radius == 0.6 && outer == 1.0;
-    };
     std::size_t row = 0;
     for (const double width : {1.5, 2.0, 3.0})
         for (const double step : {1.6, 1.9, 2.0, 2.5})
@@ -771,8 +767,6 @@ TEST_F(WholePocket, RoomsWithIslandsAreCutWhollyOnce)
                     if ((row - 1) % 8 == 0) cuts.push_back(with_sharp_corners(round));
                     for (const pocket_case& c : cuts) {
                         std::vector<std::string> faults = judge_cut_once(c, compute(c));
-                        if (c.corner_arcs != 0 && listed(width, step, radius, outer))
-                            take_listed_faults("uncut area", c.name, faults);
                         EXPECT_TRUE(faults.empty()) << report(c, faults);
                     }
                 }
