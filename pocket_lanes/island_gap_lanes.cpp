@@ -5,12 +5,13 @@
 // which may be up to a step and that fraction apart. Where they stand farther apart than a step
 // (and the tolerance) the part of the second offset's region that reaches beyond the branch lane
 // (a lens bounded by the second offset and the branch lane) is kept as a lane: its sides stand
-// within a step of the source and the fraction of the island's lane. Where the branch lane runs
-// into the island's first lane, only the lens's parts outside that lane are kept. A branch lane
-// that ends inside the second offset ran between the two all round: its parts outside the island's
-// first lane are kept where its source stands that far from the first lane (at corners). Where
-// the merge took away a corner of the branch lane, the island's lane beyond it is walked for
-// material left between it and the source, and a lane is laid along the middle there.
+// within a step of the source and the fraction of the island's lane. An island standing apart has
+// its second offset most of a step out, where that measure does not hold: a lens is kept as well
+// where material near its sides stands farther than half a step from every lane left beside it. Where the branch lane
+// runs into the island's first lane, only the lens's parts outside that lane are kept. A branch lane that ends inside
+// the second offset ran between the two all round: its parts outside the island's first lane are kept where its source
+// stands that far from the first lane (at corners). Where the merge took away a corner of the branch lane, the island's
+// lane beyond it is walked for material left between it and the source, and a lane is laid along the middle there.
 #include "pocket_lanes/lane_merge.hpp"
 
 #include "pocket/lane_table.hpp"
@@ -331,8 +332,9 @@ bool read_first_lanes(int lane_j, indexed_lanes& islands, int& status)
 
 // The parts of the lenses outside the island lanes that leave a gap become lanes of the pass on
 // new branches: collapse lanes with the parent and first link given and second link L.
+template <class Keep>
 void add_gap_parts(loop_buffer& lenses, indexed_lanes& islands, double second_distance, bool corners_beside,
-                   const gap_lane_place& place, int& branch_count, int& status)
+                   const gap_lane_place& place, int& branch_count, int& status, Keep&& keep)
 {
     const lane_table& lt = lane_table_block;
     lent_buffer lent_parts;
@@ -343,7 +345,7 @@ void add_gap_parts(loop_buffer& lenses, indexed_lanes& islands, double second_di
         pokarr_replace(parts.counts[k], parts.points, first, lens.a, status);
         if (status != 0)
             status = kEngineArrayFailed;
-        else if (lens_leaves_gap(lens.a, islands, second_distance, corners_beside))
+        else if (lens_leaves_gap(lens.a, islands, second_distance, corners_beside) || keep(lens.a))
             lane_add(place.pass, ++branch_count, place.parent, place.parent, place.lane_l, lt.offset[place.lane_l],
                      kContourCollapse, lens.a, status);
     }
@@ -633,6 +635,36 @@ void add_inside_turn_gap_lanes(const pokarr& loop_l, int lane_j, int first_new, 
     lay_turn_gap_lanes(m, place, branch_count, status);
 }
 
+// Whether the region near a lens the merge dropped holds material that nothing reaches now: a
+// point inside the source and outside the island's first lanes, within reach of the lens's sides
+// (a stretch of L and one of J, both gone), farther than reach from the island's first lanes and
+// from every covering lane. Points on a grid kMaterialShare of the step apart. m's box must hold
+// the lens grown by the reach.
+constexpr double kMaterialShare = 0.125;
+bool lens_leaves_material(const pokarr& lens, merge_lanes& m, inside_loop& source, int& status)
+{
+    const pocket_work& pw = pocket_work_block;
+    const double step = pw.engine_step, reach = 0.5 * step + 0.5 * pw.tolerance, spacing = kMaterialShare * step;
+    indexed_lanes sides;
+    pokarr_copy(lens, sides.loops.emplace_back().a, status);
+    sides.indexes.emplace_back();
+    if (status != 0) {
+        status = kEngineArrayFailed;
+        return false;
+    }
+    double box[4];
+    pokarr_box(lens, box);
+    for (double x = box[0] - reach; x <= box[2] + reach && status == 0; x += spacing) {
+        for (double y = box[1] - reach; y <= box[3] + reach && status == 0; y += spacing) {
+            if (!(distance_to(sides, x, y, reach).e < reach)) continue;
+            if (side_of(x, y, source) == kLoopOutside || inside_any(m.inside_islands, x, y)) continue;
+            if (distance_to(m.islands, x, y, reach).e < reach) continue;
+            if (covering_distance(m, x, y, reach, status) >= reach && status == 0) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void keep_island_gap_lanes(int lane_l, int lane_j, int parent, int first_new, int pass, int& branch_count, int& status)
@@ -646,16 +678,35 @@ void keep_island_gap_lanes(int lane_l, int lane_j, int parent, int first_new, in
     // crossing search (the buffers are made only for a lens that is not).
     std::optional<lent_buffer> gapped;
     pokarr_work lens;
+    // The lanes round the merge, read at the first lens the heuristic passes over.
+    merge_lanes m;
+    inside_loop source;
+    bool m_read = false;
+    const auto material = [&](const pokarr& part) {
+        if (pass < 2 || status != 0) return false;
+        if (!m_read) {
+            m_read = true;
+            m.source = parent;
+            m.first_new = first_new;
+            const double reach = pocket_work_block.engine_step;
+            pokarr_box(lenses.points, m.box);
+            m.box[0] -= reach, m.box[1] -= reach, m.box[2] += reach, m.box[3] += reach;
+            if (!read_island_lanes(lane_j, m, status) || !read_covering(m, status)) return false;
+            inside_loop_make_many(m.covering.loops.front().a, source);
+        }
+        return lens_leaves_material(part, m, source, status);
+    };
     for (int k = 1, first = 0; k <= lenses.loops && status == 0; first += lenses.counts[k++]) {
         pokarr_replace(lenses.counts[k], lenses.points, first, lens.a, status);
-        if (status == 0 && lens_leaves_gap(lens.a, islands, second_distance, true)) {
+        if (status == 0 && (lens_leaves_gap(lens.a, islands, second_distance, true) || material(lens.a))) {
             if (!gapped) gapped.emplace();
             loop_buffer_add(gapped->get(), lens.a, 1, status);
         }
         if (status != 0) status = kEngineArrayFailed;
     }
     if (gapped && status == 0)
-        add_gap_parts(gapped->get(), islands, second_distance, true, {lane_l, parent, pass}, branch_count, status);
+        add_gap_parts(gapped->get(), islands, second_distance, true, {lane_l, parent, pass}, branch_count, status,
+                      material);
     // On pass 1 the source is the contour: the material beside it is the wall's, not a lane's.
     if (status == 0 && pass >= 2)
         add_turn_gap_lanes(lenses, lane_j, first_new, {lane_l, parent, pass}, branch_count, status);
@@ -676,7 +727,7 @@ void keep_island_corner_lanes(int lane_l, int lane_j, int parent, int pass, int&
     }
     const int first_new = lane_table_block.count + 1;
     add_gap_parts(whole.get(), islands, lane_table_block.offset[lane_j], false, {lane_l, parent, pass}, branch_count,
-                  status);
+                  status, [](const pokarr&) { return false; });
     if (status == 0)
         add_inside_turn_gap_lanes(loop_l.a, lane_j, first_new, {lane_l, parent, pass}, branch_count, status);
 }

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -43,6 +44,12 @@ constexpr int kProgressEvery = 10;
 constexpr double kSecondIslandShare = 0.2;
 constexpr double kClearanceShare = 0.5;
 constexpr double kSecondIslandFloor = 0.013;
+// The second offset of an island standing apart: this share of the step (a little less than the
+// whole step, so that it does not run exactly along a branch lane a whole number of steps from a
+// wall the island's offsets are measured from), where it stands farther than two steps and this
+// share of the step from every other lane.
+constexpr double kApartSecondShare = 0.95;
+constexpr double kApartMarginShare = 0.1;
 // Retries of a branch offset that gave nothing.
 constexpr double kRetryShare = 0.6;
 constexpr double kRetryFirstShare = 0.98;
@@ -241,6 +248,28 @@ double second_island_distance(double step, int pass, int branch_count)
     return d;
 }
 
+// The distance of each island's second offset, by island number (1 to the engine's island count;
+// entry 0 holds the shared distance): a whole step less a share (kApartSecondShare) for an island
+// whose first lane stands farther than two steps and a margin (kApartMarginShare of the step)
+// from every other island's first lane and every branch lane of the pass, the shared distance of
+// second_island_distance for the others. Round an island standing apart the ring after its first
+// lane then follows a step out, as every later ring does, and is cut once: its second offset
+// crosses no other island's second offset, so that no neck between two first lanes is left
+// without a lane (the branch lanes that later cross it leave lenses, which keep_island_gap_lanes
+// makes lanes where material would be left). Surface pockets keep the shared distance.
+std::vector<double> own_second_distances(double step, int pass, int branch_count)
+{
+    const double shared = second_island_distance(step, pass, branch_count);
+    std::vector<double> own(static_cast<std::size_t>(pocket_box_block.island_count) + 1, shared);
+    if (pocket_state_block.pocket_dimension != kPlanar) return own;
+    const double apart = (2.0 + kApartMarginShare) * step;
+    std::vector<double> clearance;
+    islands_own_clearance(pass, 1, branch_count, apart, clearance);
+    for (std::size_t k = 1; k < own.size() && k < clearance.size(); ++k)
+        if (clearance[k] > apart) own[k] = std::max(shared, kApartSecondShare * step);
+    return own;
+}
+
 // The switches of the merges and the touch switch of lancom.
 struct merge_switches {
     int ilscom_on = 1, lancom_on = 1, touch = 0;
@@ -402,8 +431,8 @@ void lanpok(int direction_sign, double first_offset, double distance, int pass, 
     }
 }
 
-void lanile(int direction_sign, double first_offset, double distance, const double* offsets, int pass, int island_stage,
-            int& branch_count, int& status)
+void lanile(int direction_sign, double first_offset, double distance, const double* offsets,
+            const double* own_distances, int pass, int island_stage, int& branch_count, int& status)
 {
     static_cast<void>(pass);
     status = 0;
@@ -425,6 +454,8 @@ void lanile(int direction_sign, double first_offset, double distance, const doub
             if (level <= kOffsetSlots) d += offsets[level];
             if (d < 0.0) inward = 1;
             d = std::fabs(d);
+        } else if (own_distances != nullptr) {
+            d = own_distances[level - kLevelIsland];
         }
         lt.offset[lane] = d;
         oneoff_request r =
@@ -503,12 +534,14 @@ void offset_lanes(double first_offset, double extra_offset, double* offsets, dou
         if (status_ends_loop(status)) break;
         ++w.island_stage;
         if (w.island_stage == kStageOne || w.island_stage == kStageTwo) {
-            lanile(direction_sign, first_offset, extra_offset, offsets, pass, w.island_stage, branch_count, status);
+            lanile(direction_sign, first_offset, extra_offset, offsets, nullptr, pass, w.island_stage, branch_count,
+                   status);
             if (!status_ends_loop(status)) merge_islands(m, pass, branch_count, islands, false, status);
             if (!status_ends_loop(status) && w.full_pocket != 0) {
                 w.island_stage = kStageTwo;
-                const double d = second_island_distance(step, pass, branch_count);
-                lanile(direction_sign, first_offset, d, offsets, pass, w.island_stage, branch_count, status);
+                const std::vector<double> own = own_second_distances(step, pass, branch_count);
+                lanile(direction_sign, first_offset, own[0], offsets, own.data(), pass, w.island_stage, branch_count,
+                       status);
                 if (status >= 0) status = 0;
                 merge_islands(m, pass, branch_count, islands, true, status);
             }

@@ -8,6 +8,7 @@
 #include "pocket_arrays/loop_inside.hpp"
 #include "pocket_arrays/nearest_points.hpp"
 #include "pocket_arrays/pk_tolerance.hpp"
+#include "pocket_arrays/pocket_prepare.hpp"
 #include "pocket_arrays/pocket_state.hpp"
 #include "pocket_arrays/pocket_work.hpp"
 #include "pocket_arrays/pokarr_measures.hpp"
@@ -237,6 +238,44 @@ void lanes_island_clearance(int level_status, int island_status, int levels, int
         }
     }
     pokarr_free(lane);
+}
+
+void islands_own_clearance(int level_status, int island_status, int levels, double reach,
+                           std::vector<double>& clearance)
+{
+    const int count = pocket_box_block.island_count;
+    clearance.assign(static_cast<std::size_t>(count) + 1, kNoClearance);
+    pokarr lane;
+    pokarr_init(2, lane);
+    // The islands' lanes and the branches' lanes, flattened, with their boxes.
+    std::vector<flat_loop> loops;
+    std::vector<box> boxes;
+    std::vector<int> island_of;  // the island's index (1 ..) or 0 for a branch lane
+    for (int k = 1; k <= count; ++k) {
+        int found = 0, status = 0;
+        lane_find(0, 0, kLevelIsland + k, island_status, found, lane, status);
+        if (status != 0 || found == 0) continue;
+        loops.push_back(lane_flat(found));
+        island_of.push_back(k);
+    }
+    for (int level = 1; level <= levels; ++level) {
+        int found = 0, status = 0;
+        lane_find(0, 0, level, level_status, found, lane, status);
+        if (status != 0 || found == 0) continue;
+        loops.push_back(lane_flat(found));
+        island_of.push_back(0);
+    }
+    pokarr_free(lane);
+    for (const flat_loop& f : loops) boxes.push_back(f.x.empty() ? box{} : box_of(f));
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+        if (island_of[i] == 0 || loops[i].x.empty()) continue;
+        double& c = clearance[static_cast<std::size_t>(island_of[i])];
+        for (std::size_t j = 0; j < loops.size(); ++j) {
+            if (j == i || loops[j].x.empty()) continue;
+            if (box_gap(boxes[i], boxes[j]) > reach + kApartBoxReach) continue;
+            c = std::min(c, chains_distance(loops[i], loops[j], reach));
+        }
+    }
 }
 
 void lanes_min_dist(int lane_a, int lane_b, double reach, double& distance, int& status)

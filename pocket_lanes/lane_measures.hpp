@@ -6,6 +6,8 @@
 
 #include "pocket_arrays/pokarr.hpp"
 
+#include <vector>
+
 // Most points of a flattened loop in single precision.
 inline constexpr int kFlatPointsMax = 7000;
 // Distance of "nothing measured".
@@ -15,6 +17,13 @@ inline constexpr double kNoClearance = 1.0e10;
 // islands (wanted status for islands, only with the island flag); 1e10 when nothing measured.
 void lanes_island_clearance(int level_status, int island_status, int levels, int island_flag, double reach,
                             double& clearance);
+// Per island k (index k of the result, 1 to the engine's island count): the smallest distance,
+// within reach, between the island's lane of the wanted island status and every other island's
+// lane of that status or every lane of levels 1 .. levels of the wanted level status; 1e10 where
+// nothing stands within reach (and for an island without such a lane). A distance beyond reach
+// may be answered as lanes_island_clearance answers it.
+void islands_own_clearance(int level_status, int island_status, int levels, double reach,
+                           std::vector<double>& clearance);
 // Smallest distance between two lanes within reach (1e10 when none). Status 0 or 11.
 void lanes_min_dist(int lane_a, int lane_b, double reach, double& distance, int& status);
 // A loop's arcs flattened (chord tolerance 0.01) into single-precision x, y pairs, closed with

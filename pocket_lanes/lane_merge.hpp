@@ -49,6 +49,10 @@ bool cut_hole_back(int lane_l, int& status);
 // first lanes, that holds a point farther than twice the tolerance from them and than a step from
 // the part's corners becomes a lane of the pass on a new branch (branch_count raised): a collapse
 // lane running counter-clockwise, with the parent and first link given and second link L.
+// From pass 2 on, a part is kept as well where a point within half a step (and half the
+// tolerance) of its sides, inside the source and outside the first lanes, stands farther than that
+// from the first lanes, the source, the merge's lanes and the live lanes of other islands: with
+// the second offset most of a step out (an island standing apart) the lens alone reached it.
 // Status 0, 11 when a lane cannot be read, or the code of lane_add. Reads pocket_work
 // (engine_step, tolerance).
 // Where the island's lane beyond L turns (a corner of L cut away inside J, beside a corner of the

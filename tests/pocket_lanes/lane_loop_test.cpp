@@ -33,7 +33,7 @@ TEST_F(LaneLoopTest, FirstIslandOffsetAddsTheIslandsOwnOffsetWithinTheTable)
         std::vector<double> offsets(kOffsetSlots + 1, 0.0);
         if (level <= kOffsetSlots) offsets[static_cast<std::size_t>(level)] = r.own;
         int branches = 1;
-        lanile(1, 0.0, 0.5, offsets.data(), 1, 1, branches, status);
+        lanile(1, 0.0, 0.5, offsets.data(), nullptr, 1, 1, branches, status);
         EXPECT_EQ(status, 0) << "island " << r.island;
         EXPECT_DOUBLE_EQ(lane_table_block.offset[1], r.expected) << "island " << r.island;
         EXPECT_EQ(lane_table_block.count, 2) << "island " << r.island;

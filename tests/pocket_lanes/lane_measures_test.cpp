@@ -4,6 +4,8 @@
 #include "lane_test_support.hpp"
 
 #include "pocket/lane_table.hpp"
+#include "pocket_arrays/pocket_prepare.hpp"
+#include "pocket_arrays/value_scope.hpp"
 #include "pocket_lanes/lane_measures.hpp"
 
 #include <cmath>
@@ -84,6 +86,23 @@ TEST_F(LaneMeasures, DistancesBetweenLanesAndIslands)
     EXPECT_NEAR(clearance, 10.0 * std::sqrt(2.0), 1e-6);
     lanes_island_clearance(1, 1, 2, 0, 100.0, clearance);
     EXPECT_EQ(clearance, kNoClearance);  // islands not asked for
+}
+
+// Each island's own clearance: to the nearest other island's lane or branch lane within reach,
+// none where all stand far beyond it, none for an island without a lane of the wanted status.
+TEST_F(LaneMeasures, EachIslandsClearanceToTheOtherLanes)
+{
+    const value_scope<int> islands(pocket_box_block.island_count, 4);
+    add(1, 1, 1, 0, 0, 100, 100);                 // the branch lane of the pass
+    add(1, kLevelIsland + 1, 1, 40, 40, 60, 60);  // 3 from island 2
+    add(1, kLevelIsland + 2, 1, 63, 40, 70, 60);  // 3 from island 1
+    add(1, kLevelIsland + 3, 1, 10, 90, 20, 98);  // 2 from the branch lane
+    add(0, kLevelIsland + 4, 1, 70, 10, 80, 20);  // no live lane
+    std::vector<double> clearance;
+    islands_own_clearance(1, 1, 1, 4.0, clearance);
+    ASSERT_EQ(clearance.size(), 5u);
+    const double expected[] = {kNoClearance, 3.0, 3.0, 2.0, kNoClearance};
+    for (std::size_t k = 0; k < 5; ++k) EXPECT_NEAR(clearance[k], expected[k], 1e-6) << "island " << k;
 }
 
 TEST_F(LaneMeasures, OuterExtentCheck)

@@ -235,7 +235,7 @@ void draw_failure(const std::string& stem, const pocket_case& c, const std::vect
 // collapse lane (README, "What the system does not do"). They are
 // judged for every other property; their gaps (drawn like any failure) do not fail the test, and
 // a pocket on the list that is cut whole does, so that the list only shrinks.
-const std::vector<unsigned> kMaterialLeft = {20261226, 20261227};
+const std::vector<unsigned> kMaterialLeft = {20261227};
 
 bool leaves_material(unsigned seed)
 {
@@ -804,7 +804,9 @@ TEST_F(WholePocket, NamedPocketsAreCutWhollyOnceAndClearOfEveryContour)
 // the second offset) and the middle beside the island's lane where no corner stands must be cut.
 // At width 3, step 1.9, radius 0.6 and outer offset 1 the square lane crosses the second offset
 // at its sides and the merge keeps none of the common loops: no corner lanes were laid there, and
-// 0.2 to 0.38 mm2 beside each corner were left.
+// 0.2 to 0.38 mm2 beside each corner were left. The island standing apart, its second offset
+// stands most of a step out: where a square lane crosses it the lens the merge drops must be cut
+// where it alone reached material.
 TEST_F(WholePocket, RoomsWithIslandsAreCutWhollyOnce)
 {
     std::size_t row = 0;
