@@ -150,11 +150,7 @@ int offset_with_round_corners(const oneoff_request& request, pokarr& loop)
 }
 
 // Offsets the branch lane; retries smaller while it gives nothing. Answers the last result. The
-// pieces noted for collapse lanes are those of the last offset made. A pocket on the surface always
-// retries: its offset by the step may give nothing where the lane still holds surface well beyond a
-// step from it (a thin arm of the lane whose offset over the surface bridges across it, or a
-// jagged stretch whose offsets cross the source), and the pocket run until full would stop there
-// with that surface uncut; a smaller offset keeps the lanes within a step of each other.
+// pieces noted for collapse lanes are those of the last offset made.
 int offset_branch(const oneoff_request& first_try, int retry_switch, double first_offset, pokarr& loop)
 {
     int result = 0;
@@ -162,8 +158,7 @@ int offset_branch(const oneoff_request& first_try, int retry_switch, double firs
     oneoff_pokarr(first_try, loop, result);
     if (result == kEngineNoOffset) result = offset_crossing_in_plan(first_try, loop);
     if (result == kEngineNoOffset) result = offset_with_round_corners(first_try, loop);
-    const bool retries = retry_switch != 0 || pocket_state_block.pocket_dimension != kPlanar;
-    if (result != kEngineNoOffset || !retries || first_try.pass < 2) return result;
+    if (result != kEngineNoOffset || retry_switch == 0 || first_try.pass < 2) return result;
     for (int attempt = 1; attempt <= kMostRetries && result == kEngineNoOffset; ++attempt) {
         const double d = retry_distance(attempt, first_try.distance, first_try.source_offset, first_offset);
         if (d <= 0.0) break;

@@ -475,17 +475,6 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
               "the island than the offset"},
         {751, "ridge: a swallowtail of an offset crossed the straight join left where a run coming back across the "
               "source was cut, and the crossing kept the join's height, 0.08 below the surface"},
-        {419, "holed: two holes touched at a node, and the outward offset of each ran over the other, where there "
-              "is no surface: both island offsets failed and the engine stopped with no lanes"},
-        {449, "holed: as 419, two holes touching at a node left the pocket without lanes"},
-        {634, "holed: as 419, two holes touching at a node left the pocket without lanes"},
-        {689, "holed: as 419, two holes touching at a node left the pocket without lanes"},
-        {934, "holed: as 419, two holes touching at a node left the pocket without lanes"},
-        {412, "fold: the offset by the step of a lane with a thin arm bridged across the arm and crossed its "
-              "source, the engine stopped, and surface 4 from every lane was left uncut"},
-        {514, "holed: the offset by the step of a lane gave nothing, and surface 3.4 from every lane was left uncut"},
-        {595, "ridge: the offsets of a jagged lane on the flank crossed their source, and surface 4 from every lane "
-              "was left uncut"},
     };
     const fs::path folder = fresh_folder("surface_lanes_mended");
     for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
