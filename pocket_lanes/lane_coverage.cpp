@@ -1,6 +1,7 @@
 // The coverage test of a pocket's lanes on the surface grid, which the lane loop (offset_lanes)
-// asks when its passes end: the points of the surface inside the pocket are sampled on a lattice
-// and measured in space against the segments of the live lanes laid on the grid.
+// asks after each branch offset (inside the offset's source) and when its passes end (inside the
+// pocket): the points of the surface in the region are sampled on a lattice and measured in space
+// against the segments of the live lanes laid on the grid.
 #include "pocket_lanes/lane_coverage.hpp"
 
 #include "pocket/lane_table.hpp"
@@ -196,16 +197,16 @@ bool point_uncovered(double x, double y, inside_loop& region, std::vector<inside
     return !buckets.near(segments, p, [reach](int) { return reach; });
 }
 
-}  // namespace
-
-bool pocket_leaves_uncovered(double reach)
+// The sampled test over a region: the points of the lattice inside `region`, outside the island
+// contours and the `fenced` loops, beyond the contours' bands, farther than reach from every live
+// lane after the contours. False when a contour or a lane cannot be read or holds arc records.
+bool region_leaves_uncovered(const pokarr& region, const std::vector<const pokarr*>& fenced, double reach)
 {
     const surface_grid& g = surface_grid_block;
     const lane_table& lt = lane_table_block;
     const int contours = lt.island_count + 1;
-    if (g.nx < 2 || g.ny < 2 || !(g.h > 0.0) || !(reach > 0.0) || contours > lt.count) return false;
-    // The outer contour bounds the region, the island contours fence off what they hold, and every
-    // live lane after them is cut.
+    if (g.nx < 2 || g.ny < 2 || !(g.h > 0.0) || !(reach > 0.0) || contours > lt.count || region.count < 3) return false;
+    // The island contours fence off what they hold, and every live lane after them is cut.
     std::vector<std::unique_ptr<pokarr_work>> outer, islands, lanes;
     contour_bands bands;
     if (!read_lane(1, outer)) return false;
@@ -213,6 +214,12 @@ bool pocket_leaves_uncovered(double reach)
     for (int n = 2; n <= contours; ++n) {
         if (lt.level[n] <= kLevelIsland) continue;
         if (!read_lane(n, islands) || !bands.add(islands.back()->a, band_of_contour(n))) return false;
+    }
+    double box[4] = {region.x[0], region.y[0], region.x[0], region.y[0]};
+    for (int i = 1; i < region.count; ++i) {
+        if (pk_is_marker(region.x[i])) return false;
+        box[0] = std::min(box[0], region.x[i]), box[1] = std::min(box[1], region.y[i]);
+        box[2] = std::max(box[2], region.x[i]), box[3] = std::max(box[3], region.y[i]);
     }
     std::vector<segment3> segments;
     for (int n = contours + 1; n <= lt.count; ++n) {
@@ -224,21 +231,42 @@ bool pocket_leaves_uncovered(double reach)
         surface_grid_seam_table().lan_on_grid(kGridPlain, kGridClosed, lanes.back()->a, 0.0, status);
         if (!add_segments(lanes.back()->a, segments)) return false;
     }
-    const pokarr& loop = outer.front()->a;
-    double box[4] = {loop.x[0], loop.y[0], loop.x[0], loop.y[0]};
-    for (int i = 1; i < loop.count; ++i) {
-        box[0] = std::min(box[0], loop.x[i]), box[1] = std::min(box[1], loop.y[i]);
-        box[2] = std::max(box[2], loop.x[i]), box[3] = std::max(box[3], loop.y[i]);
-    }
     const segment_buckets buckets(segments, box, reach);
     const segment_buckets band_buckets(bands.segments, box, std::max(bands.widest(), reach));
-    inside_loop region;
-    inside_loop_make(loop, region);
-    std::vector<inside_loop> fences(islands.size());
+    inside_loop inside;
+    inside_loop_make(region, inside);
+    std::vector<inside_loop> fences(islands.size() + fenced.size());
     for (std::size_t k = 0; k < islands.size(); ++k) inside_loop_make(islands[k]->a, fences[k]);
+    for (std::size_t k = 0; k < fenced.size(); ++k) inside_loop_make(*fenced[k], fences[islands.size() + k]);
     const std::vector<double> columns = lattice_along(g.x0 - g.shift[0], g.h, reach, box[0], box[2]);
     for (const double y : lattice_along(g.y0 - g.shift[1], g.h, reach, box[1], box[3]))
         for (const double x : columns)
-            if (point_uncovered(x, y, region, fences, buckets, segments, reach, band_buckets, bands)) return true;
+            if (point_uncovered(x, y, inside, fences, buckets, segments, reach, band_buckets, bands)) return true;
     return false;
+}
+
+}  // namespace
+
+bool pocket_leaves_uncovered(double reach)
+{
+    const lane_table& lt = lane_table_block;
+    if (lt.count < 1) return false;
+    std::vector<std::unique_ptr<pokarr_work>> outer;
+    if (!read_lane(1, outer)) return false;
+    return region_leaves_uncovered(outer.front()->a, {}, reach);
+}
+
+bool lane_leaves_uncovered(int lane, int inner_first, double reach)
+{
+    const lane_table& lt = lane_table_block;
+    if (!lane_valid(lane)) return false;
+    std::vector<std::unique_ptr<pokarr_work>> loops;
+    if (!read_lane(lane, loops)) return false;
+    std::vector<const pokarr*> fenced;
+    for (int n = std::max(inner_first, 1); n <= lt.count; ++n) {
+        if (lt.status[n] <= 0 || lt.contour_type[n] == kContourCollapse || lt.level[n] == kLevelSeparator) continue;
+        if (!read_lane(n, loops)) return false;
+        fenced.push_back(&loops.back()->a);
+    }
+    return region_leaves_uncovered(loops.front()->a, fenced, reach);
 }

@@ -1,6 +1,7 @@
 // Whether the lanes of a pocket on the surface grid leave surface uncut: the lane loop asks it
-// when its passes end, so that offsets that failed or were refused while material remains are
-// told to the user rather than passed over as a full pocket.
+// after each branch offset, so that an offset that leaves surface uncut inside its source is made
+// again nearer, and when its passes end, so that offsets that failed or were refused while
+// material remains are told to the user rather than passed over as a full pocket.
 #pragma once
 
 // Whether a point of the surface grid inside the outer contour (the lane table's first row) and
@@ -11,3 +12,9 @@
 // contours cannot be read or hold arc records, answers false.
 // Reads surface_grid_block and lane_table_block.
 bool pocket_leaves_uncovered(double reach);
+
+// The same test inside one lane of the table (read as a loop of grid dimension) after an offset of
+// it: the points inside the lane and outside every live lane from inner_first on that is no
+// collapse lane (what those hold is left to their own offsets) that stand farther than reach from
+// every live lane. False when the lane cannot be read.
+bool lane_leaves_uncovered(int lane, int inner_first, double reach);

@@ -172,6 +172,49 @@ int offset_branch(const oneoff_request& first_try, int retry_switch, double firs
     return result;
 }
 
+// The shares of the step at which a branch offset on the surface that leaves surface uncut is made
+// again, nearer first.
+constexpr double kNearerShares[] = {0.6, 0.4};
+
+// Takes back the lanes an offset recorded (from first_new on) and the branches it opened, and reads
+// the source lane again into the loop. False when the lane cannot be read.
+bool undo_offset(const oneoff_request& r, int first_new, int branches_before, pokarr& loop)
+{
+    lane_table_block.count = first_new - 1;
+    *r.branch_count = branches_before;
+    collapse_pieces_clear();
+    int status = 0;
+    lane_to_pokarr(r.source_lane, loop, status);
+    return status == 0;
+}
+
+// On the surface, the offset of a branch lane by the step may leave surface inside the lane farther
+// than a step from it and from the lanes the offset made: the offset crossed its source and was
+// refused (a thin arm of the lane bridged across, a jagged stretch on a steep flank), or the loop
+// removal lost a part of the region (where two stretches pass each other in space over one
+// crossing on the surface, or a part a little wider than two steps). The pocket run until full
+// would leave that surface uncut. The offset is then made again nearer its source, and the nearer
+// offset takes its place when it leaves no such surface; otherwise the offset by the step is made
+// again as it was. An offset that leaves none stands as it was.
+int offset_nearer_where_uncovered(const oneoff_request& r, int retry_switch, double first_offset, int first_new,
+                                  int branches_before, int result, pokarr& loop)
+{
+    if (pocket_state_block.pocket_dimension == kPlanar || r.pass < 2 || ends_pass(result)) return result;
+    const double reach = r.distance + pocket_work_block.tolerance;
+    if (!lane_leaves_uncovered(r.source_lane, first_new, reach)) return result;
+    for (const double share : kNearerShares) {
+        if (!undo_offset(r, first_new, branches_before, loop)) return kEngineArrayFailed;
+        oneoff_request nearer = r;
+        nearer.distance = share * r.distance;
+        const int made = offset_branch(nearer, 0, first_offset, loop);
+        if (ends_pass(made)) return made;
+        if (made != kEngineNoOffset && made != kOffsetNoLoop && !lane_leaves_uncovered(r.source_lane, first_new, reach))
+            return made;
+    }
+    if (!undo_offset(r, first_new, branches_before, loop)) return kEngineArrayFailed;
+    return offset_branch(r, retry_switch, first_offset, loop);
+}
+
 // The closing lane of every branch still live after the last pass.
 void close_branches(int branch_count, int& status)
 {
@@ -387,7 +430,10 @@ void lanpok(int direction_sign, double first_offset, double distance, int pass, 
         const bool collapsed = lt.contour_type[lane] == kContourCollapse;
         if (!collapsed && (loop.a.area > reach || inward != 0)) {
             const int first_new = lt.count + 1;
+            const int branches_before = branch_count;
             result = offset_branch(r, retry_switch, first_offset, loop.a);
+            result = offset_nearer_where_uncovered(r, retry_switch, first_offset, first_new, branches_before, result,
+                                                   loop.a);
             if (ends_pass(result)) {
                 status = result;
                 return;

@@ -15,9 +15,11 @@ void offset_lanes(double first_offset, double extra_offset, double* offsets, dou
                   int direction_sign, int ilscom_switch, int lancom_switch, int second_stage, int& status);
 
 // One pass over the branches: each branch's lane of the previous pass is offset by the distance
-// (retried smaller when the retry switch asks), or the branch is closed. end_flag is 1 when no
-// branch made an offset. Status 0, or the offset's code that ends the pass (9, 10, 11, 15, 21, a
-// negative status). Reads pocket_work (reach_squared, combine_flag).
+// (retried smaller when the retry switch asks; on the surface grid made nearer when it leaves
+// surface inside the lane farther than the distance from every lane), or the branch is closed.
+// end_flag is 1 when no branch made an offset. Status 0, or the offset's code that ends the pass
+// (9, 10, 11, 15, 21, a negative status). Reads pocket_work (reach_squared, combine_flag,
+// tolerance).
 void lanpok(int direction_sign, double first_offset, double distance, int pass, int& branch_count, int retry_switch,
             int& end_flag, int& status);
 

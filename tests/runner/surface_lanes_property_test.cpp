@@ -189,9 +189,11 @@ void judge(const surface_case& s, const std::vector<std::vector<p3>>& lanes, con
             if (i == 0) continue;
             const p3& a = lane[i - 1];
             const int samples = static_cast<int>(std::ceil(std::hypot(p[0] - a[0], p[1] - a[1]) / kSampleSpacing));
+            const auto along = [&](double t) {
+                return p3{a[0] + t * (p[0] - a[0]), a[1] + t * (p[1] - a[1]), a[2] + t * (p[2] - a[2])};
+            };
             for (int j = 1; j < samples; ++j) {
-                const double t = static_cast<double>(j) / samples;
-                const p3 m = {a[0] + t * (p[0] - a[0]), a[1] + t * (p[1] - a[1]), a[2] + t * (p[2] - a[2])};
+                const p3 m = along(static_cast<double>(j) / samples);
                 judge_contour_distance(s, k, m, faults);
                 const std::optional<double> clear = gap(m);
                 if (!clear)
@@ -199,7 +201,7 @@ void judge(const surface_case& s, const std::vector<std::vector<p3>>& lanes, con
                 else if (*clear < -kTolerance)
                     faults.add(kBelow, at(k, m, *clear));
             }
-            const p3 middle = {0.5 * (a[0] + p[0]), 0.5 * (a[1] + p[1]), 0.5 * (a[2] + p[2])};
+            const p3 middle = along(0.5);
             if (index.nearest(middle, kOnEachOther, planar_cover, static_cast<int>(k)) < kOnEachOther)
                 lying_on += distance_to_segment(a, p, p);
         }
@@ -475,6 +477,31 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
               "the island than the offset"},
         {751, "ridge: a swallowtail of an offset crossed the straight join left where a run coming back across the "
               "source was cut, and the crossing kept the join's height, 0.08 below the surface"},
+        {419, "holed: two holes touched at a node, and the outward offset of each ran over the other, where there "
+              "is no surface: both island offsets failed and the engine stopped with no lanes"},
+        {449, "holed: as 419, two holes touching at a node left the pocket without lanes"},
+        {634, "holed: as 419, two holes touching at a node left the pocket without lanes"},
+        {689, "holed: as 419, two holes touching at a node left the pocket without lanes"},
+        {934, "holed: as 419, two holes touching at a node left the pocket without lanes"},
+        {412, "fold: the offset by the step of a lane with a thin arm bridged across the arm and crossed its "
+              "source, the offset gave nothing, and surface 4 from every lane was left uncut"},
+        {514, "holed: the offset by the step of a lane gave nothing, and surface 3.4 from every lane was left uncut"},
+        {595, "ridge: the offset by the step of a jagged lane on the flank crossed its source and gave nothing, and "
+              "surface 4 from every lane was left uncut"},
+        {450, "ridge: the offset by the step of a jagged lane on the flank kept a part of its region only, and "
+              "surface 3.8 from every lane was left uncut"},
+        {523, "terrain: the loop removal met the raw offset's crossing at a neck beside an island's lane as two "
+              "chords passing each other in space, joined the part beyond the neck to the neck's swallowtail and "
+              "dropped both, leaving surface 2.2 from every lane"},
+        {734, "holed: the offset by the step lost an arm of the region beside the holes' lanes, leaving surface 2.1 "
+              "from every lane"},
+        {804, "holed: the offset by the step lost a part of the region, leaving surface 2.8 from every lane"},
+        {570, "ridge: the offset by the step lost a part of the region, leaving surface 2.24 from every lane"},
+        {755, "ridge: as 570, surface 2.08 from every lane"},
+        {895, "ridge: as 570, surface 2.08 from every lane"},
+        {577, "fold: the offset by the step lost a part of the region, leaving surface 2.04 from every lane"},
+        {957, "fold: as 577, surface 2.02 from every lane"},
+        {991, "cone: the offset by the step lost a part of the region, leaving surface 2.04 from every lane"},
     };
     const fs::path folder = fresh_folder("surface_lanes_mended");
     for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
