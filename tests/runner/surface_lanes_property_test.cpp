@@ -5,9 +5,9 @@
 // built here apart from the module: every written point on the surface (the ball touching it)
 // within the tolerance, every move at or above it less the tolerance (the ball cutting no
 // deeper), every lane closed, simple, inside the pocket, its offset away from every contour in the
-// plane and off every other lane, every point of the pocket within a step of a lane, and the run
-// ending without a message (a run that leaves part of the pocket uncut must end with one, and its
-// execution must fail).
+// plane and off every other lane in space, every point of the pocket within a step of a lane, and
+// the run ending without a message (a run that leaves part of the pocket uncut must end with one,
+// and its execution must fail).
 // DRELAN_SURFACES sets the number of surfaces (100, or the first 8 under the sanitizers, spread
 // over the shards), DRELAN_SURFACE_SEED the first seed; DRELAN_SURFACE_KEEP names a folder that
 // keeps every run's part, script, tool path and transcript; DRELAN_SURFACE_LOG prints every run's
@@ -48,9 +48,10 @@ constexpr double kBallRadius = 1.0;
 // pass a lane whose ball cuts into the wall.
 constexpr double kContourOffset = 1.0;
 // A move is sampled this often between its ends; two lanes lie on each other where a stretch of
-// one lies this near the other.
+// one lies this near the other in space.
 constexpr double kSampleSpacing = 0.1;
 constexpr double kOnEachOther = 0.02;
+constexpr bool kOnEachOtherInPlane = false;
 // The pocket's points judged for their lanes lie on a lattice of this spacing.
 constexpr double kLattice = 0.5;
 constexpr int kShards = 4;
@@ -201,9 +202,15 @@ void judge(const surface_case& s, const std::vector<std::vector<p3>>& lanes, con
                 else if (*clear < -kTolerance)
                     faults.add(kBelow, at(k, m, *clear));
             }
-            const p3 middle = along(0.5);
-            if (index.nearest(middle, kOnEachOther, planar_cover, static_cast<int>(k)) < kOnEachOther)
-                lying_on += distance_to_segment(a, p, p);
+            // The move's length that lies on another lane, by the middles of its pieces of the
+            // sample spacing (a long move, of a lane thinned on the part surface, whose middle
+            // touches a lane it only touches lies on it for a piece), in space in either mode (on
+            // the part surface two lanes on a steep flank stand one over the other in the plane).
+            const int pieces = std::max(samples, 1);
+            for (int j = 0; j < pieces; ++j)
+                if (index.nearest(along((j + 0.5) / pieces), kOnEachOther, kOnEachOtherInPlane, static_cast<int>(k)) <
+                    kOnEachOther)
+                    lying_on += distance_to_segment(a, p, p) / pieces;
         }
         if (lying_on > 0.25 * kStep) faults.add(kOnAnother, at(k, lane.front(), lying_on));
     }
@@ -502,6 +509,8 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
         {577, "fold: the offset by the step lost a part of the region, leaving surface 2.04 from every lane"},
         {957, "fold: as 577, surface 2.02 from every lane"},
         {991, "cone: the offset by the step lost a part of the region, leaving surface 2.04 from every lane"},
+        {569, "holed: the first lanes of two holes two offsets apart touch at one point; on the part surface a "
+              "thinned lane's move 0.66 long whose middle touched the other lane was judged as lying on it whole"},
     };
     const fs::path folder = fresh_folder("surface_lanes_mended");
     for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
