@@ -171,10 +171,43 @@ template <int nd> candidate nearest_in(const double* point, const pokarr& array,
 
 // ---- the search through an index ---------------------------------------------------------------
 
-// Elements per block of an index: about the square root of their number, at least this many.
+// Elements per block of an index: a quarter of the square root of their number, at least this
+// many. The blocks' boxes hold their arcs closely, so that small blocks are passed by where large
+// ones, held in their arcs' circles, were not.
 constexpr std::size_t kLeastBlock = 8;
+constexpr double kBlockShare = 4.0;
 // The half width of the box of a block that holds an arc without a circle: it holds any point.
 constexpr double kNoBlockBox = 1.0e300;
+// An arc whose ends lie nearer each other than this share of its radius is held in its whole
+// circle: which way round it runs from one end to the other is then left to the measure.
+constexpr double kWholeCircleShare = 1.0e-3;
+// The share of the radius by which an arc's box is widened besides its ends' distance off the
+// circle: the measure's points lie on the circle of the arc's radius, its ends may not.
+constexpr double kArcBoxRounding = 1.0e-9;
+
+// A box that holds every point the measures may answer on element e (its start, its end, and on
+// an arc the points of its circle between them): a line's ends; an arc's box (arc_box) widened by
+// how far its ends lie off its circle, or its whole circle where its ends nearly meet. False for
+// an arc without a circle, which no box holds.
+bool element_floor_box(const double* x, const double* y, const chain_element& e, double* box)
+{
+    const double sx = x[e.start], sy = y[e.start], ex = x[e.end], ey = y[e.end];
+    box[0] = std::min(sx, ex), box[1] = std::min(sy, ey), box[2] = std::max(sx, ex), box[3] = std::max(sy, ey);
+    if (!e.arc) return true;
+    if (!(e.r > 0.0)) return false;
+    const double r = e.r;
+    if (!(std::hypot(ex - sx, ey - sy) >= kWholeCircleShare * r)) {
+        box[0] = std::min(box[0], e.cx - r), box[1] = std::min(box[1], e.cy - r);
+        box[2] = std::max(box[2], e.cx + r), box[3] = std::max(box[3], e.cy + r);
+        return true;
+    }
+    arc_box(e.cx, e.cy, r, e.dir, sx, sy, ex, ey, box[0], box[1], box[2], box[3]);
+    const double off =
+        std::max(std::fabs(std::hypot(sx - e.cx, sy - e.cy) - r), std::fabs(std::hypot(ex - e.cx, ey - e.cy) - r));
+    const double grow = off + kArcBoxRounding * r;
+    box[0] -= grow, box[1] -= grow, box[2] += grow, box[3] += grow;
+    return true;
+}
 
 // The plane distance from (px, py) to block b's box: no candidate of the block measures less
 // (by more than kFloorMargin).
@@ -335,19 +368,18 @@ void pokarr_nearest_index(const pokarr& array, pk_nearest_index& index)
     if (elements.empty()) return;
     const std::size_t n = elements.size();
     const std::size_t size =
-        std::max<std::size_t>(kLeastBlock, static_cast<std::size_t>(std::sqrt(static_cast<double>(n))));
+        std::max<std::size_t>(kLeastBlock, static_cast<std::size_t>(std::sqrt(static_cast<double>(n)) / kBlockShare));
     for (std::size_t from = 0; from < n; from += size) {
         index.first.push_back(elements[from].start + 1);
         double box[4] = {kNoDistance, kNoDistance, -kNoDistance, -kNoDistance};
         for (std::size_t j = from; j < std::min(n, from + size); ++j) {
-            const chain_element& e = elements[j];
-            const boxed_chain_element b = boxed_chain_element_of(array.x, array.y, e);
+            double b[4];
             // An arc whose radius gives no circle has no box: its block is never passed by.
-            const bool boxed = !e.arc || e.r > 0.0;
-            box[0] = boxed ? std::min(box[0], b.box[0]) : -kNoBlockBox;
-            box[1] = boxed ? std::min(box[1], b.box[1]) : -kNoBlockBox;
-            box[2] = boxed ? std::max(box[2], b.box[2]) : kNoBlockBox;
-            box[3] = boxed ? std::max(box[3], b.box[3]) : kNoBlockBox;
+            const bool boxed = element_floor_box(array.x, array.y, elements[j], b);
+            box[0] = boxed ? std::min(box[0], b[0]) : -kNoBlockBox;
+            box[1] = boxed ? std::min(box[1], b[1]) : -kNoBlockBox;
+            box[2] = boxed ? std::max(box[2], b[2]) : kNoBlockBox;
+            box[3] = boxed ? std::max(box[3], b[3]) : kNoBlockBox;
         }
         index.box.insert(index.box.end(), box, box + 4);
     }

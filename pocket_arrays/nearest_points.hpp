@@ -44,7 +44,8 @@ void pokarr_nearest_pnt(int dimension, const double* point, const pokarr& array,
                         double& distance);
 
 // The elements of a pocket array in blocks of consecutive elements, each with a box that holds
-// its elements (an arc by its circle), so that repeated nearest-point searches on an array that
+// its elements (an arc by its own box, widened by how far its ends lie off its circle; by its
+// whole circle where its ends nearly meet), so that repeated nearest-point searches on an array that
 // does not change pass by the blocks too far away. first holds each block's first element and,
 // last, the element after the last one the plain search reads; box four values per block (x min,
 // y min, x max, y max). Built by pokarr_nearest_index; empty for an array without elements.

@@ -300,7 +300,15 @@ TEST_F(LaneTest, IndexedNearestPointIsThePlainSearchToTheBit)
                         if (!e.valid) break;
                         points.push_back({a.x[e.start], a.y[e.start], 0.0});
                         points.push_back({a.x[e.start] + 1e-9, a.y[e.start] - 1e-9, height(rng)});
-                        if (e.arc) points.push_back({e.cx, e.cy, 0.0});
+                        if (e.arc) {
+                            points.push_back({e.cx, e.cy, 0.0});
+                            // On the circle across from the arc's ends, where only a box of the
+                            // whole circle holds a point: its box must not tell of the arc there.
+                            const double mx = 0.5 * (a.x[e.start] + a.x[e.end]) - e.cx;
+                            const double my = 0.5 * (a.y[e.start] + a.y[e.end]) - e.cy;
+                            const double m = std::hypot(mx, my);
+                            if (m > 0.0) points.push_back({e.cx - e.r * mx / m, e.cy - e.r * my / m, 0.0});
+                        }
                         i = e.next;
                     }
                     for (std::size_t q = 0; q < points.size(); ++q) {
