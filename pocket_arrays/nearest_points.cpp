@@ -667,7 +667,80 @@ element_cells element_cells_of(const double* x, const double* y, int count, doub
     return a;
 }
 
+// What xy_chain_min_dist found so far.
+struct chain_nearest {
+    int b_element = 0;
+    double t = 0.0, x = 0.0, y = 0.0;
+    double distance = kNoDistance;
+};
+
+// The vertices of A's elements whose boxes meet element eb of B (entry j, box bb) measured against
+// it, in A's order: each taken where it comes as near as the nearest so far (within the
+// tolerance), the vertex of B before the element's body.
+void measure_against(const double* ax, const double* ay, const element_cells& a, const double* bx, const double* by,
+                     const chain_element& eb, int j, const double* bb, std::vector<int>& candidates,
+                     chain_nearest& found)
+{
+    // A's elements in their order, as a scan of every one of them meets them.
+    a.candidates(bb, candidates);
+    for (const int k : candidates) {
+        const chain_element& ea = a.elements[static_cast<std::size_t>(k)];
+        const double* ab = a.boxes[static_cast<std::size_t>(k)].data();
+        if (!pk_box_overlap2(ab[0], ab[1], ab[2], ab[3], bb[0], bb[1], bb[2], bb[3])) continue;
+        const double px = ax[ea.start], py = ay[ea.start];
+        const double vd = std::hypot(px - bx[eb.start], py - by[eb.start]);
+        if (levald(vd, found.distance)) found = {j, 0.0, bx[eb.start], by[eb.start], vd};
+        double d = 0.0, nx = 0.0, ny = 0.0, et = 0.0;
+        measure_element(bx, by, eb, px, py, d, nx, ny, et);
+        if (levald(d, found.distance)) found = {j, et, nx, ny, d};
+    }
+}
+
 }  // namespace
+
+struct xy_chain_cells {
+    double reach = 0.0;
+    const double* x = nullptr;
+    const double* y = nullptr;
+    int count = 0;
+    element_cells cells;
+};
+
+void xy_chain_cells_delete::operator()(xy_chain_cells* cells) const { delete cells; }
+
+xy_chain_cells_kept xy_chain_cells_of(double reach, const double* x, const double* y, int count)
+{
+    xy_chain_cells_kept kept(new xy_chain_cells);
+    kept->reach = reach;
+    kept->x = x;
+    kept->y = y;
+    kept->count = count;
+    if (x != nullptr && y != nullptr) kept->cells = element_cells_of(x, y, count, reach, nullptr);
+    return kept;
+}
+
+void xy_chain_min_dist_kept(const xy_chain_cells& a, const xy_chain_cells& b, int& b_element, double& t,
+                            double& nearest_x, double& nearest_y, double& distance, int& status)
+{
+    // Boxes that are not all finite, or chains without elements: as the plain search finds it.
+    if (!a.cells.bounded || !b.cells.bounded) {
+        xy_chain_min_dist(a.reach, a.x, a.y, a.count, b.x, b.y, b.count, b_element, t, nearest_x, nearest_y, distance,
+                          status);
+        return;
+    }
+    status = 0;
+    // Every pair of boxes that meet holds an element of B whose box meets A's extent: B's other
+    // elements, which the plain search passes through without a pair, are not looked at.
+    std::vector<int> near_a, candidates;
+    b.cells.candidates(a.cells.extent, near_a);
+    chain_nearest found{0, 0.0, nearest_x, nearest_y, kNoDistance};
+    for (const int i : near_a) {
+        const chain_element& eb = b.cells.elements[static_cast<std::size_t>(i)];
+        measure_against(a.x, a.y, a.cells, b.x, b.y, eb, eb.start + 1,
+                        b.cells.boxes[static_cast<std::size_t>(i)].data(), candidates, found);
+    }
+    b_element = found.b_element, t = found.t, nearest_x = found.x, nearest_y = found.y, distance = found.distance;
+}
 
 void xy_chain_min_dist(double reach, const double* ax, const double* ay, int a_count, const double* bx,
                        const double* by, int b_count, int& b_element, double& t, double& nearest_x, double& nearest_y,
@@ -700,28 +773,8 @@ void xy_chain_min_dist(double reach, const double* ax, const double* ay, int a_c
     if (b_boxes.empty()) return;
     const element_cells a = element_cells_of(ax, ay, a_count, reach, b_finite ? b_extent : nullptr);
     std::vector<int> candidates;
-    for (const auto& [j, b_box] : b_boxes) {
-        const chain_element eb = chain_element_at(bx, by, b_count, j);
-        const double* bb = b_box.data();
-        // A's elements in their order, as a scan of every one of them meets them.
-        a.candidates(bb, candidates);
-        for (const int k : candidates) {
-            const chain_element& ea = a.elements[static_cast<std::size_t>(k)];
-            const double* ab = a.boxes[static_cast<std::size_t>(k)].data();
-            if (pk_box_overlap2(ab[0], ab[1], ab[2], ab[3], bb[0], bb[1], bb[2], bb[3])) {
-                const double px = ax[ea.start], py = ay[ea.start];
-                const double vd = std::hypot(px - bx[eb.start], py - by[eb.start]);
-                if (levald(vd, distance)) {
-                    distance = vd, b_element = j, t = 0.0;
-                    nearest_x = bx[eb.start], nearest_y = by[eb.start];
-                }
-                double d = 0.0, nx = 0.0, ny = 0.0, et = 0.0;
-                measure_element(bx, by, eb, px, py, d, nx, ny, et);
-                if (levald(d, distance)) {
-                    distance = d, b_element = j, t = et;
-                    nearest_x = nx, nearest_y = ny;
-                }
-            }
-        }
-    }
+    chain_nearest found{b_element, t, nearest_x, nearest_y, distance};
+    for (const auto& [j, b_box] : b_boxes)
+        measure_against(ax, ay, a, bx, by, chain_element_at(bx, by, b_count, j), j, b_box.data(), candidates, found);
+    b_element = found.b_element, t = found.t, nearest_x = found.x, nearest_y = found.y, distance = found.distance;
 }
