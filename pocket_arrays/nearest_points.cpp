@@ -171,10 +171,43 @@ template <int nd> candidate nearest_in(const double* point, const pokarr& array,
 
 // ---- the search through an index ---------------------------------------------------------------
 
-// Elements per block of an index: about the square root of their number, at least this many.
+// Elements per block of an index: a quarter of the square root of their number, at least this
+// many. The blocks' boxes hold their arcs closely, so that small blocks are passed by where large
+// ones, held in their arcs' circles, were not.
 constexpr std::size_t kLeastBlock = 8;
+constexpr double kBlockShare = 4.0;
 // The half width of the box of a block that holds an arc without a circle: it holds any point.
 constexpr double kNoBlockBox = 1.0e300;
+// An arc whose ends lie nearer each other than this share of its radius is held in its whole
+// circle: which way round it runs from one end to the other is then left to the measure.
+constexpr double kWholeCircleShare = 1.0e-3;
+// The share of the radius by which an arc's box is widened besides its ends' distance off the
+// circle: the measure's points lie on the circle of the arc's radius, its ends may not.
+constexpr double kArcBoxRounding = 1.0e-9;
+
+// A box that holds every point the measures may answer on element e (its start, its end, and on
+// an arc the points of its circle between them): a line's ends; an arc's box (arc_box) widened by
+// how far its ends lie off its circle, or its whole circle where its ends nearly meet. False for
+// an arc without a circle, which no box holds.
+bool element_floor_box(const double* x, const double* y, const chain_element& e, double* box)
+{
+    const double sx = x[e.start], sy = y[e.start], ex = x[e.end], ey = y[e.end];
+    box[0] = std::min(sx, ex), box[1] = std::min(sy, ey), box[2] = std::max(sx, ex), box[3] = std::max(sy, ey);
+    if (!e.arc) return true;
+    if (!(e.r > 0.0)) return false;
+    const double r = e.r;
+    if (!(std::hypot(ex - sx, ey - sy) >= kWholeCircleShare * r)) {
+        box[0] = std::min(box[0], e.cx - r), box[1] = std::min(box[1], e.cy - r);
+        box[2] = std::max(box[2], e.cx + r), box[3] = std::max(box[3], e.cy + r);
+        return true;
+    }
+    arc_box(e.cx, e.cy, r, e.dir, sx, sy, ex, ey, box[0], box[1], box[2], box[3]);
+    const double off =
+        std::max(std::fabs(std::hypot(sx - e.cx, sy - e.cy) - r), std::fabs(std::hypot(ex - e.cx, ey - e.cy) - r));
+    const double grow = off + kArcBoxRounding * r;
+    box[0] -= grow, box[1] -= grow, box[2] += grow, box[3] += grow;
+    return true;
+}
 
 // The plane distance from (px, py) to block b's box: no candidate of the block measures less
 // (by more than kFloorMargin).
@@ -335,19 +368,18 @@ void pokarr_nearest_index(const pokarr& array, pk_nearest_index& index)
     if (elements.empty()) return;
     const std::size_t n = elements.size();
     const std::size_t size =
-        std::max<std::size_t>(kLeastBlock, static_cast<std::size_t>(std::sqrt(static_cast<double>(n))));
+        std::max<std::size_t>(kLeastBlock, static_cast<std::size_t>(std::sqrt(static_cast<double>(n)) / kBlockShare));
     for (std::size_t from = 0; from < n; from += size) {
         index.first.push_back(elements[from].start + 1);
         double box[4] = {kNoDistance, kNoDistance, -kNoDistance, -kNoDistance};
         for (std::size_t j = from; j < std::min(n, from + size); ++j) {
-            const chain_element& e = elements[j];
-            const boxed_chain_element b = boxed_chain_element_of(array.x, array.y, e);
+            double b[4];
             // An arc whose radius gives no circle has no box: its block is never passed by.
-            const bool boxed = !e.arc || e.r > 0.0;
-            box[0] = boxed ? std::min(box[0], b.box[0]) : -kNoBlockBox;
-            box[1] = boxed ? std::min(box[1], b.box[1]) : -kNoBlockBox;
-            box[2] = boxed ? std::max(box[2], b.box[2]) : kNoBlockBox;
-            box[3] = boxed ? std::max(box[3], b.box[3]) : kNoBlockBox;
+            const bool boxed = element_floor_box(array.x, array.y, elements[j], b);
+            box[0] = boxed ? std::min(box[0], b[0]) : -kNoBlockBox;
+            box[1] = boxed ? std::min(box[1], b[1]) : -kNoBlockBox;
+            box[2] = boxed ? std::max(box[2], b[2]) : kNoBlockBox;
+            box[3] = boxed ? std::max(box[3], b[3]) : kNoBlockBox;
         }
         index.box.insert(index.box.end(), box, box + 4);
     }
@@ -635,7 +667,80 @@ element_cells element_cells_of(const double* x, const double* y, int count, doub
     return a;
 }
 
+// What xy_chain_min_dist found so far.
+struct chain_nearest {
+    int b_element = 0;
+    double t = 0.0, x = 0.0, y = 0.0;
+    double distance = kNoDistance;
+};
+
+// The vertices of A's elements whose boxes meet element eb of B (entry j, box bb) measured against
+// it, in A's order: each taken where it comes as near as the nearest so far (within the
+// tolerance), the vertex of B before the element's body.
+void measure_against(const double* ax, const double* ay, const element_cells& a, const double* bx, const double* by,
+                     const chain_element& eb, int j, const double* bb, std::vector<int>& candidates,
+                     chain_nearest& found)
+{
+    // A's elements in their order, as a scan of every one of them meets them.
+    a.candidates(bb, candidates);
+    for (const int k : candidates) {
+        const chain_element& ea = a.elements[static_cast<std::size_t>(k)];
+        const double* ab = a.boxes[static_cast<std::size_t>(k)].data();
+        if (!pk_box_overlap2(ab[0], ab[1], ab[2], ab[3], bb[0], bb[1], bb[2], bb[3])) continue;
+        const double px = ax[ea.start], py = ay[ea.start];
+        const double vd = std::hypot(px - bx[eb.start], py - by[eb.start]);
+        if (levald(vd, found.distance)) found = {j, 0.0, bx[eb.start], by[eb.start], vd};
+        double d = 0.0, nx = 0.0, ny = 0.0, et = 0.0;
+        measure_element(bx, by, eb, px, py, d, nx, ny, et);
+        if (levald(d, found.distance)) found = {j, et, nx, ny, d};
+    }
+}
+
 }  // namespace
+
+struct xy_chain_cells {
+    double reach = 0.0;
+    const double* x = nullptr;
+    const double* y = nullptr;
+    int count = 0;
+    element_cells cells;
+};
+
+void xy_chain_cells_delete::operator()(xy_chain_cells* cells) const { delete cells; }
+
+xy_chain_cells_kept xy_chain_cells_of(double reach, const double* x, const double* y, int count)
+{
+    xy_chain_cells_kept kept(new xy_chain_cells);
+    kept->reach = reach;
+    kept->x = x;
+    kept->y = y;
+    kept->count = count;
+    if (x != nullptr && y != nullptr) kept->cells = element_cells_of(x, y, count, reach, nullptr);
+    return kept;
+}
+
+void xy_chain_min_dist_kept(const xy_chain_cells& a, const xy_chain_cells& b, int& b_element, double& t,
+                            double& nearest_x, double& nearest_y, double& distance, int& status)
+{
+    // Boxes that are not all finite, or chains without elements: as the plain search finds it.
+    if (!a.cells.bounded || !b.cells.bounded) {
+        xy_chain_min_dist(a.reach, a.x, a.y, a.count, b.x, b.y, b.count, b_element, t, nearest_x, nearest_y, distance,
+                          status);
+        return;
+    }
+    status = 0;
+    // Every pair of boxes that meet holds an element of B whose box meets A's extent: B's other
+    // elements, which the plain search passes through without a pair, are not looked at.
+    std::vector<int> near_a, candidates;
+    b.cells.candidates(a.cells.extent, near_a);
+    chain_nearest found{0, 0.0, nearest_x, nearest_y, kNoDistance};
+    for (const int i : near_a) {
+        const chain_element& eb = b.cells.elements[static_cast<std::size_t>(i)];
+        measure_against(a.x, a.y, a.cells, b.x, b.y, eb, eb.start + 1,
+                        b.cells.boxes[static_cast<std::size_t>(i)].data(), candidates, found);
+    }
+    b_element = found.b_element, t = found.t, nearest_x = found.x, nearest_y = found.y, distance = found.distance;
+}
 
 void xy_chain_min_dist(double reach, const double* ax, const double* ay, int a_count, const double* bx,
                        const double* by, int b_count, int& b_element, double& t, double& nearest_x, double& nearest_y,
@@ -668,28 +773,8 @@ void xy_chain_min_dist(double reach, const double* ax, const double* ay, int a_c
     if (b_boxes.empty()) return;
     const element_cells a = element_cells_of(ax, ay, a_count, reach, b_finite ? b_extent : nullptr);
     std::vector<int> candidates;
-    for (const auto& [j, b_box] : b_boxes) {
-        const chain_element eb = chain_element_at(bx, by, b_count, j);
-        const double* bb = b_box.data();
-        // A's elements in their order, as a scan of every one of them meets them.
-        a.candidates(bb, candidates);
-        for (const int k : candidates) {
-            const chain_element& ea = a.elements[static_cast<std::size_t>(k)];
-            const double* ab = a.boxes[static_cast<std::size_t>(k)].data();
-            if (pk_box_overlap2(ab[0], ab[1], ab[2], ab[3], bb[0], bb[1], bb[2], bb[3])) {
-                const double px = ax[ea.start], py = ay[ea.start];
-                const double vd = std::hypot(px - bx[eb.start], py - by[eb.start]);
-                if (levald(vd, distance)) {
-                    distance = vd, b_element = j, t = 0.0;
-                    nearest_x = bx[eb.start], nearest_y = by[eb.start];
-                }
-                double d = 0.0, nx = 0.0, ny = 0.0, et = 0.0;
-                measure_element(bx, by, eb, px, py, d, nx, ny, et);
-                if (levald(d, distance)) {
-                    distance = d, b_element = j, t = et;
-                    nearest_x = nx, nearest_y = ny;
-                }
-            }
-        }
-    }
+    chain_nearest found{b_element, t, nearest_x, nearest_y, distance};
+    for (const auto& [j, b_box] : b_boxes)
+        measure_against(ax, ay, a, bx, by, chain_element_at(bx, by, b_count, j), j, b_box.data(), candidates, found);
+    b_element = found.b_element, t = found.t, nearest_x = found.x, nearest_y = found.y, distance = found.distance;
 }

@@ -12,6 +12,7 @@
 #include "pocket_arrays/chain_elements.hpp"
 #include "pocket_arrays/pokarr.hpp"
 
+#include <memory>
 #include <vector>
 
 // Distance of "nothing found yet" (farthest search: its negative).
@@ -44,7 +45,8 @@ void pokarr_nearest_pnt(int dimension, const double* point, const pokarr& array,
                         double& distance);
 
 // The elements of a pocket array in blocks of consecutive elements, each with a box that holds
-// its elements (an arc by its circle), so that repeated nearest-point searches on an array that
+// its elements (an arc by its own box, widened by how far its ends lie off its circle; by its
+// whole circle where its ends nearly meet), so that repeated nearest-point searches on an array that
 // does not change pass by the blocks too far away. first holds each block's first element and,
 // last, the element after the last one the plain search reads; box four values per block (x min,
 // y min, x max, y max). Built by pokarr_nearest_index; empty for an array without elements.
@@ -89,6 +91,20 @@ void restart_pnt_on_loop(double corner_reach, const double* x, const double* y, 
 void xy_chain_min_dist(double reach, const double* ax, const double* ay, int a_count, const double* bx,
                        const double* by, int b_count, int& b_element, double& t, double& nearest_x, double& nearest_y,
                        double& distance, int& status);
+
+// A chain's elements with their boxes widened by a reach, in a grid when there are many: made once
+// for a chain measured against many others (xy_chain_min_dist_kept). It reads the chain it was
+// made from, which must stay unchanged (and alive) while it is used.
+struct xy_chain_cells;
+struct xy_chain_cells_delete {
+    void operator()(xy_chain_cells* cells) const;
+};
+using xy_chain_cells_kept = std::unique_ptr<xy_chain_cells, xy_chain_cells_delete>;
+xy_chain_cells_kept xy_chain_cells_of(double reach, const double* x, const double* y, int count);
+// xy_chain_min_dist of A against B, each as made by xy_chain_cells_of for the same reach, with
+// the same results: only B's elements near A are looked at, not all of them.
+void xy_chain_min_dist_kept(const xy_chain_cells& a, const xy_chain_cells& b, int& b_element, double& t,
+                            double& nearest_x, double& nearest_y, double& distance, int& status);
 
 // Closest approach of the elements [a_first, a_end) of A and [b_first, b_end) of B (2-D or 3-D
 // by A's dimension) within reach: the elements and parameters on both, the distance, the

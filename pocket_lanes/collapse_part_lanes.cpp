@@ -104,12 +104,21 @@ outline_distance::outline_distance(const pokarr& loop) : loop_(loop) { pokarr_ne
 
 bool outline_distance::box(double* out) const
 {
-    if (index_.box.empty()) return false;
-    // The blocks' boxes hold the loop (an arc by its circle).
-    out[0] = index_.box[0], out[1] = index_.box[1], out[2] = index_.box[2], out[3] = index_.box[3];
-    for (std::size_t b = 4; b + 3 < index_.box.size(); b += 4) {
-        out[0] = std::min(out[0], index_.box[b]), out[1] = std::min(out[1], index_.box[b + 1]);
-        out[2] = std::max(out[2], index_.box[b + 2]), out[3] = std::max(out[3], index_.box[b + 3]);
+    if (loop_.x == nullptr || loop_.y == nullptr) return false;
+    std::vector<chain_element> elements;
+    chain_elements_of(loop_.x, loop_.y, loop_.count, elements);
+    if (elements.empty()) return false;
+    // Every element's box, an arc's by its circle; an arc without a circle holds any point. The
+    // box starts as the nearest-point search's blocks start theirs.
+    constexpr double kAnyPoint = 1.0e300;
+    out[0] = out[1] = kNoDistance, out[2] = out[3] = -kNoDistance;
+    for (const chain_element& e : elements) {
+        const boxed_chain_element b = boxed_chain_element_of(loop_.x, loop_.y, e);
+        const bool boxed = !e.arc || e.r > 0.0;
+        out[0] = boxed ? std::min(out[0], b.box[0]) : -kAnyPoint;
+        out[1] = boxed ? std::min(out[1], b.box[1]) : -kAnyPoint;
+        out[2] = boxed ? std::max(out[2], b.box[2]) : kAnyPoint;
+        out[3] = boxed ? std::max(out[3], b.box[3]) : kAnyPoint;
     }
     return true;
 }

@@ -845,16 +845,21 @@ double shortest_cut(const std::vector<piece>& w, double near, pass_reach& reach,
     return best.empty() ? 0.0 : whole - best_length;
 }
 
-// The path's pieces split where the sides of a pass part; false for a path of more elements than
-// `most` allows, or that turns back not at all or more often (no pass along a centre line: a lane
-// round close teeth turns back at each).
-bool pass_pieces_of(const pokarr& path, double near, const pass_limits& most, std::vector<piece>& w)
+// The path's pieces (pieces_of) split where the sides of a pass part; false for a path of more
+// elements than `most` allows, or that turns back not at all or more often (no pass along a centre
+// line: a lane round close teeth turns back at each). pass_pieces_of reads the pieces first.
+bool pass_pieces_split(double near, const pass_limits& most, std::vector<piece>& w)
 {
-    if (!pieces_of(path, w) || w.size() > most.elements) return false;
+    if (w.size() < 2 || w.size() > most.elements) return false;
     const std::size_t turns = turn_count(w, near);
     if (turns == 0 || turns > most.turns) return false;
     split_at_vertices(w, near);
     return true;
+}
+
+bool pass_pieces_of(const pokarr& path, double near, const pass_limits& most, std::vector<piece>& w)
+{
+    return pieces_of(path, w) && pass_pieces_split(near, most, w);
 }
 
 }  // namespace
@@ -898,8 +903,7 @@ double collapse_pass_cut_run_back(const pokarr& path, double near)
     std::vector<piece> w, best;
     if (!pieces_of(path, w)) return 0.0;
     const double as_is = run_over_share(w, near, 1.0);
-    if (as_is <= 0.5) return as_is;
-    if (!pass_pieces_of(path, near, kDetourPassLimits, w)) return as_is;
+    if (as_is <= 0.5 || !pass_pieces_split(near, kDetourPassLimits, w)) return as_is;
     bool clean = false;
     pass_reach reach = reach_of(w, near);
     shortest_cut(w, near, reach, 0, false, best, clean);

@@ -151,9 +151,11 @@ struct stage_run {
     std::vector<int> pending;  // closing lanes to take up at once
     int rescan_from = 0;       // the scan goes on from here (0: from where it stood)
     // The island lanes of the move tests, following the table as it grows, and looked at whole
-    // again when the branch count (the levels) changed since.
+    // again when the stage moved lanes off an island level since (a chain of an island's lanes
+    // split or cut): the list is made of island levels' lanes alone, so that lanes moved from one
+    // branch level to another leave it as it is.
     island_test_lanes_kept islands;
-    int listed_branches = -1;
+    bool islands_moved = false;
     // The outer lanes of the move tests across branches, as listed at this lane count (the stage
     // changes no lane's status and only appends closing lanes).
     island_test_lanes outer;
@@ -247,15 +249,21 @@ stage_run::parent_read* parent_lane(stage_run& s, int n)
 
 // The island lanes of the move tests. The stage changes levels only when it opens a branch, and
 // otherwise only appends lanes: the list reads the lanes appended since it last looked, and the
-// whole table after a branch opened. On surfaces the list follows the parents of the closed
-// lanes, which the stage also changes: it is made for every test there.
+// whole table after a branch opened over lanes of an island level. On surfaces the list follows
+// the parents of the closed lanes, which the stage also changes: it is made for every test there.
 island_test_lanes& island_lanes(stage_run& s)
 {
-    if (s.listed_branches != s.outer_branches) {
+    if (s.islands_moved) {
         island_test_lanes_look_again(s.islands);
-        s.listed_branches = s.outer_branches;
+        s.islands_moved = false;
     }
     return island_test_lanes_follow(s.islands);
+}
+
+// Notes that lanes of the given level are about to move to a new branch level.
+void moving_off_level(stage_run& s, int level)
+{
+    if (level > kLevelIsland) s.islands_moved = true;
 }
 
 // The outer lanes of the move tests across branches, listed again when the table has grown.
@@ -692,6 +700,7 @@ bool split_chain(stage_run& s, chain_run& c, int p)
 {
     lane_table& lt = lane_table_block;
     ++s.outer_branches;
+    moving_off_level(s, c.level);
     for (int n = p + 1; n <= lt.count; ++n)
         if (lt.level[n] == c.level) lt.level[n] = s.outer_branches;
     int status = 0;
@@ -999,6 +1008,7 @@ bool cut_chain(stage_run& s, chain_run& c, bool& retake)
     }
     if (lt.level[p] != c.level) {
         ++s.outer_branches;
+        moving_off_level(s, lt.level[c.closing]);
         lt.level[c.closing] = s.outer_branches;
         lt.parent[c.first] = 1;
         retake = true;

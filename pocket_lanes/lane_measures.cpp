@@ -30,10 +30,23 @@ constexpr int kBoxSkipLevels = 20;
 constexpr double kThinShare = 10.0;
 constexpr double kThinFloor = 0.01;
 
-// A flattened loop as x, y lists.
+// A flattened loop as x, y lists, with its elements in cells for the reach last measured at
+// (chains_distance), made when it is first measured: the clearances measure a loop against many.
 struct flat_loop {
     std::vector<double> x, y;
+    mutable xy_chain_cells_kept cells;
+    mutable double cells_reach = 0.0;
 };
+
+// The loop's cells for the reach, made now where it has none for it.
+const xy_chain_cells& cells_of(const flat_loop& f, double reach)
+{
+    if (f.cells == nullptr || f.cells_reach != reach) {
+        f.cells = xy_chain_cells_of(reach, f.x.data(), f.y.data(), static_cast<int>(f.x.size()));
+        f.cells_reach = reach;
+    }
+    return *f.cells;
+}
 
 // Flattens the loop x, y of count entries at the chord tolerance, closed with its first point.
 flat_loop flatten(const double* x, const double* y, int count, double chord)
@@ -91,8 +104,7 @@ double chains_distance(const flat_loop& a, const flat_loop& b, double reach)
         const flat_loop& q = way == 0 ? b : a;
         int element = 0, status = 0;
         double t = 0.0, nx = 0.0, ny = 0.0, distance = kNoClearance;
-        xy_chain_min_dist(reach, p.x.data(), p.y.data(), static_cast<int>(p.x.size()), q.x.data(), q.y.data(),
-                          static_cast<int>(q.x.size()), element, t, nx, ny, distance, status);
+        xy_chain_min_dist_kept(cells_of(p, reach), cells_of(q, reach), element, t, nx, ny, distance, status);
         if (status == 0 && element > 0) best = std::min(best, distance);
     }
     return best;

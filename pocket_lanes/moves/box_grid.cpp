@@ -110,6 +110,12 @@ void box_grid_candidates(box_grid& grid, const double* box, std::vector<int>& ou
     if (grid.columns > 0 && !(box[0] > box[2] || box[1] > box[3])) {
         int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
         cell_range(grid, box, c0, r0, c1, r1);
+        if (c0 == c1 && r0 == r1 && grid.aside.empty()) {
+            // One cell lists each box once, in increasing order.
+            const std::size_t cell = static_cast<std::size_t>(r0) * grid.columns + c0;
+            out.assign(grid.items.begin() + grid.first[cell], grid.items.begin() + grid.first[cell + 1]);
+            return;
+        }
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c) {
                 const std::size_t cell = static_cast<std::size_t>(r) * grid.columns + c;

@@ -158,6 +158,16 @@ TEST_F(LaneTest, ChainMinDistOfLongChainsIsTheLeastOverMeetingElements)
                               status);
             ASSERT_EQ(status, 0);
             EXPECT_NEAR(d, want, 1e-6) << "seed " << seed << (long_first ? ", long A" : ", long B");
+            // The chains kept in cells give the same answer to the bit (ties on the lattice included).
+            const xy_chain_cells_kept cells_a = xy_chain_cells_of(reach, a.x.data(), a.y.data(), a.n());
+            const xy_chain_cells_kept cells_b = xy_chain_cells_of(reach, b.x.data(), b.y.data(), b.n());
+            int kept_element = -1, kept_status = -5;
+            double kept_t = 0.0, kept_x = 0.0, kept_y = 0.0, kept_d = 0.0;
+            xy_chain_min_dist_kept(*cells_a, *cells_b, kept_element, kept_t, kept_x, kept_y, kept_d, kept_status);
+            EXPECT_EQ(kept_status, 0);
+            EXPECT_TRUE(kept_element == element && kept_t == t && kept_x == x && kept_y == y && kept_d == d)
+                << "seed " << seed << (long_first ? ", long A" : ", long B") << ": element " << kept_element
+                << " against " << element;
             if (element < 1) continue;
             const xy on{x, y};
             EXPECT_NEAR(
@@ -300,7 +310,15 @@ TEST_F(LaneTest, IndexedNearestPointIsThePlainSearchToTheBit)
                         if (!e.valid) break;
                         points.push_back({a.x[e.start], a.y[e.start], 0.0});
                         points.push_back({a.x[e.start] + 1e-9, a.y[e.start] - 1e-9, height(rng)});
-                        if (e.arc) points.push_back({e.cx, e.cy, 0.0});
+                        if (e.arc) {
+                            points.push_back({e.cx, e.cy, 0.0});
+                            // On the circle across from the arc's ends, where only a box of the
+                            // whole circle holds a point: its box must not tell of the arc there.
+                            const double mx = 0.5 * (a.x[e.start] + a.x[e.end]) - e.cx;
+                            const double my = 0.5 * (a.y[e.start] + a.y[e.end]) - e.cy;
+                            const double m = std::hypot(mx, my);
+                            if (m > 0.0) points.push_back({e.cx - e.r * mx / m, e.cy - e.r * my / m, 0.0});
+                        }
                         i = e.next;
                     }
                     for (std::size_t q = 0; q < points.size(); ++q) {
