@@ -290,7 +290,7 @@ public:
         double best = kNothing;
         for (const auto& [bound, k] : order) {
             if (bound <= best + kDropSlack) break;
-            best = std::max(best, drop_.drop(faces_[k].corners, x, y));
+            best = drop_.drop(faces_[k].corners, x, y, best);
         }
         return best;
     }
