@@ -28,7 +28,6 @@ namespace {
 
 using namespace runner_test;
 using triangle = std::array<p3, 3>;
-const std::string kSource = DRELAN_SOURCE_DIR;
 
 // What the surface function of the caller module sets: the machining tolerance, the allowed
 // scallop height and its mills (diameter 2), by their answers to its menu.
