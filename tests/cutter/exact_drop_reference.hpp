@@ -6,28 +6,33 @@
 // (whether or not an edge comes within the radius: a triangle wider than the cutter holds it on
 // its face alone), and on the triangle's edges. Each of these is a concave maximum in one
 // variable, found in double by golden section down to the last bits; a chord's ends are taken on
-// their own.
+// their own. A candidate that cannot come higher than the highest found so far is not sought
+// (the answer stays the same to the last bit), and the point where the cutter is tangent to a
+// plane depends on the plane's slope alone, so it is sought once per slope.
 #pragma once
 
 #include "cutter_profile.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 class exact_drop_reference {
 public:
     static constexpr double kNothing = -1e30;
 
-    explicit exact_drop_reference(const cutter_profile& profile) : profile_(profile), radius_(profile.outer_radius()) {}
+    explicit exact_drop_reference(const cutter_profile& profile)
+        : profile_(profile), radius_(profile.outer_radius()), rim_lift_(lift(radius_))
+    {}
 
-    // The tip height over every triangle (9 doubles each) with the axis at (x, y); kNothing when
-    // no triangle lies under the cutter.
-    double drop(const std::vector<double>& corners, double x, double y) const
+    // The tip height over every triangle (9 doubles each) with the axis at (x, y), or `floor` when
+    // no triangle holds the cutter higher (kNothing: no triangle lies under the cutter).
+    double drop(const std::vector<double>& corners, double x, double y, double floor = kNothing) const
     {
-        double best = kNothing;
+        double best = floor;
         for (std::size_t t = 0; t + 9 <= corners.size(); t += 9)
-            if (box_within_radius(&corners[t], x, y)) best = std::max(best, on_triangle(&corners[t], x, y));
+            if (box_within_radius(&corners[t], x, y)) best = on_triangle(&corners[t], x, y, best);
         return best;
     }
 
@@ -55,28 +60,61 @@ private:
                 hi = b;
         }
         at = lo;
+        double best = g(lo);
         for (double t : {hi, from, to})
-            if (g(t) > g(at)) at = t;
-        return g(at);
+            if (const double value = g(t); value > best) at = t, best = value;
+        return best;
     }
 
-    double on_triangle(const double* c, double x, double y) const
+    // The higher of `best` and the highest the cutter rests on the triangle: on its face, where
+    // the cutter is tangent to its plane, and on its edges.
+    double on_triangle(const double* c, double x, double y, double best) const
     {
-        double best = kNothing;
-        for (int k = 0; k < 3; ++k) best = std::max(best, on_edge(c + 3 * k, c + 3 * ((k + 1) % 3), x, y));
         const double u[3] = {c[3] - c[0], c[4] - c[1], c[5] - c[2]}, v[3] = {c[6] - c[0], c[7] - c[1], c[8] - c[2]};
         double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-        if (n[2] == 0.0) return best;  // a vertical triangle: its top is its edges
-        if (n[2] < 0.0) n[0] = -n[0], n[1] = -n[1], n[2] = -n[2];
-        const double across = std::hypot(n[0], n[1]), slope = across / n[2];
-        const double gx = across > 0.0 ? -n[0] / across : 1.0, gy = across > 0.0 ? -n[1] / across : 0.0;
-        double rho = 0.0;
-        concave_max([&](double r) { return slope * r - lift(r); }, 0.0, radius_, rho);
-        const double px = x + rho * gx - c[0], py = y + rho * gy - c[1];
-        const double l1 = (px * v[1] - py * v[0]) / (u[0] * v[1] - u[1] * v[0]);
-        const double l2 = (u[0] * py - u[1] * px) / (u[0] * v[1] - u[1] * v[0]);
-        if (l1 < 0.0 || l2 < 0.0 || l1 + l2 > 1.0) return best;
-        return std::max(best, c[2] + l1 * u[2] + l2 * v[2] - lift(rho));
+        if (n[2] != 0.0) {  // a vertical triangle: its top is its edges
+            if (n[2] < 0.0) n[0] = -n[0], n[1] = -n[1], n[2] = -n[2];
+            const double across = std::hypot(n[0], n[1]), slope = across / n[2];
+            const double gx = across > 0.0 ? -n[0] / across : 1.0, gy = across > 0.0 ? -n[1] / across : 0.0;
+            const double rho = tangent_radius(slope);
+            const double px = x + rho * gx - c[0], py = y + rho * gy - c[1];
+            const double l1 = (px * v[1] - py * v[0]) / (u[0] * v[1] - u[1] * v[0]);
+            const double l2 = (u[0] * py - u[1] * px) / (u[0] * v[1] - u[1] * v[0]);
+            if (l1 >= 0.0 && l2 >= 0.0 && l1 + l2 <= 1.0)
+                best = std::max(best, c[2] + l1 * u[2] + l2 * v[2] - lift(rho));
+        }
+        for (int k = 0; k < 3; ++k) {
+            const double *a = c + 3 * k, *b = c + 3 * ((k + 1) % 3);
+            if (edge_bound(a, b, x, y) > best) best = std::max(best, on_edge(a, b, x, y));
+        }
+        return best;
+    }
+
+    // Where from the axis the cutter touches a plane of this slope (rise over run) when tangent
+    // to it: the highest of slope * r - lift(r), sought once for each slope met.
+    double tangent_radius(double slope) const
+    {
+        const auto [known, fresh] = tangent_radii_.try_emplace(slope, 0.0);
+        if (fresh) concave_max([&](double r) { return slope * r - lift(r); }, 0.0, radius_, known->second);
+        return known->second;
+    }
+
+    // Above the highest the cutter rests on the edge a..b, found without a search: the edge's
+    // higher end less the cutter's lift a little nearer the axis than the edge comes in plan (the
+    // lift does not fall away from the axis; the slack covers the rounding of the distances on
+    // either side), with room for the rounding of the heights. Where the profile answers its rim's
+    // height or more (at its rim, or in the sliver of rounding between the flat and the first
+    // piece, where it answers its top) the lift is taken as none.
+    double edge_bound(const double* a, const double* b, double x, double y) const
+    {
+        const double dx = b[0] - a[0], dy = b[1] - a[1], l2 = dx * dx + dy * dy;
+        const double t = l2 > 0.0 ? std::clamp(((x - a[0]) * dx + (y - a[1]) * dy) / l2, 0.0, 1.0) : 0.0;
+        const double scale =
+            1.0 + std::fabs(a[0]) + std::fabs(a[1]) + std::fabs(x) + std::fabs(y) + std::fabs(dx) + std::fabs(dy);
+        const double nearest = std::max(0.0, std::hypot(a[0] + t * dx - x, a[1] + t * dy - y) - 1e-12 * scale);
+        const double rise = lift(nearest);
+        return std::max(a[2], b[2]) - (rise < rim_lift_ ? rise : 0.0) +
+               1e-9 * (1.0 + std::fabs(a[2]) + std::fabs(b[2]));
     }
 
     // The highest of f over the part of the edge a..b within the outer radius.
@@ -101,4 +139,6 @@ private:
 
     cutter_profile profile_;
     double radius_;
+    double rim_lift_;                                           // lift(radius_)
+    mutable std::unordered_map<double, double> tangent_radii_;  // slope: tangent_radius(slope)
 };

@@ -18,8 +18,6 @@ namespace {
 
 using namespace runner_test;
 
-const std::string kSource = DRELAN_SOURCE_DIR;
-
 struct motion {
     int type = 0, number = 0;
     std::vector<std::int32_t> words;  // the block's words from its type on
@@ -56,7 +54,7 @@ std::vector<motion> motions(const std::string& toolpath, int top)
     return out;
 }
 
-std::string arguments(const std::string& part, const std::string& script, int procedure, const fs::path& out)
+std::string run_arguments(const std::string& part, const std::string& script, int procedure, const fs::path& out)
 {
     return "--module " + test_support::test_module_dir() + "/testmod_tp_editor.so --edit " + std::to_string(procedure) +
            " --part " + part + " --script " + kSource + "/examples/" + script + " --out " + out.string() + " --data " +
@@ -66,7 +64,7 @@ std::string arguments(const std::string& part, const std::string& script, int pr
 std::vector<motion> run_example(const std::string& part, const std::string& script, int procedure, int top)
 {
     const fs::path out = fresh_folder(script.substr(0, script.find('.')));
-    const run_result run = run_hostrun(arguments(part, script, procedure, out));
+    const run_result run = run_hostrun(run_arguments(part, script, procedure, out));
     EXPECT_EQ(run.exit_code, 0) << run.output;
     const std::string transcript = read_file(out / "transcript.txt");
     EXPECT_EQ(transcript.find("ERRORS"), std::string::npos) << transcript;

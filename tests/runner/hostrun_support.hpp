@@ -18,6 +18,9 @@ namespace runner_test {
 
 namespace fs = std::filesystem;
 
+// The source tree: the examples, the data and the documents the tests read.
+inline const std::string kSource = DRELAN_SOURCE_DIR;
+
 struct run_result {
     int exit_code = -1;
     std::string output;  // standard output and error together

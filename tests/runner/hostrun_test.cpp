@@ -30,7 +30,6 @@ namespace {
 
 using namespace runner_test;
 
-const std::string kSource = DRELAN_SOURCE_DIR;
 const std::string kExampleScript = kSource + "/examples/pocket_script.json";
 
 std::string test_module(const std::string& name) { return test_support::test_module_dir() + "/" + name + ".so"; }

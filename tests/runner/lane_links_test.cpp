@@ -11,14 +11,14 @@
 namespace {
 
 // The pockets of a default run: the plain build judges them all, the sanitizer build two a shard.
-const int kDefaultPockets = test_support::sanitized_run() ? 12 : 60;
+const int kDefaultDeepPockets = test_support::sanitized_run() ? 12 : 60;
 
 namespace fs = std::filesystem;
 using namespace random_pockets;
 
-constexpr double kTop = 12.0;
-constexpr unsigned kSeed = 20261210u;
-constexpr int kShards = 6;
+constexpr double kPartTop = 12.0;
+constexpr unsigned kFirstSeed = 20261210u;
+constexpr int kLinkShards = 6;
 // Words of the parameter block: top Z, bottom Z, Z step, approach value (the links above the
 // level), clearance height (the entries come in at it above the level before), reference Z and
 // the approach kind.
@@ -40,12 +40,12 @@ TEST(LaneLinks, DeepExampleGoesOverItsIslands)
     for (const auto& row : rows) {
         SCOPED_TRACE(::testing::Message() << "bottom " << row.bottom << ", ramp " << row.ramp);
         const runner_pocket p{example_pocket("the deep example"),
-                              {{kTopZ, real(kTop)},
-                               {kReferenceZ, real(kTop)},
+                              {{kTopZ, real(kPartTop)},
+                               {kReferenceZ, real(kPartTop)},
                                {kBottomZ, real(row.bottom)},
                                {kRampAngle, real(row.ramp)}}};
         const run_verdict v =
-            run_and_judge(p, json::array({0}), runner_test::fresh_folder("lane_links_example"), kTop, kMoveSlack);
+            run_and_judge(p, json::array({0}), runner_test::fresh_folder("lane_links_example"), kPartTop, kMoveSlack);
         ASSERT_EQ(v.failure, "");
         EXPECT_GT(v.moves.moves, 10000);
         EXPECT_EQ(v.moves.outside, 0) << v.moves.first;
@@ -81,7 +81,7 @@ contour any_island(xy centre, double r, std::mt19937& rng)
 // Several levels 12 to 18 deep, approach values and clearance heights below the depth, so that
 // the links, approaches and entries of the lower levels stand below the top of the islands; the
 // entries plunge or ramp in at 5 or 20 degrees.
-runner_pocket random_pocket(std::mt19937& rng, double& tolerance)
+runner_pocket random_deep_pocket(std::mt19937& rng, double& tolerance)
 {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const auto between = [&](double low, double high) { return low + (high - low) * unit(rng); };
@@ -92,8 +92,8 @@ runner_pocket random_pocket(std::mt19937& rng, double& tolerance)
     tolerance = one_of({0.005, 0.01, 0.05});
     p.words = {{4, real(between(0.4, 3.0))},  // side step
                {28, real(tolerance)},
-               {kTopZ, real(kTop)},
-               {kReferenceZ, real(kTop)},
+               {kTopZ, real(kPartTop)},
+               {kReferenceZ, real(kPartTop)},
                {kBottomZ, real(between(-6.0, 0.0))},
                {kZStep, real(one_of({3.0, 4.0, 6.0}))},
                {kApproachValue, real(between(1.0, 10.0))},
@@ -109,15 +109,16 @@ class LaneLinksShard : public ::testing::TestWithParam<int> {};
 
 TEST_P(LaneLinksShard, RandomDeepPocketsPassOverTheirIslands)
 {
-    const unsigned seed = kSeed + static_cast<unsigned>(GetParam());
+    const unsigned seed = kFirstSeed + static_cast<unsigned>(GetParam());
     std::mt19937 rng(seed);
     const fs::path folder = runner_test::fresh_folder("lane_links_" + std::to_string(GetParam()));
-    for (int n = 0, count = pockets_per_shard("DRELAN_LANE_LINK_POCKETS", kDefaultPockets, kShards); n < count; ++n) {
+    for (int n = 0, count = pockets_per_shard("DRELAN_LANE_LINK_POCKETS", kDefaultDeepPockets, kLinkShards); n < count;
+         ++n) {
         double tolerance = 0.0;
-        const runner_pocket p = random_pocket(rng, tolerance);
+        const runner_pocket p = random_deep_pocket(rng, tolerance);
         SCOPED_TRACE(::testing::Message() << "seed " << seed << ", pocket " << n << ", islands "
                                           << p.shape.contours.size() - 1 << ", words " << json(p.words).dump());
-        const run_verdict v = run_and_judge(p, json::array({0}), folder, kTop, tolerance + kMoveSlack);
+        const run_verdict v = run_and_judge(p, json::array({0}), folder, kPartTop, tolerance + kMoveSlack);
         EXPECT_EQ(v.failure, "");
         if (!v.failure.empty()) continue;
         EXPECT_GT(v.moves.moves, 10);
@@ -126,7 +127,7 @@ TEST_P(LaneLinksShard, RandomDeepPocketsPassOverTheirIslands)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, LaneLinksShard, ::testing::Range(0, kShards));
+INSTANTIATE_TEST_SUITE_P(Seeds, LaneLinksShard, ::testing::Range(0, kLinkShards));
 
 // Pockets of the larger runs that once failed, judged whatever the run's size: the ramp into the
 // first lane of pocket 22 of seed 20261213 gouged on its way back, and the tool came down at the
@@ -140,10 +141,10 @@ TEST(LaneLinks, PocketsOnceEnteredAwayFromTheirLane)
     for (const auto& row : rows) {
         std::mt19937 rng(row.seed);
         double tolerance = 0.0;
-        runner_pocket p = random_pocket(rng, tolerance);
-        for (int n = 0; n < row.pocket; ++n) p = random_pocket(rng, tolerance);
+        runner_pocket p = random_deep_pocket(rng, tolerance);
+        for (int n = 0; n < row.pocket; ++n) p = random_deep_pocket(rng, tolerance);
         SCOPED_TRACE(::testing::Message() << "seed " << row.seed << ", pocket " << row.pocket);
-        const run_verdict v = run_and_judge(p, json::array({0}), runner_test::fresh_folder("lane_links_once"), kTop,
+        const run_verdict v = run_and_judge(p, json::array({0}), runner_test::fresh_folder("lane_links_once"), kPartTop,
                                             tolerance + kMoveSlack);
         ASSERT_EQ(v.failure, "");
         EXPECT_EQ(v.moves.outside, 0) << v.moves.first;

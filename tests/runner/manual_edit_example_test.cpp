@@ -14,8 +14,6 @@ namespace {
 
 using namespace runner_test;
 
-const std::string kSource = DRELAN_SOURCE_DIR;
-
 std::string common_arguments(const std::string& part, const std::string& script, const fs::path& out)
 {
     return "--part " + kSource + "/examples/" + part + " --script " + kSource + "/examples/" + script + " --out " +

@@ -16,7 +16,6 @@ namespace {
 
 using namespace runner_test;
 
-const std::string kSource = DRELAN_SOURCE_DIR;
 constexpr double kSamePoint = 1e-3;
 
 struct move_xy {

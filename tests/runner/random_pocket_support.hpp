@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 namespace kg = kernel_geometry;
 using json = nlohmann::json;
 using pocket_judge::pocket_case;
+using runner_test::kSource;
 
-inline const std::string kSource = DRELAN_SOURCE_DIR;
 inline const std::string kCommon = " --data " + kSource + "/data --fixed-time 2026-01-01T12:00:00";
 // Pieces of a move outside the region no longer than this are the float coordinates of the dump.
 inline constexpr double kMoveSlack = 1.0e-3;

@@ -18,8 +18,6 @@ namespace {
 
 using namespace runner_test;
 
-const fs::path kSource = DRELAN_SOURCE_DIR;
-
 // The commands of a text that start with `start`: a line that starts with it (after blanks),
 // joined with its continuation lines (a line ending in a backslash goes on in the next one), or
 // a code span in a line (`start ...`).
@@ -48,7 +46,7 @@ std::vector<std::string> commands_in(const std::string& text, const std::string&
 // The main job's runs in scripts/run.sh (after its build), without the script's own arguments.
 std::vector<std::string> main_job_commands()
 {
-    std::vector<std::string> commands = commands_in(read_file(kSource / "scripts/run.sh"), "./build/hostrun");
+    std::vector<std::string> commands = commands_in(read_file(fs::path(kSource) / "scripts/run.sh"), "./build/hostrun");
     for (std::string& c : commands)
         if (const std::size_t at = c.find(" \"$@\""); at != std::string::npos) c.erase(at, 5);
     return commands;
@@ -59,8 +57,8 @@ std::vector<std::string> main_job_commands()
 fs::path fresh_top_folder()
 {
     const fs::path top = fresh_folder("readme");
-    fs::create_directory_symlink(kSource / "examples", top / "examples");
-    fs::create_directory_symlink(kSource / "data", top / "data");
+    fs::create_directory_symlink(fs::path(kSource) / "examples", top / "examples");
+    fs::create_directory_symlink(fs::path(kSource) / "data", top / "data");
     fs::create_directory_symlink(fs::path(test_support::test_module_dir()).parent_path(), top / "build");
     return top;
 }
@@ -99,7 +97,8 @@ std::vector<std::string> long_cells(const std::string& text, std::size_t most)
 TEST(ReadmeExamples, EveryCommandRunsTwiceAfterTheMainJob)
 {
     const std::vector<std::string> main_job = main_job_commands();
-    const std::vector<std::string> examples = commands_in(read_file(kSource / "README.md"), "./build/hostrun");
+    const std::vector<std::string> examples =
+        commands_in(read_file(fs::path(kSource) / "README.md"), "./build/hostrun");
     ASSERT_EQ(main_job.size(), 2u) << "the example run and its listings";
     ASSERT_GE(examples.size(), 10u) << "the README's runner commands";
     const fs::path top = fresh_top_folder();
@@ -111,8 +110,8 @@ TEST(ReadmeExamples, EveryCommandRunsTwiceAfterTheMainJob)
 
 TEST(ReadmeExamples, ReadmeAndPerformanceTableStayShort)
 {
-    EXPECT_LT(line_count(read_file(kSource / "README.md")), 150u);
-    const std::string performance = read_file(kSource / "docs/performance.md");
+    EXPECT_LT(line_count(read_file(fs::path(kSource) / "README.md")), 150u);
+    const std::string performance = read_file(fs::path(kSource) / "docs/performance.md");
     EXPECT_GT(line_count(performance), 20u) << "the performance table is there";
     EXPECT_EQ(long_cells(performance, 200), std::vector<std::string>{});
     EXPECT_EQ(long_cells("| a | " + std::string(201, 'x') + " |\n", 200).size(), 1u);

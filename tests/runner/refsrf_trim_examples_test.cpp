@@ -21,7 +21,6 @@ using namespace runner_test;
 namespace control = vantu::control;
 using point = std::array<float, 3>;
 
-const fs::path kSource = DRELAN_SOURCE_DIR;
 // The part's mill (a flat end of diameter 10), the trim's REF.SRF.TOL., the passes' height.
 constexpr double kMillRadius = 5.0, kTolerance = 0.1, kSlack = 1e-3;
 constexpr float kPassZ = -1.0f;
@@ -83,7 +82,7 @@ void read_display(const fs::path& file, std::vector<point>& ends, std::vector<in
 
 TEST(RefsrfTrimExamples, SurfaceChoicesOnTheZigZag)
 {
-    const fs::path part = kSource / "examples" / "refsrf_mill_part.json";
+    const fs::path part = fs::path(kSource) / "examples" / "refsrf_mill_part.json";
     std::ifstream part_in(part);
     std::vector<double> corners;
     for (const auto& t : triangles_of(grid_of(nlohmann::json::parse(part_in))))
@@ -95,9 +94,10 @@ TEST(RefsrfTrimExamples, SurfaceChoicesOnTheZigZag)
     for (const std::string script : {"project_below", "project_on", "gouge_check"}) {
         SCOPED_TRACE(script);
         const fs::path out = fresh_folder("refsrf_" + script);
-        const run_result run = run_hostrun(
-            "--module " + test_support::test_module_dir() + "/testmod_tp_editor.so --edit 1 --part " + part.string() +
-            " --script " + (kSource / "examples" / (script + "_script.json")).string() + " --out " + out.string());
+        const run_result run = run_hostrun("--module " + test_support::test_module_dir() +
+                                           "/testmod_tp_editor.so --edit 1 --part " + part.string() + " --script " +
+                                           (fs::path(kSource) / "examples" / (script + "_script.json")).string() +
+                                           " --out " + out.string());
         ASSERT_EQ(run.exit_code, 0) << run.output;
         const bool check = script == "gouge_check", all_on = script == "project_on";
         // The check writes nothing: no motion cut at the square, no parameter block.

@@ -29,7 +29,6 @@ namespace {
 
 using namespace runner_test;
 using triangle = std::array<p3, 3>;
-const std::string kSource = DRELAN_SOURCE_DIR;
 
 // What the surface function of the caller module sets: the machining tolerance, the allowed
 // scallop height and its mills (diameter 2), by their answers to its menu.
@@ -296,7 +295,7 @@ public:
         double best = kNothing;
         for (const auto& [bound, k] : order) {
             if (bound <= best + kDropSlack) break;
-            best = std::max(best, drop_.drop(faces_[k].corners, x, y));
+            best = drop_.drop(faces_[k].corners, x, y, best);
         }
         return best;
     }

@@ -33,7 +33,6 @@
 namespace {
 
 using namespace runner_test;
-const std::string kSource = DRELAN_SOURCE_DIR;
 // The caller module's step between lanes and tolerance, and the ball it lays lanes on the part
 // surface with.
 constexpr double kStep = 2.0;

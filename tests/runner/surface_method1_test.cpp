@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace runner_test;
-const std::string kSource = DRELAN_SOURCE_DIR;
 constexpr double kBallRadius = 1.0;
 constexpr double kTolerance = 0.01;  // the surface function's machining tolerance
 constexpr double kClearance = 2.0;   // its Z-up approach height: the clearance of every move that does not cut

@@ -24,7 +24,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using namespace runner_test;
-const std::string kSource = DRELAN_SOURCE_DIR;
 // The module's step between lanes.
 constexpr double kSideStep = 2.0;
 // The caller module's tolerance of the lane engine.

@@ -16,8 +16,6 @@ namespace {
 
 using namespace runner_test;
 
-const std::string kSource = DRELAN_SOURCE_DIR;
-
 float real_of(long long w) { return std::bit_cast<float>(static_cast<std::uint32_t>(w)); }
 
 struct minutes {

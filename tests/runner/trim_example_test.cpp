@@ -17,7 +17,6 @@ namespace {
 
 using namespace runner_test;
 
-const std::string kSource = DRELAN_SOURCE_DIR;
 // The example part's square contour (x 140 .. 180, y 15 .. 45) widened by the radius of its mill,
 // and the clearance its connections run at.
 constexpr double kMillRadius = 5;
