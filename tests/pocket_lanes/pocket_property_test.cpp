@@ -708,7 +708,13 @@ std::vector<pocket_case> named_corpus()
     // three island lanes (20261250, step 3.3), the sliver between the outer lanes and an island's
     // (20461216); and one whose mitre, made from the round lane, crossed two arcs of that lane
     // (20761229: the test of a segment against an arc measured the chord from the segment's end).
-    for (const unsigned seed : {20261284u, 20261250u, 20461216u, 20761229u})
+    // Arcs that are parts of corners, made sharp along their corners: a lens whose corner cut its
+    // lines short from both ends to a speck, which the cut then ran off from to the origin
+    // (20761225); corners that cut their lane short across a detour running along it, so that the
+    // detour poked out of the lane and the cut crossed itself (20561245, 20361289); a corner of a
+    // lane where the region closes that cut it short of ground no other lane came within half a
+    // step of (20261295).
+    for (const unsigned seed : {20261284u, 20261250u, 20461216u, 20761229u, 20761225u, 20561245u, 20361289u, 20261295u})
         out.push_back(with_sharp_corners(random_pocket(seed)));
     return out;
 }
@@ -732,8 +738,11 @@ xy mitre_of(xy p, xy v, xy q, double r, double side)
 // straight walls turn by arcs about the contours' vertices; cut with sharp ones, at least the given
 // share of those arcs is gone (most of an L's corner, once 2 of its 14: a corner that had to stay
 // round kept every one nearer the contour round), the cut runs through the given mitre points,
-// and the pocket is still cut whole. The arcs left are those of collapse lanes, which run along
-// their source, and of lanes that end where the region closes.
+// and the pocket is still cut whole. An island's ring a step out that the outer lanes cross, the
+// lenses kept beside it and the lanes where the region closes turn by parts of corners, made sharp
+// along their corners as well (the square's and the diamond's ring once kept 26 of 31 and 24 of 34
+// arcs). The arcs left are those of a lane that runs back over itself at a corner (the L's last
+// lanes) and those beyond it, and of lenses whose arcs meet other arcs (the star's).
 TEST_F(WholePocket, SharpCornersLeaveFewerArcsAndCutWhole)
 {
     std::vector<xy> star;
@@ -751,7 +760,7 @@ TEST_F(WholePocket, SharpCornersLeaveFewerArcsAndCutWhole)
         std::vector<xy> mitres;
     };
     const std::vector<row> rows = {
-        {{"square island", {rectangle(0, 0, 30, 20), rectangle(12.3, 8.45, 18.3, 12.45)}, {1.0, 1.0}, 1.0}, 0.2, {}},
+        {{"square island", {rectangle(0, 0, 30, 20), rectangle(12.3, 8.45, 18.3, 12.45)}, {1.0, 1.0}, 1.0}, 0.8, {}},
         {{"diamond island", {rectangle(0, 0, 30, 20), polygon(diamond)}, {0.8, 0.8}, 0.8},
          0.8,
          {mitre_of(diamond[1], diamond[2], diamond[3], 0.8, -1.0)}},
