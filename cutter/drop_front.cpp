@@ -53,7 +53,7 @@ int to_micrometres(float value)
 
 // The best contact found so far.
 struct best_contact {
-    float height = kNoHeight;
+    float height = kNoContactHeight;
     float contact[3] = {0.0f, 0.0f, 0.0f};
     bool face = false;  // the contact is a face's
 };
@@ -341,7 +341,7 @@ void drop_touching_above(const float* point, float floor, float* result, float* 
 
 void tool_drop_z_at_xy(const float* point, float* result, float* normal, int& status)
 {
-    tool_drop_z_above(point, kNoHeight, result, normal, status);
+    tool_drop_z_above(point, kNoContactHeight, result, normal, status);
 }
 
 void tool_drop_z_above(const float* point, float floor, float* result, float* normal, int& status)
@@ -352,5 +352,5 @@ void tool_drop_z_above(const float* point, float floor, float* result, float* no
 
 void tool_drop_touching(const float* point, float* result, float* normal, float* contact, int& status)
 {
-    drop_touching_above(point, kNoHeight, result, normal, contact, status);
+    drop_touching_above(point, kNoContactHeight, result, normal, contact, status);
 }

@@ -39,7 +39,7 @@ void triangle_drop_single(const float* p1, const float* p2, const float* p3, con
                           float* contact, float& distance, float& value, int& status)
 {
     status = 0;
-    value = kNoHeight;
+    value = kNoContactHeight;
     float nodes[9];
     if (!record_nodes(record, nodes)) {
         status = kDriverNoContact;

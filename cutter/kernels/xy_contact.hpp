@@ -17,7 +17,7 @@ inline constexpr int kCutterBullNose = 3;
 inline constexpr int kCutterTapered = 10;  // added to the type of a tapered cutter
 
 // A height not found yet.
-inline constexpr float kNoHeight = -1.0e10f;
+inline constexpr float kNoContactHeight = -1.0e10f;
 
 // Statuses of xy_triangle_contact (and of the edge kernels: -1 out of reach, 2 reached).
 inline constexpr int kXyNoContact = -1;

@@ -134,7 +134,7 @@ bool below_floor(const xy_edge_d& e, const cutter_shape& lower, double floor, ed
         hit.status = kXyNoContact;
         return false;
     }
-    hit.height = kNoHeight;
+    hit.height = kNoContactHeight;
     hit.status = kXyNoContactAtRadius;
     return true;
 }
@@ -311,7 +311,7 @@ void xy_triangle_contact(const signed char& normal_source, float* point, const f
         if (job.inside) boundary_distance = 0.0f;
         if (status == kXyNoContact && last_reach_at_radius) {
             status = kXyNoContactAtRadius;
-            point[2] = kNoHeight;
+            point[2] = kNoContactHeight;
         } else if (status != kXyNoContact) {
             point[2] = rounded_up(best);
         }

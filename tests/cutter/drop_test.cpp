@@ -20,7 +20,7 @@ float drop_over_all(float x, float y, int type, float diameter, float corner, in
 {
     const float* nodes = tri_model_nodes();
     const qt_entry* entries = tri_model_entries();
-    float best = kNoHeight;
+    float best = kNoContactHeight;
     for (int t = 0; t < tri_store_block.entry_count; ++t) {
         const qt_entry& e = entries[t];
         const float point[2] = {x, y};

@@ -176,7 +176,7 @@ TEST_F(CutterTest, DropDriverStatuses)
         EXPECT_EQ(status, r.status);
         EXPECT_NEAR(height, r.height, 1e-6f);
         EXPECT_NEAR(distance, r.distance, 1e-5f);
-        EXPECT_EQ(value, r.entry == 0 ? kNoHeight : value) << "set to -1e10 first";
+        EXPECT_EQ(value, r.entry == 0 ? kNoContactHeight : value) << "set to -1e10 first";
     }
     qt_entry broken = entries[0];
     broken.nodes[1] = 0;

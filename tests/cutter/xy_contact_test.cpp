@@ -119,7 +119,7 @@ TEST_F(CutterTest, XyContactOfFacesAndEdges)
          0,
          0,
          kXyNoContactAtRadius,
-         kNoHeight,
+         kNoContactHeight,
          {nan, nan, nan},
          1},
         {"edges first: a level face far from its edges is missed",
