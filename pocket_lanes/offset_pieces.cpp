@@ -15,6 +15,7 @@
 #include "pocket_arrays/pocket_work.hpp"
 #include "pocket_arrays/pokarr_convert.hpp"
 #include "pocket_arrays/pokarr_work.hpp"
+#include "pocket_lanes/collapse_part_lanes.hpp"
 #include "pocket_lanes/lane_measures.hpp"
 #include "pocket_lanes/moves/region_hatch_seams.hpp"
 #include "pocket_lanes/moves/surface_grid_seams.hpp"
@@ -31,6 +32,9 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kNearShare = 0.75;
+// A spot of the region holds a point this share of the pocket's tolerance inside it and farther
+// than the offset from the previous lane.
+constexpr double kSpotDepthShare = 0.1;
 constexpr double kSmallWidthFactor = 3.0;
 constexpr double kSmallDiscFactor = 1.5;
 constexpr double kSliverFactor = 10.0;
@@ -106,8 +110,25 @@ void containment_sweep(int wanted_kind, double small, int& piece_count, const pi
     }
 }
 
-// Sweep 2: a small piece lying wholly within T1 of one point of a larger piece goes.
-void small_piece_sweep(double near, double small, double reference, int& piece_count, const piece_set& set)
+// Whether the piece is a spot of the region: no crumb (lane_measures.hpp), and holding a point
+// inside it that stands farther than d from the previous lane, inside that lane. A loop the raw
+// offset forms where it folds over itself stands nearer than d all through.
+bool spot_beyond_offset(const pokarr& piece, double area, const pokarr& previous, double d)
+{
+    if (loop_is_crumb(piece, area)) return false;
+    const outline_distance inside(piece), source(previous);
+    double box[4];
+    if (!inside.box(box)) return false;
+    const auto beyond_offset = [&](double x, double y) { return std::min(inside(x, y), source(x, y) - d); };
+    double x = 0.0, y = 0.0;
+    return collapse_deep_point(box, kSpotDepthShare * pocket_work_block.tolerance, collapse_depth_cell(), beyond_offset,
+                               x, y);
+}
+
+// Sweep 2: a small piece lying wholly within T1 of one point of a larger piece goes; with
+// `spots_kept`, not when it is a spot of the region beyond d from the previous lane.
+void small_piece_sweep(double near, double small, double reference, bool spots_kept, const pokarr& previous, double d,
+                       int& piece_count, const piece_set& set)
 {
     if (piece_count < 2) return;  // a piece goes only for a larger one
     const int dimension = set.points->dimension;
@@ -116,6 +137,10 @@ void small_piece_sweep(double near, double small, double reference, int& piece_c
         if (std::fabs(set.areas[i]) <= small) {
             std::vector<int> first = firsts_of(piece_count, set.counts);
             const pokarr piece = piece_view(set, first, i);
+            if (spots_kept && spot_beyond_offset(piece, std::fabs(set.areas[i]), previous, d)) {
+                ++i;
+                continue;
+            }
             const double start[3] = {piece.x[0], piece.y[0], pokarr_coordinate(piece, 0, 2)};
             for (int j = 0; j < piece_count && !removed; ++j) {
                 if (j == i || !(std::fabs(set.areas[j]) > reference) ||
@@ -427,7 +452,8 @@ void loop_dist_exceeds(const double* chain_x, const double* chain_y, int chain_c
 }
 
 void offset_pieces_filter(int order_flag, const pokarr& previous, double width, double area_limit, double d,
-                          double tool_radius, int wanted_kind, int& piece_count, const piece_set& set, int& status)
+                          double tool_radius, int wanted_kind, bool spots_kept, int& piece_count, const piece_set& set,
+                          int& status)
 {
     status = 0;
     if (piece_count > kPiecesMax) {
@@ -446,7 +472,7 @@ void offset_pieces_filter(int order_flag, const pokarr& previous, double width, 
     const double reach = pocket_state_block.pocket_dimension == 2 ? d : (1.0 - pw.surface_reduction) * d;
     containment_sweep(wanted_kind, small, piece_count, set, status);
     if (status != 0) return;
-    small_piece_sweep(near, small, reference, piece_count, set);
+    small_piece_sweep(near, small, reference, spots_kept, previous, d, piece_count, set);
     sliver_sweep(previous, d, sliver, reach, piece_count, set, status);
     if (status != 0) return;
     pieces_reorder(order_flag, piece_count, set, status);

@@ -25,10 +25,14 @@ inline constexpr int kPiecesMax = 7000;
 
 // Filters the set in place: containment, small pieces near larger ones, slivers beside the
 // previous lane, then the order. d the offset distance, tool_radius Rt, width w, area limit L.
+// With `spots_kept` a small piece near a larger one stays where it is a spot of the region (no
+// crumb, lane_measures.hpp, holding a point farther than d from the previous lane): the larger
+// one's lane may not stay beside it.
 // Status 0; 11 memory or more than kPiecesMax pieces; 19 a failed surface drop. Reads
 // pocket_work (engine_step, surface_reduction, tolerance) and pocket_state.pocket_dimension.
 void offset_pieces_filter(int order_flag, const pokarr& previous, double width, double area_limit, double d,
-                          double tool_radius, int wanted_kind, int& piece_count, const piece_set& set, int& status);
+                          double tool_radius, int wanted_kind, bool spots_kept, int& piece_count, const piece_set& set,
+                          int& status);
 // Removes piece `index` (0-based), whose points start at `first`.
 void piece_remove(int index, int first, const piece_set& set, int& piece_count);
 // Order flag 0: the largest piece, the others of its kind, the rest; 1: the others first.

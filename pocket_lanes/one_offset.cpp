@@ -869,13 +869,21 @@ bool collapse_piece(const oneoff_call& c, double area, int direction)
     return direction != c.wanted || !(area > c.min_area);
 }
 
+// Whether the call makes the outer contour's first offset in the plane, whose spots too small for
+// a lane are kept unless crumbs (first_offset_spot), and beside a larger piece as well where they
+// hold material beyond the offset (offset_pieces.hpp): an island's offset may take the larger
+// piece's lane away there.
+bool first_offset_of_contour(const oneoff_call& c)
+{
+    return c.rq.pass == 1 && c.rq.island_mark == 0 && c.rq.inward == 0 && c.dimension == 2;
+}
+
 // A piece of the outer contour's first offset too small for a lane by its area that is no crumb
 // (lane_measures.hpp): a spot of the region between sharp corners, or the tip of a strip about two
 // offsets wide, that no other lane reaches. It is kept as a lane.
 bool first_offset_spot(const oneoff_call& c, const pokarr& piece, double area, int direction)
 {
-    return c.rq.pass == 1 && c.rq.island_mark == 0 && c.rq.inward == 0 && c.dimension == 2 && direction == c.wanted &&
-           area > 0.0 && !loop_is_crumb(piece, area);
+    return first_offset_of_contour(c) && direction == c.wanted && area > 0.0 && !loop_is_crumb(piece, area);
 }
 
 // Sub-steps 1 to 7 for one piece of a stage; false when the call ends. A piece of an early stage
@@ -1277,8 +1285,8 @@ bool filter_stage(oneoff_call& c, const pokarr& previous, double distance)
     piece_store& set = c.leftover && c.phase == 1 ? c.q : c.p;
     const int order_flag = c.rq.pass == 1 && c.rq.island_mark == 0 && c.rq.inward != 0 ? 1 : 0;
     int status = 0;
-    offset_pieces_filter(order_flag, previous, c.width, c.limit, distance, c.rq.first_offset, c.wanted, set.count,
-                         set.view(), status);
+    offset_pieces_filter(order_flag, previous, c.width, c.limit, distance, c.rq.first_offset, c.wanted,
+                         first_offset_of_contour(c), set.count, set.view(), status);
     if (status != 0) c.status = status == kPiecesSurfaceDrop ? status : kOneoffMemory;
     return status == 0;
 }

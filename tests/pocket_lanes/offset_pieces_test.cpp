@@ -68,7 +68,9 @@ TEST_F(OffsetPieces, FilterSweeps)
     struct row {
         const char* name;
         std::vector<std::pair<std::vector<xy>, int>> loops;
-        std::vector<int> kept;  // tags of the pieces kept, in order
+        std::vector<int> kept;       // tags of the pieces kept, in order
+        bool spots_kept = false;     // the outer contour's first offset
+        std::vector<xy> previous{};  // the lane offset by d = 1 (none when empty)
     } rows[] = {
         // The outer of two nested pieces of the wanted kind goes.
         {"nested", {{rect(0, 0, 10, 10), 1}, {rect(2, 2, 8, 8), 1}}, {2}},
@@ -82,13 +84,33 @@ TEST_F(OffsetPieces, FilterSweeps)
         // A small piece wholly within 0.75 d of one point of the large one goes; farther, it stays.
         {"small near", {{rect(0, 0, 100, 100), 1}, {{{100.1, 50}, {100.5, 50}, {100.1, 50.4}, {100.1, 50}}, 1}}, {1}},
         {"small far", {{rect(0, 0, 100, 100), 1}, {{{100.1, 50}, {101.5, 50}, {100.1, 50.4}, {100.1, 50}}, 1}}, {1, 2}},
+        // Where spots are kept, the small piece near the large one stays when it holds a point
+        // farther than d from the previous lane; a crumb there (its area below a tenth of the
+        // tolerance times its length) and a piece nearer than d all through (a fold) still go.
+        {"spot near",
+         {{rect(0, 0, 100, 100), 1}, {{{100.1, 50}, {100.5, 50}, {100.1, 50.4}, {100.1, 50}}, 1}},
+         {1, 2},
+         true,
+         rect(-1, -1, 102, 102)},
+        {"crumb near",
+         {{rect(0, 0, 100, 100), 1}, {{{100.1, 50}, {100.5, 50}, {100.1, 50.0005}, {100.1, 50}}, 1}},
+         {1},
+         true,
+         rect(-1, -1, 102, 102)},
+        {"fold near",
+         {{rect(0, 0, 100, 100), 1}, {{{100.1, 50}, {100.5, 50}, {100.1, 50.4}, {100.1, 50}}, 1}},
+         {1},
+         true,
+         rect(-1, -1, 101, 101)},
         // Order flag 0: the largest first.
         {"order", {{rect(0, 0, 2, 2), 1}, {rect(10, 0, 20, 10), 1}, {rect(30, 0, 33, 3), 1}}, {2, 1, 3}},
     };
     for (const row& r : rows) {
         pieces p(r.loops);
+        pokarr previous = r.previous.empty() ? no_previous : make_from(r.previous);
         int status = -7;
-        offset_pieces_filter(0, no_previous, 0.01, 1000.0, 1.0, 1.0, 1, p.count, p.set(), status);
+        offset_pieces_filter(0, previous, 0.01, 1000.0, 1.0, 1.0, 1, r.spots_kept, p.count, p.set(), status);
+        if (!r.previous.empty()) pokarr_free(previous);
         EXPECT_EQ(status, 0) << r.name;
         EXPECT_EQ(p.tags(), r.kept) << r.name;
     }
@@ -207,7 +229,7 @@ TEST_F(OffsetPieces, SliverSweepKeepsAPieceThatHoldsAreaBeyondTheOffset)
     for (const row& r : rows) {
         pieces p({{arms, 1}});
         int status = -7;
-        offset_pieces_filter(0, previous, 0.01, 1000.0, r.d, 1.0, 1, p.count, p.set(), status);
+        offset_pieces_filter(0, previous, 0.01, 1000.0, r.d, 1.0, 1, false, p.count, p.set(), status);
         EXPECT_EQ(status, 0) << r.d;
         EXPECT_EQ(p.tags(), r.kept) << r.d;
     }

@@ -230,12 +230,11 @@ void draw_failure(const std::string& stem, const pocket_case& c, const std::vect
     write_picture(std::string(folder) + "/" + stem + ".svg", c, cut_moves(), faults, {x, y}, width);
 }
 
-// Pockets of the default run that still leave material: a spot too small for a lane that the
-// contour's first offset leaves between sharp corners, and specks where three lanes meet beside a
-// collapse lane (README, "What the system does not do"). They are
-// judged for every other property; their gaps (drawn like any failure) do not fail the test, and
-// a pocket on the list that is cut whole does, so that the list only shrinks.
-const std::vector<unsigned> kMaterialLeft = {20261227};
+// Pockets of the default run that still leave material (README, "What the system does not do"):
+// none now. A listed pocket is judged for every other property; its gaps (drawn like any failure)
+// do not fail the test, and a pocket on the list that is cut whole does, so that the list only
+// shrinks.
+const std::vector<unsigned> kMaterialLeft = {};
 
 bool leaves_material(unsigned seed)
 {
@@ -662,6 +661,11 @@ std::vector<pocket_case> named_corpus()
     // a spot smaller than the least area of a lane: dropped, its material (0.0001 to 0.0005 mm2)
     // was left.
     for (const unsigned seed : {20461270u, 20361523u}) out.push_back(random_pocket(seed));
+    // Stars whose first offset leaves, between their sharp corners and an island's offset, a spot
+    // too small for a lane within reach of the main lane: the small-piece sweep dropped it, the
+    // island's offset took the main lane away there, and 0.0001 to 0.0098 mm2 was left.
+    for (const unsigned seed : {20261227u, 20561569u, 20661277u}) out.push_back(random_pocket(seed));
+    out.push_back(with_sharp_corners(random_pocket(20761312u)));
     for (pocket_case& c : corridors()) out.push_back(std::move(c));
     // Two square rooms joined by a corridor, a small round island at the middle of each.
     for (const double outer : {0.0, 1.0}) out.push_back(rooms_with_islands(2.0, 2.0, 0.3, outer));
