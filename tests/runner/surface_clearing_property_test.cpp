@@ -286,7 +286,8 @@ public:
     {
         const std::vector<std::size_t>* list = bucket(reach_, x, y);
         if (list == nullptr) return kNothing;
-        std::vector<std::pair<double, std::size_t>> order;
+        std::vector<std::pair<double, std::size_t>>& order = order_;
+        order.clear();
         for (const std::size_t k : *list) {
             const double bound = drop_bound(faces_[k], x, y);
             if (bound > kNothing) order.emplace_back(bound, k);
@@ -427,6 +428,10 @@ private:
     double low_[2] = {1e300, 1e300}, high_[2] = {-1e300, -1e300};
     int columns_ = 0, rows_ = 0;
     std::vector<std::vector<std::size_t>> reach_, under_;
+    // The triangles of a drop by their bounds, kept from one drop to the next: the judge drops
+    // the cutter a few hundred thousand times a run, and an allocation each time cost as much as
+    // the drops under the sanitizers' allocator.
+    mutable std::vector<std::pair<double, std::size_t>> order_;
 };
 
 // ---- the judge --------------------------------------------------------------------------------
