@@ -8,12 +8,14 @@
 // plane at or above the drop plus the approach height (the user's clearance) less the tolerance,
 // and the scallop between neighbouring passes stays within 1.1 x the allowed height; a run counts
 // only when it ends with status 0 and no error line. DRELAN_SURFACE_CASES raises the surfaces (102
-// by default, under the sanitizers too), DRELAN_SURFACE_SEED moves the first seed,
+// by default, 54 under the sanitizers, which with the surface lanes suite's 52 judge over a hundred
+// surfaces there), DRELAN_SURFACE_SEED moves the first seed,
 // DRELAN_SURFACE_CHORDS=1 holds cutting chords to the tolerance; a failure prints the surface's
 // seed and kind.
 #include "cutter/exact_drop_reference.hpp"
 #include "hostrun_support.hpp"
 #include "surface_part_support.hpp"
+#include "tests/support/build_under_test.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -674,8 +676,9 @@ int environment_number(const char* name, int fallback)
 }
 
 // The default run: its surfaces (each cleared by the mill its seed picks in turn) and its first
-// seed, in shards that CTest may run side by side, in the plain and in the sanitizer build alike.
-constexpr int kDefaultCases = 102;
+// seed, in shards that CTest may run side by side. Under the sanitizers the run takes the first 54
+// (nine a shard): with the surface lanes suite's 52 over a hundred surfaces in that run too.
+const int kDefaultCases = test_support::sanitized_run() ? 54 : 102;
 constexpr int kDefaultSeed = 6300, kShards = 6;
 
 class SurfaceClearingProperty : public testing::TestWithParam<int> {};
