@@ -88,8 +88,9 @@ class quadtree_drop {
 public:
     quadtree_drop(const float* point, const located_cutter& cutter, const float* nodes, const qt_entry* entries,
                   const int* list)
-        : point_(point), cutter_(cutter), nodes_(nodes), entries_(entries), list_(list)
+        : point_(point), cutter_(cutter), nodes_(nodes), entries_(entries), list_(list), waiting_(kept_heap())
     {
+        waiting_.clear();
         at_[0] = to_micrometres(point[0]);
         at_[1] = to_micrometres(point[1]);
     }
@@ -123,9 +124,18 @@ private:
     };
     static constexpr std::size_t kWaitingReserve = 256;
 
+    // The heap's storage, kept from one search to the next (a search runs to its end before the
+    // next starts): a drop runs for every sample of every pass, and a heap of its own each time
+    // cost an allocation of a few kilobytes per drop.
+    static std::vector<item>& kept_heap()
+    {
+        thread_local std::vector<item> heap;
+        if (heap.capacity() < kWaitingReserve) heap.reserve(kWaitingReserve);
+        return heap;
+    }
+
     void wait(float bound, int kind, int index)
     {
-        if (waiting_.empty()) waiting_.reserve(kWaitingReserve);
         waiting_.push_back({bound, kind, index});
         std::push_heap(waiting_.begin(), waiting_.end());
     }
@@ -190,7 +200,7 @@ private:
     const qt_entry* entries_;
     const int* list_;
     int at_[2];
-    std::vector<item> waiting_;  // a heap, highest bound on top
+    std::vector<item>& waiting_;  // a heap, highest bound on top
 };
 
 // The drop of a tilted cutter: every triangle turned into the frame, those in reach dropped.

@@ -13,8 +13,6 @@
 
 namespace {
 
-using vantu::control::curve_in_set;
-
 class ContourChains : public ::testing::Test {
 protected:
     void SetUp() override { vantu::control::reset(); }
@@ -23,7 +21,7 @@ protected:
     static void rectangle(int set, double x0, double y0, double x1, double y1)
     {
         const double c[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-        std::vector<curve_in_set> curves;
+        std::vector<vantu::control::curve_in_set> curves;
         for (int k = 0; k < 4; ++k) {
             const double* a = c[k];
             const double* b = c[(k + 1) % 4];

@@ -275,6 +275,8 @@ TEST_F(ContourRecords, ChainingTakesTheNearestEndExactJointsFirst)
     }
 }
 
+namespace {
+
 // A drawn loop of lines for the chaining's memory: corners round a circle, joints exact, a little
 // open or open beyond the tolerance, lines drawn either way round and in any order, with now and
 // then a neighbour 0.04 beside a side, a stray line at a corner or a side drawn twice; `change`
@@ -340,6 +342,8 @@ std::vector<std::array<double, 3>> picked_chain(int id, double tolerance)
     chain.push_back({static_cast<double>(open), static_cast<double>(status), 0.0});
     return chain;
 }
+
+}  // namespace
 
 // Curves picked one after another, as the contour page picks them, chain as each would picked
 // first on the part as it stands: the chaining's memory of the part and of the last chain never

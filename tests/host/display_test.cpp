@@ -15,26 +15,24 @@
 
 namespace {
 
-using vantu::control::polyline3;
-
 class HostDisplay : public ::testing::Test {
 protected:
     void SetUp() override { vantu::control::reset(); }
 };
 
-void move(float x, float y, float z)
+void move_pen(float x, float y, float z)
 {
     const float p[3] = {x, y, z};
     moveto(p);
 }
 
-void draw(float x, float y, float z)
+void draw_pen(float x, float y, float z)
 {
     const float p[3] = {x, y, z};
     drawto(p);
 }
 
-std::vector<std::string> lines_of(const std::string& text)
+std::vector<std::string> text_lines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -77,7 +75,7 @@ std::string xml_problem(const std::string& svg)
     return open.empty() ? (roots == 1 ? "" : "no root") : "<" + open.back() + "> never closed";
 }
 
-struct box {
+struct view_rect {
     double x, y, width, height;
 };
 
@@ -94,11 +92,11 @@ std::vector<std::string> values_after(const std::string& svg, const std::string&
     return values;
 }
 
-box view_box_of(const std::string& svg)
+view_rect view_box_of(const std::string& svg)
 {
     const auto values = values_after(svg, "viewBox=\"");
     EXPECT_EQ(values.size(), 1u);
-    box b{0, 0, 0, 0};
+    view_rect b{0, 0, 0, 0};
     std::istringstream in(values.empty() ? "" : values[0]);
     EXPECT_TRUE(in >> b.x >> b.y >> b.width >> b.height);
     return b;
@@ -129,11 +127,11 @@ TEST_F(HostDisplay, FiguresKeepTheirStrokesAndTheTranscriptEveryCall)
     EXPECT_EQ(figure, -1);
     figopa(figure, 3, status);
     EXPECT_EQ(status, 0);
-    move(0, 0, 0);
-    draw(1, 0, 0);
-    draw(1, 2.5f, 0);
-    move(5, 5, 1);
-    draw(6, 5, 1);
+    move_pen(0, 0, 0);
+    draw_pen(1, 0, 0);
+    draw_pen(1, 2.5f, 0);
+    move_pen(5, 5, 1);
+    draw_pen(6, 5, 1);
     figcls(-1);
 
     const auto& figures = vantu::control::figures();
@@ -142,9 +140,9 @@ TEST_F(HostDisplay, FiguresKeepTheirStrokesAndTheTranscriptEveryCall)
     EXPECT_EQ(figures[0].colour, 3);
     EXPECT_FALSE(figures[0].open);
     ASSERT_EQ(figures[0].strokes.size(), 2u);
-    EXPECT_EQ(figures[0].strokes[0], (polyline3{{0, 0, 0}, {1, 0, 0}, {1, 2.5, 0}}));
-    EXPECT_EQ(figures[0].strokes[1], (polyline3{{5, 5, 1}, {6, 5, 1}}));
-    EXPECT_EQ(lines_of(vantu::control::display_text()),
+    EXPECT_EQ(figures[0].strokes[0], (vantu::control::polyline3{{0, 0, 0}, {1, 0, 0}, {1, 2.5, 0}}));
+    EXPECT_EQ(figures[0].strokes[1], (vantu::control::polyline3{{5, 5, 1}, {6, 5, 1}}));
+    EXPECT_EQ(text_lines(vantu::control::display_text()),
               (std::vector<std::string>{"gfgtmp -1", "figopa -1 colour 3", "moveto 0.0000 0.0000 0.0000",
                                         "drawto 1.0000 0.0000 0.0000", "drawto 1.0000 2.5000 0.0000",
                                         "moveto 5.0000 5.0000 1.0000", "drawto 6.0000 5.0000 1.0000", "figcls -1"}));
@@ -156,7 +154,7 @@ TEST_F(HostDisplay, FiguresKeepTheirStrokesAndTheTranscriptEveryCall)
 TEST_F(HostDisplay, MisuseIsRecordedAndNothingIsLost)
 {
     int status = 0;
-    draw(1, 1, 1);  // no figure open: the implicit figure 0 takes it
+    draw_pen(1, 1, 1);  // no figure open: the implicit figure 0 takes it
     figopa(7, 16, status);
     EXPECT_EQ(status, -1);
     figopa(0, 2, status);
@@ -176,10 +174,10 @@ TEST_F(HostDisplay, MisuseIsRecordedAndNothingIsLost)
     const auto& figures = vantu::control::figures();
     ASSERT_EQ(figures.size(), 2u);
     EXPECT_EQ(figures[0].id, 0);
-    EXPECT_EQ(figures[0].strokes, (std::vector<polyline3>{{{1, 1, 1}}}));
+    EXPECT_EQ(figures[0].strokes, (std::vector<vantu::control::polyline3>{{{1, 1, 1}}}));
     EXPECT_TRUE(figures[1].strokes.empty());
     EXPECT_TRUE(figures[1].deleted);
-    EXPECT_EQ(lines_of(vantu::control::display_text()),
+    EXPECT_EQ(text_lines(vantu::control::display_text()),
               (std::vector<std::string>{
                   "figopa 0 colour 0 (implicit: drawto with no figure open)", "drawto 1.0000 1.0000 1.0000",
                   "figopa 7 colour 16 refused, status -1", "figopa 0 colour 2 refused, status -1",
@@ -192,8 +190,8 @@ TEST_F(HostDisplay, ReopeningAFigureIdReplacesItAndOpenFiguresAreReported)
 {
     int status = 0;
     figopa(-4, 1, status);
-    move(0, 0, 0);
-    draw(1, 1, 0);
+    move_pen(0, 0, 0);
+    draw_pen(1, 1, 0);
     figcls(-4);
     figopa(-4, 2, status);
     const auto& figures = vantu::control::figures();
@@ -235,11 +233,12 @@ TEST_F(HostDisplay, PictureShowsPartFiguresEntitiesAndToolPath)
     int status = 0;
     edisp(shown, 1, status);
     figopa(-1, 1, status);
-    move(0, 0, 0);
-    draw(4, 1, 0);
+    move_pen(0, 0, 0);
+    draw_pen(4, 1, 0);
     figcls(-1);
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const std::vector<polyline3> tool_path = {{{1, 1, 0}, {2, 1, 0}, {nan, 0, 0}, {3, 3, 0}, {4, 3, 0}}};
+    const std::vector<vantu::control::polyline3> tool_path = {
+        {{1, 1, 0}, {2, 1, 0}, {nan, 0, 0}, {3, 3, 0}, {4, 3, 0}}};
 
     const std::string svg = vantu::control::picture_svg(tool_path);
     EXPECT_EQ(xml_problem(svg), "") << svg;
@@ -257,7 +256,7 @@ TEST_F(HostDisplay, PictureShowsPartFiguresEntitiesAndToolPath)
         EXPECT_EQ(svg.find(undrawn), std::string::npos) << "the legend names only what is drawn: " << undrawn;
 
     // Fitted: every point inside the view, and the drawing (x -3 .. 22) fills most of its width.
-    const box view = view_box_of(svg);
+    const view_rect view = view_box_of(svg);
     for (const auto& [x, y] : polyline_points(svg)) {
         EXPECT_GE(x, view.x);
         EXPECT_LE(x, view.x + view.width);
@@ -287,7 +286,7 @@ TEST_F(HostDisplay, DisplayFileIsDrawnByTheToolPathsLevelsWithDashedLinks)
             bits(2.0f) + R"(]}, {"words": [2, 17]}, {"words": [2, 18]}]}]}})",
         "two levels");
     ncd_open_registered_tool_path();
-    move(0, 0, 20);
+    move_pen(0, 0, 20);
     int status = 0;
     const struct {
         int block, font;
@@ -343,7 +342,7 @@ TEST_F(HostDisplay, DisplayFileIsDrawnByTheToolPathsLevelsWithDashedLinks)
     EXPECT_NE(second.find("id=\"level_2\""), std::string::npos);
     EXPECT_EQ(second.find("level 1: Z 6.000"), std::string::npos) << "the legend names only the level drawn";
     // The status line stays inside the picture's width.
-    const box view = view_box_of(svg);
+    const view_rect view = view_box_of(svg);
     const auto fonts = values_after(svg, "id=\"statusline\" font-family=\"monospace\" font-size=\"");
     ASSERT_EQ(fonts.size(), 1u);
     const int characters = 31 + kStatusFields * (1 + kStatusFieldChars);  // the line's name and the fields
@@ -374,7 +373,7 @@ TEST_F(HostDisplay, PartSurfacesAreShadedByHeight)
         ASSERT_EQ(greys.size(), row.cells) << row.entity;
         EXPECT_LT(greys.front(), greys.back()) << "rising in x: lighter to the right";
         EXPECT_NE(svg.find(">part surface, darker lower<"), std::string::npos);
-        const box view = view_box_of(svg);
+        const view_rect view = view_box_of(svg);
         EXPECT_NEAR(view.x + view.width / 2.0, (row.left + row.right) / 2.0, 1e-9) << "fitted to the surface";
     }
 }
@@ -383,14 +382,14 @@ TEST_F(HostDisplay, DeletedFiguresLeaveThePictureAndEmptyPicturesAreValid)
 {
     const std::string empty = vantu::control::picture_svg({});
     EXPECT_EQ(xml_problem(empty), "");
-    const box view = view_box_of(empty);
+    const view_rect view = view_box_of(empty);
     EXPECT_GT(view.width, 0.0);
     EXPECT_GT(view.height, 0.0);
 
     int status = 0;
     figopa(-1, 4, status);
-    move(0, 0, 0);
-    draw(1, 0, 0);
+    move_pen(0, 0, 0);
+    draw_pen(1, 0, 0);
     figcls(-1);
     EXPECT_NE(vantu::control::picture_svg({}).find("stroke=\"blue\""), std::string::npos);
     figdel(-1, status);

@@ -5,8 +5,6 @@
 
 namespace {
 
-using vantu::control::edit_outcome;
-
 // A header line, procedure block 1 with two motions, and a line after it; one procedure created.
 void part_with_one_procedure()
 {
@@ -53,17 +51,17 @@ TEST(HostEditCommand, RunsBlockTakesTheOldPlaceOrGoes)
         int motions;  // -1: the run writes no block
         int new_block;
         bool ended_normally;
-        edit_outcome outcome;
+        vantu::control::edit_outcome outcome;
         std::vector<word> head;  // the procedure block standing at line 2 afterwards
         std::vector<word> moves;
         word procedures;
     };
     const row rows[] = {
-        {"executed", 3, 1, true, edit_outcome::replaced, {12, 2, 50}, {101, 102, 103}, 1},
-        {"stored, old procedure kept", 0, 0, true, edit_outcome::replaced, {12, 2, 50}, {1, 2}, 1},
-        {"suspended after a change", 0, 1, true, edit_outcome::replaced, {12, 2, 50}, {}, 1},
-        {"aborted by the host", 3, 1, false, edit_outcome::discarded, {12, 1, 50}, {1, 2}, 1},
-        {"cancelled", -1, 1, true, edit_outcome::kept, {12, 1, 50}, {1, 2}, 1},
+        {"executed", 3, 1, true, vantu::control::edit_outcome::replaced, {12, 2, 50}, {101, 102, 103}, 1},
+        {"stored, old procedure kept", 0, 0, true, vantu::control::edit_outcome::replaced, {12, 2, 50}, {1, 2}, 1},
+        {"suspended after a change", 0, 1, true, vantu::control::edit_outcome::replaced, {12, 2, 50}, {}, 1},
+        {"aborted by the host", 3, 1, false, vantu::control::edit_outcome::discarded, {12, 1, 50}, {1, 2}, 1},
+        {"cancelled", -1, 1, true, vantu::control::edit_outcome::kept, {12, 1, 50}, {1, 2}, 1},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -81,7 +79,7 @@ TEST(HostEditCommand, RunsBlockTakesTheOldPlaceOrGoes)
         EXPECT_EQ(list_test::top_line(2).words, (std::vector<word>{7, 7}));
         EXPECT_EQ(vantu::control::toolpath_cursor().lines, std::vector<int>{1});
         EXPECT_EQ(vantu::control::get_record("NPRC")->front(), r.procedures);
-        EXPECT_EQ(vantu::control::close_procedure_edit(true), edit_outcome::not_editing);
+        EXPECT_EQ(vantu::control::close_procedure_edit(true), vantu::control::edit_outcome::not_editing);
     }
     vantu::control::reset();
 }

@@ -2,6 +2,7 @@
 // open entity, the part-file section and the curve evaluation and approximation.
 #include "host/control.hpp"
 #include "host/vantu.hpp"
+#include "point_distance.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,6 @@
 
 namespace {
 
-using vantu::control::point3;
-constexpr double kPi = std::numbers::pi;
-
 std::vector<word> read_words(int n, int& status)
 {
     std::vector<word> words(static_cast<std::size_t>(std::max(n, 0)), 0x7777);
@@ -24,7 +22,7 @@ std::vector<word> read_words(int n, int& status)
 }
 
 // Creates an entity of the given class and type holding the words, left closed.
-int stored(int entity_class, int type, const std::vector<word>& words)
+int stored_entity(int entity_class, int type, const std::vector<word>& words)
 {
     int id = 0, status = 0;
     estore(entity_class, type, id, status);
@@ -34,8 +32,6 @@ int stored(int entity_class, int type, const std::vector<word>& words)
     eclose(status);
     return id;
 }
-
-double distance(const double* p, const point3& q) { return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]); }
 
 class HostEntity : public ::testing::Test {
 protected:
@@ -75,7 +71,7 @@ TEST_F(HostEntity, StoreWriteSkipAndReadBackTheWords)
 
 TEST_F(HostEntity, ShortReadsAndSkipsPastEitherEndChangeNothing)
 {
-    const int id = stored(3, 1, {1, 2, 3});
+    const int id = stored_entity(3, 1, {1, 2, 3});
     int c = 0, t = 0, status = 0;
     eopen(id, c, t, status);
     eskipn(1, status);
@@ -98,7 +94,7 @@ TEST_F(HostEntity, ShortReadsAndSkipsPastEitherEndChangeNothing)
 
 TEST_F(HostEntity, BadIdKeepsTheOpenEntityAndNothingOpenIsRefused)
 {
-    const int id = stored(3, 1, {5, 6});
+    const int id = stored_entity(3, 1, {5, 6});
     int c = 0, t = 0, status = 0;
     eopen(id, c, t, status);
     eskipn(1, status);
@@ -154,7 +150,7 @@ TEST_F(HostEntity, TypedWordsRoundTripRealsAndDoubles)
 
 TEST_F(HostEntity, DeleteClosesAndIdsAreNeverReused)
 {
-    const int first = stored(1, 9, {});
+    const int first = stored_entity(1, 9, {});
     int c = 0, t = 0, status = 0;
     eopen(first, c, t, status);
     edelet(first, status);
@@ -162,7 +158,7 @@ TEST_F(HostEntity, DeleteClosesAndIdsAreNeverReused)
     EXPECT_EQ(vantu::control::open_entity(), 0);
     edelet(first, status);
     EXPECT_EQ(status, kEntityMissing);
-    const int second = stored(1, 9, {});
+    const int second = stored_entity(1, 9, {});
     EXPECT_GT(second, first);
 }
 
@@ -209,7 +205,7 @@ TEST_F(HostEntity, OpenEntityIsReportedAtTheEnd)
 
 TEST_F(HostEntity, InjectedFaultsReachTheCaller)
 {
-    const int id = stored(1, 1, {1});
+    const int id = stored_entity(1, 1, {1});
     vantu::control::inject_fault("eopen", 1, 1, -8);
     int c = 0, t = 0, status = 0;
     eopen(id, c, t, status);
@@ -224,7 +220,7 @@ TEST_F(HostEntity, InjectedFaultsReachTheCaller)
 
 TEST_F(HostEntity, CallsAreTracedAndWordMovesCounted)
 {
-    const int id = stored(1, 1, {1, 2});
+    const int id = stored_entity(1, 1, {1, 2});
     vantu::control::clear_trace();
     vantu::control::set_tracing(true);
     int c = 0, t = 0, status = 0, value = 0;
@@ -243,8 +239,8 @@ TEST_F(HostEntity, CallsAreTracedAndWordMovesCounted)
 
 TEST_F(HostEntity, SuspendedEntityIsRestoredWithItsCursor)
 {
-    const int a = stored(5, 1, {10, 11, 12, 13});
-    const int b = stored(5, 2, {20, 21});
+    const int a = stored_entity(5, 1, {10, 11, 12, 13});
+    const int b = stored_entity(5, 2, {20, 21});
     int c = 0, t = 0, status = 0;
     eopen(a, c, t, status);
     eskipn(2, status);
@@ -278,7 +274,7 @@ TEST_F(HostEntity, SuspendedEntityIsRestoredWithItsCursor)
 
 TEST_F(HostEntity, AttributesReadWriteAndRefuse)
 {
-    const int id = stored(1, 1, {});
+    const int id = stored_entity(1, 1, {});
     struct row {
         int id;
         int mode;
@@ -322,7 +318,7 @@ TEST_F(HostEntity, ToolsAreClassTwentyWithAToolClassAsType)
     const row rows[] = {{20, 1, 1},  {20, 2, 1}, {20, 10, 1}, {20, 15, 1}, {20, 14, 0},
                         {20, 11, 0}, {20, 0, 0}, {13, 2, 0},  {1, 1, 0}};
     for (const row& r : rows) {
-        const int id = stored(r.entity_class, r.type, {1, 2});
+        const int id = stored_entity(r.entity_class, r.type, {1, 2});
         EXPECT_EQ(etool(id), r.tool) << r.entity_class << "/" << r.type;
     }
     EXPECT_EQ(etool(0), 0);
@@ -332,7 +328,6 @@ TEST_F(HostEntity, ToolsAreClassTwentyWithAToolClassAsType)
 // ---- part file ------------------------------------------------------------------------------
 
 namespace {
-
 std::vector<vantu::control::entity_record> all_entities()
 {
     std::vector<vantu::control::entity_record> records;
@@ -340,7 +335,7 @@ std::vector<vantu::control::entity_record> all_entities()
     return records;
 }
 
-bool same(const vantu::control::entity_record& a, const vantu::control::entity_record& b)
+bool same_entity(const vantu::control::entity_record& a, const vantu::control::entity_record& b)
 {
     return a.id == b.id && a.entity_class == b.entity_class && a.type == b.type && a.words == b.words &&
            a.attributes == b.attributes;
@@ -372,7 +367,8 @@ TEST_F(HostEntity, PartFileRoundTripIsExact)
     load_part_text(saved, "round trip");
     const auto after = all_entities();
     ASSERT_EQ(after.size(), before.size());
-    for (std::size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(same(before[i], after[i])) << "entity " << before[i].id;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_TRUE(same_entity(before[i], after[i])) << "entity " << before[i].id;
     EXPECT_EQ(save_part_text(), saved);
     EXPECT_NE(saved.find("\"circle\""), std::string::npos);
 }
@@ -393,10 +389,10 @@ TEST_F(HostEntity, HandWrittenEntitiesLoad)
     double point[3];
     evcrvd(4, 2.5, point, nullptr, status);
     EXPECT_EQ(status, 0);
-    EXPECT_NEAR(distance(point, {1.5, 2.0, 0.0}), 0.0, 1e-12);
+    EXPECT_NEAR(host_test::distance_between(point, {1.5, 2.0, 0.0}), 0.0, 1e-12);
     double start = 0.0, end = 0.0;
     curve_limits(9, start, end, status);
-    EXPECT_DOUBLE_EQ(end - start, 2.0 * kPi);
+    EXPECT_DOUBLE_EQ(end - start, 2.0 * std::numbers::pi);
     const auto words = vantu::control::get_entity(12)->words;
     ASSERT_EQ(words.size(), 7u);
     EXPECT_EQ(word_to_real(words[1]), 1.5f);
@@ -463,9 +459,9 @@ TEST_F(HostEntity, ArcsAreEvaluatedAboutTheirNormal)
 {
     using vantu::control::add_arc;
     struct row {
-        point3 normal;
+        vantu::control::point3 normal;
         double angle_deg;
-        point3 expected;  // centre (1, 2, 0), radius 5
+        vantu::control::point3 expected;  // centre (1, 2, 0), radius 5
     };
     const row rows[] = {
         {{0, 0, 1}, 0.0, {6, 2, 0}},
@@ -481,9 +477,9 @@ TEST_F(HostEntity, ArcsAreEvaluatedAboutTheirNormal)
         const int id = add_arc({1, 2, 0}, 5.0, 0.0, 180.0, r.normal);
         double point[3], derivative[3];
         int status = -9;
-        evcrvd(id, r.angle_deg * kPi / 180.0, point, derivative, status);
+        evcrvd(id, r.angle_deg * std::numbers::pi / 180.0, point, derivative, status);
         ASSERT_EQ(status, 0);
-        EXPECT_LT(distance(point, r.expected), 1e-12)
+        EXPECT_LT(host_test::distance_between(point, r.expected), 1e-12)
             << r.normal[0] << r.normal[1] << r.normal[2] << " @ " << r.angle_deg;
         const double speed = std::hypot(derivative[0], derivative[1], derivative[2]);
         EXPECT_NEAR(speed, 5.0, 1e-12);  // |d point / d angle| = radius
@@ -499,7 +495,7 @@ TEST_F(HostEntity, EvaluationChecksItsParameter)
     int status = 0;
     evcrvd(line, 5.0 + 0.5e-6, p, d, status);  // within the host tolerance: the end point
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(distance(p, {3, 4, 0}), 0.0);
+    EXPECT_EQ(host_test::distance_between(p, {3, 4, 0}), 0.0);
     EXPECT_NEAR(d[0], 0.6, 1e-15);
     evcrvd(line, 5.01, p, d, status);
     EXPECT_EQ(status, -1);
@@ -507,7 +503,7 @@ TEST_F(HostEntity, EvaluationChecksItsParameter)
     EXPECT_EQ(status, -1);
     evcrvd(point_id, 0.0, p, d, status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(distance(p, {7, 8, 9}), 0.0);
+    EXPECT_EQ(host_test::distance_between(p, {7, 8, 9}), 0.0);
     evcrvd(words, 0.0, p, d, status);
     EXPECT_EQ(status, -1);
     evcrvd(999, 0.0, p, d, status);
@@ -525,15 +521,15 @@ TEST_F(HostEntity, ArcPolylineChordsStayWithinTheTolerance)
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
     std::uniform_real_distribution<double> exponent(-6.0, 0.0);
     for (int trial = 0; trial < 200; ++trial) {
-        const point3 centre = {100 * unit(random), 100 * unit(random), 10 * unit(random)};
-        point3 normal = {unit(random), unit(random), unit(random)};
+        const vantu::control::point3 centre = {100 * unit(random), 100 * unit(random), 10 * unit(random)};
+        vantu::control::point3 normal = {unit(random), unit(random), unit(random)};
         if (std::hypot(normal[0], normal[1], normal[2]) < 0.1) normal = {0, 0, 1};
         const double radius = std::pow(10.0, 3.0 * (unit(random) + 1.0) - 2.0);
         const double start = 360.0 * unit(random);
         const double sweep = 1.0 + 359.0 * (unit(random) + 1.0) / 2.0;
         const double tolerance = radius * std::pow(10.0, exponent(random));
         const int id = vantu::control::add_arc(centre, radius, start, start + sweep, normal);
-        const double t0 = start * kPi / 180.0, t1 = (start + sweep) * kPi / 180.0;
+        const double t0 = start * std::numbers::pi / 180.0, t1 = (start + sweep) * std::numbers::pi / 180.0;
         const bool reversed = trial % 2 == 1;
 
         std::vector<double> points(3 * 20000);
@@ -544,20 +540,24 @@ TEST_F(HostEntity, ArcPolylineChordsStayWithinTheTolerance)
         double first[3], last[3];
         evcrvd(id, reversed ? t1 : t0, first, nullptr, status);
         evcrvd(id, reversed ? t0 : t1, last, nullptr, status);
-        EXPECT_EQ(distance(first, {points[0], points[1], points[2]}), 0.0);
-        EXPECT_EQ(distance(last, {points[3 * count - 3], points[3 * count - 2], points[3 * count - 1]}), 0.0);
+        EXPECT_EQ(host_test::distance_between(first, {points[0], points[1], points[2]}), 0.0);
+        EXPECT_EQ(
+            host_test::distance_between(last, {points[3 * count - 3], points[3 * count - 2], points[3 * count - 1]}),
+            0.0);
         for (int i = 0; i + 1 < count; ++i) {
             const double* a = &points[3 * i];
             const double* b = &points[3 * i + 3];
-            EXPECT_NEAR(distance(a, centre), radius, 1e-9 * (radius + 100)) << "seed " << seed << " trial " << trial;
+            EXPECT_NEAR(host_test::distance_between(a, centre), radius, 1e-9 * (radius + 100))
+                << "seed " << seed << " trial " << trial;
             const double mid[3] = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
-            EXPECT_LE(radius - distance(mid, centre), tolerance)
+            EXPECT_LE(radius - host_test::distance_between(mid, centre), tolerance)
                 << "seed " << seed << " trial " << trial << " chord " << i;
         }
         // Not wastefully fine: one chord fewer would break the tolerance or exceed a quarter turn.
         if (count > 2) {
-            const double step = sweep / (count - 2) * kPi / 180.0;
-            EXPECT_TRUE(2.0 * radius * std::pow(std::sin(step / 4.0), 2) > 0.99 * tolerance || step > kPi / 2.0)
+            const double step = sweep / (count - 2) * std::numbers::pi / 180.0;
+            EXPECT_TRUE(2.0 * radius * std::pow(std::sin(step / 4.0), 2) > 0.99 * tolerance ||
+                        step > std::numbers::pi / 2.0)
                 << "seed " << seed << " trial " << trial;
         }
     }
@@ -576,11 +576,11 @@ TEST_F(HostEntity, PolylineOfLinesPointsAndRefusals)
     EXPECT_EQ(std::vector<double>(points, points + 5), (std::vector<double>{2, 0, 7, 0, -1}));  // x, y pairs
 
     double few[6] = {-1, -1, -1, -1, -1, -1};
-    crvpld2(circle, 0.0, 2 * kPi, 0.01, 3, 2, few, count, status);
+    crvpld2(circle, 0.0, 2 * std::numbers::pi, 0.01, 3, 2, few, count, status);
     EXPECT_EQ(status, kEntityShort);
-    EXPECT_GT(count, 2);                                             // the number needed
-    EXPECT_EQ(few[0], -1.0);                                         // nothing written
-    crvpld2(circle, 0.0, 2 * kPi, 100.0, 3, 2, few, count, status);  // coarse: still quarter turns
+    EXPECT_GT(count, 2);                                                          // the number needed
+    EXPECT_EQ(few[0], -1.0);                                                      // nothing written
+    crvpld2(circle, 0.0, 2 * std::numbers::pi, 100.0, 3, 2, few, count, status);  // coarse: still quarter turns
     EXPECT_EQ(status, kEntityShort);
     EXPECT_EQ(count, 5);
 
@@ -615,10 +615,10 @@ TEST_F(HostEntity, ModuleWrittenCurveRecordsAreCurves)
     double start = 0, end = 0;
     curve_limits(id, start, end, status);
     EXPECT_EQ(status, 0);
-    EXPECT_DOUBLE_EQ(end, 2 * kPi);
+    EXPECT_DOUBLE_EQ(end, 2 * std::numbers::pi);
     double p[3];
-    evcrvd(id, kPi, p, nullptr, status);
-    EXPECT_LT(distance(p, {-2, 0, 0}), 1e-12);
+    evcrvd(id, std::numbers::pi, p, nullptr, status);
+    EXPECT_LT(host_test::distance_between(p, {-2, 0, 0}), 1e-12);
     EXPECT_NE(vantu::control::entities_text().find("arc centre (0.0000, 0.0000, 0.0000) radius 2.0000"),
               std::string::npos);
 }

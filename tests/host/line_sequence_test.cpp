@@ -11,8 +11,6 @@
 
 namespace {
 
-using vantu::control::line_sequence;
-
 // A line that counts how often lines are moved or copied.
 struct counted {
     static inline long moves = 0;
@@ -44,7 +42,7 @@ TEST(LineSequence, AnswersAsAVectorUnderSeededEdits)
     std::mt19937 random(kSeed);
     // Lines that own memory, so that a line moved onto itself would lose it.
     using line = std::vector<int>;
-    line_sequence<line> lines;
+    vantu::control::line_sequence<line> lines;
     std::vector<line> reference;
     for (int step = 0; step < 4000; ++step) {
         const auto size = static_cast<int>(reference.size());
@@ -65,8 +63,8 @@ TEST(LineSequence, AnswersAsAVectorUnderSeededEdits)
     }
     EXPECT_EQ(lines.back(), reference.back());
     EXPECT_THROW((void)lines.at(reference.size()), std::out_of_range);
-    EXPECT_TRUE(lines == line_sequence<line>(reference));
-    line_sequence<line> moved = std::move(lines);
+    EXPECT_TRUE(lines == vantu::control::line_sequence<line>(reference));
+    vantu::control::line_sequence<line> moved = std::move(lines);
     EXPECT_TRUE(lines.empty()) << "a sequence moved from is empty";
     EXPECT_EQ(moved.size(), reference.size());
 }
@@ -83,7 +81,7 @@ TEST(LineSequence, AWalkThatEditsAsItGoesMovesEachLineAFewTimes)
         {"split every third line", 20000, 3, true},
     };
     for (const row& r : rows) {
-        line_sequence<counted> lines;
+        vantu::control::line_sequence<counted> lines;
         for (int i = 0; i < r.lines; ++i) lines.push_back(counted(i));
         counted::moves = 0;
         std::size_t at = 0;

@@ -22,7 +22,7 @@ protected:
     void TearDown() override { reset(); }
 };
 
-void put(std::string_view key, const std::vector<word>& words, int kind = 1)
+void put_data(std::string_view key, const std::vector<word>& words, int kind = 1)
 {
     int status = 99;
     mdputn(key, kind, static_cast<int>(words.size()), words.data(), status);
@@ -48,7 +48,7 @@ TEST_F(HostModuleData, MissingKeyAnswersOneAndLeavesTheBlockUntouched)
 
 TEST_F(HostModuleData, ReadsNeverWriteMoreThanAskedNorMoreThanStored)
 {
-    put("KQ47", {1, 2, 3, 4, 5});
+    put_data("KQ47", {1, 2, 3, 4, 5});
     struct row {
         const char* what;
         int asked;
@@ -77,7 +77,7 @@ TEST_F(HostModuleData, ReadsNeverWriteMoreThanAskedNorMoreThanStored)
 
 TEST_F(HostModuleData, KeysAreBlankPaddedAndBadKeysOrCountsRefused)
 {
-    put("AB", {7});
+    put_data("AB", {7});
     EXPECT_EQ(get_record("AB  "), std::vector<word>{7});
     word w = 0;
     int status = 99;
@@ -139,9 +139,9 @@ TEST_F(HostModuleData, PartRoundTripKeepsEveryWord)
 {
     word twin[2];
     double_to_words(-2.25, twin);
-    put("KQ47", {0, -1, INT32_MIN, INT32_MAX, real_to_word(0.1f), real_to_word(-1e30f), twin[0], twin[1]}, 1);
-    put("PPN4", {text4_to_word("NAME"), text4_to_word("X")}, 3);
-    put("NPRC", {}, 7);
+    put_data("KQ47", {0, -1, INT32_MIN, INT32_MAX, real_to_word(0.1f), real_to_word(-1e30f), twin[0], twin[1]}, 1);
+    put_data("PPN4", {text4_to_word("NAME"), text4_to_word("X")}, 3);
+    put_data("NPRC", {}, 7);
     const std::string saved = save_part_text();
 
     reset();
@@ -211,7 +211,7 @@ TEST_F(HostModuleData, MalformedSectionsAreRefusedNamingTheRecord)
 // in memory; other modes do nothing.
 TEST_F(HostModuleData, WorkModelUpdatesCountChangesAndSaveThePart)
 {
-    put("BKUP", {7});
+    put_data("BKUP", {7});
     for (int mode : {1, 1, 0, 3}) updtwa(mode);
     EXPECT_EQ(work_model_changes(), 2);
     EXPECT_EQ(work_model_saves(), 0);

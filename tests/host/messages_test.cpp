@@ -13,8 +13,6 @@
 
 namespace {
 
-using vantu::control::message;
-
 class HostMessages : public ::testing::Test {
 protected:
     void SetUp() override { vantu::control::reset(); }
@@ -37,7 +35,7 @@ TEST_F(HostMessages, EveryChannelRecordsTextAndLineInOrder)
 {
     struct row {
         std::function<void()> send;
-        message expected;
+        vantu::control::message expected;
     };
     const std::string dashes(79, '-');
     const std::vector<row> rows = {
@@ -80,7 +78,7 @@ TEST_F(HostMessages, EveryChannelRecordsTextAndLineInOrder)
     };
     for (const row& r : rows) r.send();
 
-    const std::vector<message>& log = vantu::control::messages();
+    const std::vector<vantu::control::message>& log = vantu::control::messages();
     ASSERT_EQ(log.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE("message " + std::to_string(i) + " on " + rows[i].expected.channel);

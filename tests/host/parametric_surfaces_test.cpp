@@ -25,7 +25,7 @@ struct block_t {
     float w[9];
 };
 
-block_t at(const word* buffer, float u, float v)
+block_t surface_at(const word* buffer, float u, float v)
 {
     block_t b{};
     evsrf(1, buffer, u, v, b.w);
@@ -51,8 +51,9 @@ TEST(ParametricSurfaces, DerivativesAndNormalsMatchTheSurface)
         for (int k = 0; k < 20; ++k) {
             const float u = id == 3 ? 2 + 2 * u_of(random) : u_of(random), v = id == 3 ? u_of(random) : u_of(random);
             const float h = 1e-3f;
-            const block_t b = at(buffer, u, v), up = at(buffer, u + h, v), um = at(buffer, u - h, v),
-                          vp = at(buffer, u, v + h), vm = at(buffer, u, v - h);
+            const block_t b = surface_at(buffer, u, v), up = surface_at(buffer, u + h, v),
+                          um = surface_at(buffer, u - h, v), vp = surface_at(buffer, u, v + h),
+                          vm = surface_at(buffer, u, v - h);
             float normal[3], words[9];
             evsrfn(2, buffer, u, v, words, normal, status);
             ASSERT_EQ(status, 0);
@@ -70,7 +71,7 @@ TEST(ParametricSurfaces, DerivativesAndNormalsMatchTheSurface)
     int status = 0;
     surface_buffer_load(3, patch, status);
     EXPECT_EQ(word_to_real(patch[kSurfaceBufferRange + 4]), -1.0f) << "a v range that runs backwards";
-    const block_t corner = at(patch, 4, 0);
+    const block_t corner = surface_at(patch, 4, 0);
     EXPECT_EQ(std::vector<float>(corner.w, corner.w + 3), (std::vector<float>{3, 3, 2}));
     int first = 0, second = 0;
     surface_flag_words(2, first, second, status);

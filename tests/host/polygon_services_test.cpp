@@ -18,25 +18,28 @@ protected:
     void SetUp() override { vantu::control::reset(); }
 };
 
-using polygon = std::vector<float>;
+using float_polygon = std::vector<float>;
 
-polygon square(float x0, float y0, float size) { return {x0, y0, x0 + size, y0, x0 + size, y0 + size, x0, y0 + size}; }
-
-polygon reversed(const polygon& p)
+float_polygon square_at(float x0, float y0, float size)
 {
-    polygon r;
+    return {x0, y0, x0 + size, y0, x0 + size, y0 + size, x0, y0 + size};
+}
+
+float_polygon reversed_polygon(const float_polygon& p)
+{
+    float_polygon r;
     for (std::size_t i = p.size(); i >= 2; i -= 2) r.insert(r.end(), {p[i - 2], p[i - 1]});
     return r;
 }
 
-int count_of(const polygon& p) { return static_cast<int>(p.size() / 2); }
+int count_of(const float_polygon& p) { return static_cast<int>(p.size() / 2); }
 
 // Sons matrix of a set of polygons, one row of count + 1 words per polygon.
-std::vector<int> sons_of(const std::vector<polygon>& set, int& work, int& status)
+std::vector<int> sons_of(const std::vector<float_polygon>& set, int& work, int& status)
 {
     std::vector<float> all;
     std::vector<int> counts;
-    for (const polygon& p : set) {
+    for (const float_polygon& p : set) {
         all.insert(all.end(), p.begin(), p.end());
         counts.push_back(count_of(p));
     }
@@ -46,7 +49,7 @@ std::vector<int> sons_of(const std::vector<polygon>& set, int& work, int& status
     return sons;
 }
 
-std::vector<int> row(const std::vector<int>& sons, int n, int i)
+std::vector<int> sons_row(const std::vector<int>& sons, int n, int i)
 {
     const auto first = sons.begin() + (n + 1) * i;
     return std::vector<int>(first + 1, first + 1 + first[0]);
@@ -68,7 +71,7 @@ double path_length(const std::vector<float>& points, const std::vector<std::int1
 
 TEST_F(PolygonServices, InpolAndTouchDecisionTable)
 {
-    const polygon sq = square(0, 0, 10);
+    const float_polygon sq = square_at(0, 0, 10);
     const std::vector<double> wide(sq.begin(), sq.end());
     struct case_row {
         float x, y;
@@ -104,12 +107,12 @@ TEST_F(PolygonServices, InpolAndTouchDecisionTable)
 TEST_F(PolygonServices, AreaOrientationAndBox)
 {
     struct case_row {
-        polygon points;
+        float_polygon points;
         float area;
         int direction;
     };
     const case_row rows[] = {
-        {square(1, 2, 3), 9.0f, 1},    {reversed(square(1, 2, 3)), -9.0f, 0},
+        {square_at(1, 2, 3), 9.0f, 1}, {reversed_polygon(square_at(1, 2, 3)), -9.0f, 0},
         {{0, 0, 4, 0, 0, 3}, 6.0f, 1}, {{0, 0, 5, 5, 10, 10}, 0.0f, -1},  // collinear: undecided
         {{0, 0, 5, 5}, 0.0f, -1},
     };
@@ -122,21 +125,21 @@ TEST_F(PolygonServices, AreaOrientationAndBox)
         EXPECT_FLOAT_EQ(area, r.area);
         EXPECT_EQ(direction, r.direction);
         // Translation moves neither the area nor the orientation.
-        polygon moved = r.points;
+        float_polygon moved = r.points;
         for (std::size_t i = 0; i < moved.size(); ++i) moved[i] += i % 2 == 0 ? 100.0f : -50.0f;
         plarea(count_of(moved), moved.data(), 0, area, status);
         EXPECT_NEAR(area, r.area, 1e-3f);
     }
     float area = 3.0f;
     int status = 0;
-    plarea(4, square(0, 0, 1).data(), 1, area, status);
+    plarea(4, square_at(0, 0, 1).data(), 1, area, status);
     EXPECT_EQ(status, -1);
 
     const std::vector<float> xyz = {1, 5, -2, 4, -1, 3, 2, 2, 7};
     float box[6] = {};
     polbxr(1, 3, xyz.data(), 3, box);
     EXPECT_EQ(std::vector<float>(box, box + 6), (std::vector<float>{1, -1, -2, 4, 5, 7}));
-    const polygon far = {10, -10};
+    const float_polygon far = {10, -10};
     polbxr(0, 2, far.data(), 1, box);  // widens the first four values as a 2-D box
     EXPECT_EQ(std::vector<float>(box, box + 4), (std::vector<float>{1, -10, 10, 4}));
     polbxr(1, 4, xyz.data(), 3, box);
@@ -147,23 +150,23 @@ TEST_F(PolygonServices, NestingCorpus)
 {
     struct case_row {
         const char* name;
-        std::vector<polygon> set;
+        std::vector<float_polygon> set;
         std::vector<std::vector<int>> rows;
         int depth;
     };
-    const polygon circle_like = {5, 1, 9, 5, 5, 9, 1, 5};
+    const float_polygon circle_like = {5, 1, 9, 5, 5, 9, 1, 5};
     const std::vector<case_row> corpus = {
-        {"one", {square(0, 0, 10)}, {{}}, 0},
-        {"outer and two islands", {square(0, 0, 10), square(1, 1, 2), square(6, 6, 2)}, {{1, 2}, {}, {}}, 1},
+        {"one", {square_at(0, 0, 10)}, {{}}, 0},
+        {"outer and two islands", {square_at(0, 0, 10), square_at(1, 1, 2), square_at(6, 6, 2)}, {{1, 2}, {}, {}}, 1},
         {"four nested, given inside out",
-         {square(3, 3, 4), square(0, 0, 10), square(4, 4, 2), square(2, 2, 6)},
+         {square_at(3, 3, 4), square_at(0, 0, 10), square_at(4, 4, 2), square_at(2, 2, 6)},
          {{2}, {0, 2, 3}, {}, {0, 2}},
          3},
-        {"two apart", {square(0, 0, 1), square(5, 5, 1)}, {{}, {}}, 0},
-        {"island on the outer's edge", {square(0, 0, 10), square(0, 2, 3)}, {{1}, {}}, 1},
-        {"identical", {square(0, 0, 4), square(0, 0, 4)}, {{}, {}}, 0},
-        {"crossing", {square(0, 0, 4), square(2, 2, 4)}, {{}, {}}, 0},
-        {"diamond in square, clockwise", {reversed(square(0, 0, 10)), circle_like}, {{1}, {}}, 1},
+        {"two apart", {square_at(0, 0, 1), square_at(5, 5, 1)}, {{}, {}}, 0},
+        {"island on the outer's edge", {square_at(0, 0, 10), square_at(0, 2, 3)}, {{1}, {}}, 1},
+        {"identical", {square_at(0, 0, 4), square_at(0, 0, 4)}, {{}, {}}, 0},
+        {"crossing", {square_at(0, 0, 4), square_at(2, 2, 4)}, {{}, {}}, 0},
+        {"diamond in square, clockwise", {reversed_polygon(square_at(0, 0, 10)), circle_like}, {{1}, {}}, 1},
     };
     for (const case_row& c : corpus) {
         int work = -1, status = -5;
@@ -171,13 +174,13 @@ TEST_F(PolygonServices, NestingCorpus)
         const int n = static_cast<int>(c.set.size());
         ASSERT_EQ(status, 0) << c.name;
         for (int i = 0; i < n; ++i)
-            EXPECT_EQ(row(sons, n, i), c.rows[static_cast<std::size_t>(i)]) << c.name << " row " << i;
+            EXPECT_EQ(sons_row(sons, n, i), c.rows[static_cast<std::size_t>(i)]) << c.name << " row " << i;
         EXPECT_EQ(work, c.depth) << c.name;
     }
     int work = 0, status = 0;
     std::vector<int> sons(2, 0);
     const int bad_counts[1] = {-1};
-    polson(1, bad_counts, square(0, 0, 1).data(), sons.data(), work, status);
+    polson(1, bad_counts, square_at(0, 0, 1).data(), sons.data(), work, status);
     EXPECT_EQ(status, -1);
     polson(0, bad_counts, nullptr, sons.data(), work, status);
     EXPECT_EQ(status, -1);

@@ -4,6 +4,7 @@
 #include "host/core/entity_store.hpp"
 #include "host/tolerance.hpp"
 #include "host/vantu.hpp"
+#include "point_distance.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -16,15 +17,12 @@
 
 namespace {
 
-using vantu::control::add_spline;
-using vantu::control::point3;
+namespace control = vantu::control;
 
 const double kHalfRoot2 = std::sqrt(0.5);
 
-double distance(const double* p, const point3& q) { return std::hypot(p[0] - q[0], p[1] - q[1], p[2] - q[2]); }
-
 // Distance of q from the segment a - b.
-double segment_distance(const point3& q, const point3& a, const point3& b)
+double distance_to_chord(const control::point3& q, const control::point3& a, const control::point3& b)
 {
     double ab2 = 0.0, dot = 0.0;
     for (int k = 0; k < 3; ++k) {
@@ -32,11 +30,11 @@ double segment_distance(const point3& q, const point3& a, const point3& b)
         dot += (q[k] - a[k]) * (b[k] - a[k]);
     }
     const double f = ab2 > 0.0 ? std::clamp(dot / ab2, 0.0, 1.0) : 0.0;
-    const point3 foot = {a[0] + f * (b[0] - a[0]), a[1] + f * (b[1] - a[1]), a[2] + f * (b[2] - a[2])};
+    const control::point3 foot = {a[0] + f * (b[0] - a[0]), a[1] + f * (b[1] - a[1]), a[2] + f * (b[2] - a[2])};
     return std::hypot(q[0] - foot[0], q[1] - foot[1], q[2] - foot[2]);
 }
 
-point3 at(int id, double t)
+control::point3 curve_at(int id, double t)
 {
     double p[3] = {NAN, NAN, NAN};
     int status = -9;
@@ -48,7 +46,7 @@ point3 at(int id, double t)
 // The spline of a quarter circle of radius 2 about (1, 1, 0), from (3, 1) to (1, 3).
 int quarter_circle()
 {
-    return add_spline(2, {0, 0, 0, 1, 1, 1}, {{3, 1, 0}, {3, 3, 0}, {1, 3, 0}}, {1, kHalfRoot2, 1});
+    return control::add_spline(2, {0, 0, 0, 1, 1, 1}, {{3, 1, 0}, {3, 3, 0}, {1, 3, 0}}, {1, kHalfRoot2, 1});
 }
 
 class Spline : public ::testing::Test {
@@ -62,14 +60,14 @@ protected:
 
 TEST_F(Spline, EvaluationMatchesHandComputedPoints)
 {
-    const int bezier = add_spline(2, {0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 2, 0}, {2, 0, 0}});
-    const int cubic = add_spline(3, {0, 1, 2, 3, 4, 5, 6, 7}, {{0, 0, 0}, {1, 1, 0}, {2, -1, 0}, {3, 0, 1}});
+    const int bezier = control::add_spline(2, {0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 2, 0}, {2, 0, 0}});
+    const int cubic = control::add_spline(3, {0, 1, 2, 3, 4, 5, 6, 7}, {{0, 0, 0}, {1, 1, 0}, {2, -1, 0}, {3, 0, 1}});
     const int circle = quarter_circle();
     const double s = 4.0 * (2.0 - std::sqrt(2.0));  // speed of the quarter circle at its middle
     struct row {
         int id;
         double t;
-        point3 point, derivative;
+        control::point3 point, derivative;
     };
     const row rows[] = {
         // C(t) = (2t, 4t(1 - t), 0), C'(t) = (2, 4 - 8t, 0)
@@ -91,19 +89,19 @@ TEST_F(Spline, EvaluationMatchesHandComputedPoints)
         int status = -9;
         evcrvd(r.id, r.t, point, derivative, status);
         ASSERT_EQ(status, 0);
-        EXPECT_LT(distance(point, r.point), 1e-12) << "entity " << r.id << " t " << r.t;
-        EXPECT_LT(distance(derivative, r.derivative), 1e-12) << "entity " << r.id << " t " << r.t;
+        EXPECT_LT(host_test::distance_between(point, r.point), 1e-12) << "entity " << r.id << " t " << r.t;
+        EXPECT_LT(host_test::distance_between(derivative, r.derivative), 1e-12) << "entity " << r.id << " t " << r.t;
     }
     // Every point of the rational quarter circle lies on the circle.
     for (int i = 0; i <= 64; ++i) {
-        const point3 p = at(circle, i / 64.0);
+        const control::point3 p = curve_at(circle, i / 64.0);
         EXPECT_NEAR(std::hypot(p[0] - 1, p[1] - 1), 2.0, 1e-14) << i;
     }
 }
 
 TEST_F(Spline, LimitsAreTheKnotRangeAndParametersAreChecked)
 {
-    const int cubic = add_spline(3, {0, 1, 2, 3, 4, 5, 6, 7}, {{0, 0, 0}, {1, 1, 0}, {2, -1, 0}, {3, 0, 1}});
+    const int cubic = control::add_spline(3, {0, 1, 2, 3, 4, 5, 6, 7}, {{0, 0, 0}, {1, 1, 0}, {2, -1, 0}, {3, 0, 1}});
     double start = 0, end = 0;
     int status = -9;
     curve_limits(cubic, start, end, status);
@@ -113,7 +111,7 @@ TEST_F(Spline, LimitsAreTheKnotRangeAndParametersAreChecked)
     double p[3];
     evcrvd(cubic, 4.0 + 0.5e-6, p, nullptr, status);  // within the host tolerance: the end
     EXPECT_EQ(status, 0);
-    EXPECT_LT(distance(p, {2, -0.5, 1.0 / 6}), 1e-12);
+    EXPECT_LT(host_test::distance_between(p, {2, -0.5, 1.0 / 6}), 1e-12);
     for (const double t : {2.99, 4.01, std::nan("")}) {
         evcrvd(cubic, t, p, nullptr, status);
         EXPECT_EQ(status, -1) << t;
@@ -125,13 +123,15 @@ TEST_F(Spline, LimitsAreTheKnotRangeAndParametersAreChecked)
     EXPECT_FLOAT_EQ(fd[1], -1.25f);
     // A clamped knot vector whose last knot is repeated once more than usual: the end still
     // evaluates in the last non-empty interval.
-    const int long_end = add_spline(2, {0, 0, 0, 1, 1, 1, 1}, {{0, 0, 0}, {1, 2, 0}, {2, 0, 0}, {5, 5, 5}});
+    const int long_end = control::add_spline(2, {0, 0, 0, 1, 1, 1, 1}, {{0, 0, 0}, {1, 2, 0}, {2, 0, 0}, {5, 5, 5}});
     curve_limits(long_end, start, end, status);
     EXPECT_EQ(end, 1.0);
-    EXPECT_LT(distance(at(long_end, 1.0).data(), {2, 0, 0}), 1e-12);
+    EXPECT_LT(host_test::distance_between(curve_at(long_end, 1.0).data(), {2, 0, 0}), 1e-12);
 }
 
 // ---- polyline -----------------------------------------------------------------------------------
+
+namespace {
 
 // A random spline: degree 1..7, clamped or not, rational or not, control points in a box of 100.
 struct random_spline {
@@ -157,9 +157,11 @@ random_spline make_random_spline(std::mt19937& random)
         s.points.push_back({100 * unit(random) - 50, 100 * unit(random) - 50, 10 * unit(random)});
     if (random() % 2 == 0)
         for (int i = 0; i < n; ++i) s.weights.push_back(0.3 + 2.7 * unit(random));
-    r.id = add_spline(s.degree, s.knots, s.points, s.weights);
+    r.id = control::add_spline(s.degree, s.knots, s.points, s.weights);
     return r;
 }
+
+}  // namespace
 
 TEST_F(Spline, PolylineChordsStayWithinTheTolerance)
 {
@@ -186,19 +188,20 @@ TEST_F(Spline, PolylineChordsStayWithinTheTolerance)
         EXPECT_EQ(parameters.front(), t0) << where;
         EXPECT_EQ(parameters.back(), t1) << where;
         for (int i = 0; i < count; ++i) {
-            const point3 expected = at(r.id, parameters[i]);
-            ASSERT_EQ(distance(&points[3 * i], expected), 0.0) << where << " point " << i;
+            const control::point3 expected = curve_at(r.id, parameters[i]);
+            ASSERT_EQ(host_test::distance_between(&points[3 * i], expected), 0.0) << where << " point " << i;
         }
         for (int i = 0; i + 1 < count; ++i) {
             const double ta = parameters[i], tb = parameters[i + 1];
             ASSERT_NE(ta < tb, t1 < t0) << where << " parameters run the wrong way at " << i;
-            const point3 a = {points[3 * i], points[3 * i + 1], points[3 * i + 2]};
-            const point3 b = {points[3 * i + 3], points[3 * i + 4], points[3 * i + 5]};
-            const point3 middle = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
-            EXPECT_LE(distance(at(r.id, (ta + tb) / 2).data(), middle), tolerance) << where << " chord " << i;
+            const control::point3 a = {points[3 * i], points[3 * i + 1], points[3 * i + 2]};
+            const control::point3 b = {points[3 * i + 3], points[3 * i + 4], points[3 * i + 5]};
+            const control::point3 middle = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+            EXPECT_LE(host_test::distance_between(curve_at(r.id, (ta + tb) / 2).data(), middle), tolerance)
+                << where << " chord " << i;
             // Between the chord's ends the curve never leaves the tolerance band of the chord.
             for (int k = 1; k < 8; ++k)
-                EXPECT_LE(segment_distance(at(r.id, ta + (tb - ta) * k / 8.0), a, b), tolerance)
+                EXPECT_LE(distance_to_chord(curve_at(r.id, ta + (tb - ta) * k / 8.0), a, b), tolerance)
                     << where << " chord " << i << " eighth " << k;
         }
     }
@@ -207,16 +210,17 @@ TEST_F(Spline, PolylineChordsStayWithinTheTolerance)
 TEST_F(Spline, StraightPiecesTakeOneChordAndCurvedOnesAtLeastTheMinimum)
 {
     // A non-rational degree-1 spline is its control polygon.
-    const std::vector<point3> corners = {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {9, 3, 2}};
-    const int polygon = add_spline(1, {0, 0, 1, 2, 3, 3}, corners);
+    const std::vector<control::point3> corners = {{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {9, 3, 2}};
+    const int polygon = control::add_spline(1, {0, 0, 1, 2, 3, 3}, corners);
     double points[3 * 16];
     int count = 0, status = 0;
     crvpld2(polygon, 0.0, 3.0, 1e-6, 3, 16, points, count, status);
     ASSERT_EQ(status, 0);
     ASSERT_EQ(count, 4);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(distance(&points[3 * i], corners[static_cast<std::size_t>(i)]), 0.0) << i;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(host_test::distance_between(&points[3 * i], corners[static_cast<std::size_t>(i)]), 0.0) << i;
     // A gentle parabola with a huge tolerance still gets the minimum chords per knot interval.
-    const int bezier = add_spline(2, {0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 0.01, 0}, {2, 0, 0}});
+    const int bezier = control::add_spline(2, {0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 0.01, 0}, {2, 0, 0}});
     crvpld2(bezier, 0.0, 1.0, 100.0, 2, 16, points, count, status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(count, kSplineMinSpans + 1);
@@ -268,7 +272,7 @@ TEST_F(Spline, DisplayPointsFollowTheCurve)
     const int circle = quarter_circle();
     const auto points = vantu::control::curve_display_points(circle);
     ASSERT_GT(points.size(), 10u);
-    EXPECT_EQ(points.front(), (point3{3, 1, 0}));
+    EXPECT_EQ(points.front(), (control::point3{3, 1, 0}));
     EXPECT_LT(std::hypot(points.back()[0] - 1, points.back()[1] - 3), 1e-15);
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         const double mx = (points[i][0] + points[i + 1][0]) / 2 - 1, my = (points[i][1] + points[i + 1][1]) / 2 - 1;
@@ -297,7 +301,7 @@ TEST_F(Spline, ModuleWrittenRecordsAreSplinesAndBadOnesAreRefused)
     int status = -9;
     evcrvd(id, 0.25, p, nullptr, status);
     EXPECT_EQ(status, 0);
-    EXPECT_LT(distance(p, {0.5, 0.75, 0}), 1e-12);
+    EXPECT_LT(host_test::distance_between(p, {0.5, 0.75, 0}), 1e-12);
     EXPECT_NE(vantu::control::entities_text().find("spline degree 2, 3 points, parameters 0.0000 to 1.0000, rational"),
               std::string::npos);
     EXPECT_EQ(static_cast<int>(vantu::control::get_entity(id)->words.size()), 2 * 21);
@@ -350,11 +354,11 @@ TEST_F(Spline, AddSplineRefusesBadGeometryNamingTheField)
     struct row {
         int degree;
         std::vector<double> knots;
-        std::vector<point3> points;
+        std::vector<control::point3> points;
         std::vector<double> weights;
         const char* message;
     };
-    const std::vector<point3> three = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
+    const std::vector<control::point3> three = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
     const row rows[] = {
         {0, {0, 1, 2, 3}, three, {}, "spline \"degree\": must be a whole number from 1 to 7"},
         {8, {0, 1, 2, 3}, three, {}, "spline \"degree\": must be a whole number from 1 to 7"},
@@ -379,7 +383,7 @@ TEST_F(Spline, AddSplineRefusesBadGeometryNamingTheField)
     };
     for (const row& r : rows) {
         try {
-            add_spline(r.degree, r.knots, r.points, r.weights);
+            control::add_spline(r.degree, r.knots, r.points, r.weights);
             ADD_FAILURE() << "accepted: " << r.message;
         } catch (const std::invalid_argument& e) {
             EXPECT_EQ(std::string(e.what()).rfind(r.message, 0), 0u) << e.what();
@@ -387,7 +391,8 @@ TEST_F(Spline, AddSplineRefusesBadGeometryNamingTheField)
     }
     EXPECT_TRUE(vantu::control::entity_ids().empty());
     // An inner knot repeated degree times is a corner, not a break: accepted.
-    EXPECT_GT(add_spline(2, {0, 0, 0, 1, 1, 2, 2, 2}, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}}), 0);
+    EXPECT_GT(control::add_spline(2, {0, 0, 0, 1, 1, 2, 2, 2}, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}, {4, 0, 0}}),
+              0);
 }
 
 // ---- part file ----------------------------------------------------------------------------------
@@ -395,8 +400,8 @@ TEST_F(Spline, AddSplineRefusesBadGeometryNamingTheField)
 TEST_F(Spline, PartFileRoundTripIsExact)
 {
     using namespace vantu::control;
-    add_spline(3, {0.1, 1.0 / 3.0, 0.7, 1.1, 2.0 / 7.0 + 1.0, 1.9, 2.2, 3.0},
-               {{0.1, -0.0, 1e-300}, {1.0 / 3.0, 2, vantu::kModelExtent}, {2, -1.0 / 7.0, 0}, {3, 0, 1}});
+    control::add_spline(3, {0.1, 1.0 / 3.0, 0.7, 1.1, 2.0 / 7.0 + 1.0, 1.9, 2.2, 3.0},
+                        {{0.1, -0.0, 1e-300}, {1.0 / 3.0, 2, vantu::kModelExtent}, {2, -1.0 / 7.0, 0}, {3, 0, 1}});
     const int rational = quarter_circle();
     set_attribute(rational, "CO", 5);
     // Not exactly one record: words after it, and a rational flag written as -0.
@@ -447,7 +452,7 @@ TEST_F(Spline, HandWrittenSplineLoads)
     EXPECT_EQ(t, kSplineType);
     eclose(status);
     // Weight 0.5 at the middle: C(0.5) = (0.25 P0 + 0.25 P1 + 0.25 P2) / 0.75.
-    EXPECT_LT(distance(at(3, 0.5).data(), {7.0 / 3.0, 7.0 / 3.0, 0}), 1e-12);
+    EXPECT_LT(host_test::distance_between(curve_at(3, 0.5).data(), {7.0 / 3.0, 7.0 / 3.0, 0}), 1e-12);
 }
 
 TEST_F(Spline, MalformedSplinesNameTheIndexAndTheField)

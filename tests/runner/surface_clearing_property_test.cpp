@@ -8,7 +8,8 @@
 // plane at or above the drop plus the approach height (the user's clearance) less the tolerance,
 // and the scallop between neighbouring passes stays within 1.1 x the allowed height; a run counts
 // only when it ends with status 0 and no error line. DRELAN_SURFACE_CASES raises the surfaces (102
-// by default, 6 under the sanitizers), DRELAN_SURFACE_SEED moves the first seed,
+// by default, 54 under the sanitizers, which with the surface lanes suite's 52 judge over a hundred
+// surfaces there), DRELAN_SURFACE_SEED moves the first seed,
 // DRELAN_SURFACE_CHORDS=1 holds cutting chords to the tolerance; a failure prints the surface's
 // seed and kind.
 #include "cutter/exact_drop_reference.hpp"
@@ -286,7 +287,8 @@ public:
     {
         const std::vector<std::size_t>* list = bucket(reach_, x, y);
         if (list == nullptr) return kNothing;
-        std::vector<std::pair<double, std::size_t>> order;
+        std::vector<std::pair<double, std::size_t>>& order = order_;
+        order.clear();
         for (const std::size_t k : *list) {
             const double bound = drop_bound(faces_[k], x, y);
             if (bound > kNothing) order.emplace_back(bound, k);
@@ -427,6 +429,10 @@ private:
     double low_[2] = {1e300, 1e300}, high_[2] = {-1e300, -1e300};
     int columns_ = 0, rows_ = 0;
     std::vector<std::vector<std::size_t>> reach_, under_;
+    // The triangles of a drop by their bounds, kept from one drop to the next: the judge drops
+    // the cutter a few hundred thousand times a run, and an allocation each time cost as much as
+    // the drops under the sanitizers' allocator.
+    mutable std::vector<std::pair<double, std::size_t>> order_;
 };
 
 // ---- the judge --------------------------------------------------------------------------------
@@ -670,9 +676,9 @@ int environment_number(const char* name, int fallback)
 }
 
 // The default run: its surfaces (each cleared by the mill its seed picks in turn) and its first
-// seed, in shards that CTest may run side by side. Under the sanitizers the run takes the first
-// surfaces only: the plain build judges them all.
-const int kDefaultCases = test_support::sanitized_run() ? 6 : 102;
+// seed, in shards that CTest may run side by side. Under the sanitizers the run takes the first 54
+// (nine a shard): with the surface lanes suite's 52 over a hundred surfaces in that run too.
+const int kDefaultCases = test_support::sanitized_run() ? 54 : 102;
 constexpr int kDefaultSeed = 6300, kShards = 6;
 
 class SurfaceClearingProperty : public testing::TestWithParam<int> {};
