@@ -310,9 +310,13 @@ struct measured_loops {
     // The current lane of each contour island (index k - 1 for island k; 0 none), found once.
     std::vector<int> islands;
     bool islands_found = false;
+    int own_island = 0;  // the island whose lane the source is (1 the first), 0 none
     // The source made ready for inside tests when a piece first needs it.
     inside_loop inside_source;
     bool inside_made = false;
+    // The source is an island's lane (running clockwise): the region lies outside it, and its
+    // island's own lanes are no island to the pieces.
+    bool region_outside = false;
     measured_loops(const pokarr& from, int first) : source(from), first_new(first) {}
     // The index of the source's elements (the first of `loops`), built when a piece first needs it.
     pk_elem_index& source_index()
@@ -322,8 +326,16 @@ struct measured_loops {
     }
     // Where a point lies against the source: a ray through the source's index tells inside from
     // outside, and a point within reach of the source's outline lies on it; where the ray passes
-    // an end or a tangent the general inside test decides.
+    // an end or a tangent the general inside test decides. Inside is the region's side: outside
+    // an island's lane.
     int source_side(double px, double py, int& status)
+    {
+        const int where = loop_side(px, py, status);
+        if (!region_outside || where == kLoopOnBoundary) return where;
+        return where == kLoopInside ? kLoopOutside : kLoopInside;
+    }
+    // Where a point lies against the source loop itself.
+    int loop_side(double px, double py, int& status)
     {
         const ray_side side = horn_tail_point_side(source, source_index(), px, py);
         if (side != ray_side::unsure)
@@ -331,6 +343,19 @@ struct measured_loops {
         int where = kLoopOutside;
         pnt_in_inside_loop(px, py, inside(), where, status);
         return where;
+    }
+    // The source turned counter-clockwise, as the clip takes an island's lane (made once).
+    pokarr_work turned;
+    bool turned_made = false;
+    pokarr& turned_source(int& status)
+    {
+        if (!turned_made) {
+            pokarr_copy(source, turned.a, status);
+            if (status == 0) pokarr_reverse(turned.a);
+            if (status != 0) status = kEngineArrayFailed;
+        }
+        turned_made = true;
+        return turned.a;
     }
     inside_loop& inside()
     {
@@ -361,6 +386,8 @@ struct measured_loops {
         if (islands_found) return islands;
         islands_found = true;
         collapse_island_lanes(lane_table_block, islands);
+        const auto own = static_cast<std::size_t>(own_island);
+        if (own_island > 0 && own <= islands.size()) islands[own - 1] = 0;
         return islands;
     }
     // The island lanes the island tests ask (open contours are no islands) with their boxes,
@@ -727,11 +754,19 @@ void parts_inside_source(pokarr& piece, measured_loops& measured, double distanc
     parts_restart(parts, status);
     if (status != 0) return;
     int crossings = 0;
-    const bool direct =
-        horn_tail_inside_loops(measured.source, measured.source_index(), piece, parts, crossings, status);
-    if (status != 0) return;
-    pokarr source = measured.source;  // the crossing search reads it only
-    if (!direct && !comlup_inside_loops(source, piece, parts, crossings)) {
+    bool clipped = false;
+    if (measured.region_outside) {
+        // The region lies outside an island's lane: the parts outside it.
+        pokarr& island = measured.turned_source(status);
+        if (status != 0) return;
+        clipped = comlup_outside_loops(piece, island, parts, crossings);
+    } else {
+        clipped = horn_tail_inside_loops(measured.source, measured.source_index(), piece, parts, crossings, status);
+        if (status != 0) return;
+        pokarr source = measured.source;  // the crossing search reads it only
+        clipped = clipped || comlup_inside_loops(source, piece, parts, crossings);
+    }
+    if (!clipped) {
         loop_buffer_clear(parts);
         return;
     }
@@ -919,7 +954,7 @@ void take_part(part_record& r, pokarr& part, bool whole, int cuts)
         return;
     }
     const lane_table& lt = lane_table_block;
-    if (whole || cuts > 0 || overlaps_detour(part, r.measured, r.status)) {
+    if (whole || cuts > 0 || r.measured.region_outside || overlaps_detour(part, r.measured, r.status)) {
         const int lane_level = r.level_taken ? ++r.branch_count : r.level;
         r.level_taken = true;
         lane_add(r.pass, lane_level, r.source_lane, r.source_lane, 0, r.distance, kContourCollapse, part, r.status);
@@ -1039,9 +1074,12 @@ void collapse_lanes_record(const pokarr& source, int source_lane, int first_new,
     status = 0;
     const collapse_pieces& b = collapse_pieces_block;
     const lane_table& lt = lane_table_block;
-    // The first pass offsets the contour: what it leaves lies outside the region.
-    if (pass < 2 || source.dimension != kPlanar || (b.counts.empty() && first_new > lt.count)) return;
-    bool level_taken = false;
+    // The first pass offsets the contour: what it leaves lies outside the region. An island's
+    // lane holds the region outside it, and runs clockwise.
+    const bool island = lt.level[source_lane] > kLevelIsland;
+    if ((pass < 2 && !island) || source.dimension != kPlanar || (b.counts.empty() && first_new > lt.count)) return;
+    // An island's parts each open a branch: its level holds its own lanes.
+    bool level_taken = island;
     for (int n = first_new; n <= lt.count && !level_taken; ++n)
         level_taken = lt.status[n] == pass && lt.level[n] == level;
     const pocket_work& w = pocket_work_block;
@@ -1064,9 +1102,11 @@ void collapse_lanes_record(const pokarr& source, int source_lane, int first_new,
     double source_area = 0.0;
     int source_direction = 0;
     pokarr_area_dir(measured_source, source_area, source_direction);
-    if (source_direction != 1) return;
+    if (source_direction != (island ? -1 : 1)) return;
     source_corner_pieces(source, b.distance, reach, noted);
     measured_loops measured(source, first_new);
+    measured.region_outside = island;
+    measured.own_island = island ? lt.level[source_lane] - kLevelIsland : 0;
     // The largest first: the material a smaller piece holds may lie within reach of it.
     const std::size_t count = b.counts.size();
     std::vector<int> order(count), directions(count);

@@ -41,8 +41,11 @@ void collapse_piece_note(const pokarr& piece, double distance);
 // such a part recorded before. Every other part gets status `pass`: the first keeps the source's
 // level when the offset made no lane on it, every other opens a new branch (branch_count raised).
 // Status 0, 11 when a lane or a test cannot be read, or the code of lane_add. Nothing on pass 1
-// (the offset of the contour) nor for a source running clockwise (a hole's lane). Reads
-// pocket_work (engine_step, tolerance, working_tolerance) and the island lanes.
+// (the offset of the contour) nor for a source running clockwise (a hole's lane). A source on an
+// island's level is that island's lane, running clockwise with the region outside it (its second
+// offset): the parts outside it are kept, each on a branch of its own with status `pass`, and the
+// island's own lanes are no island to them; so on pass 1 too. Reads pocket_work (engine_step,
+// tolerance, working_tolerance) and the island lanes.
 void collapse_lanes_record(const pokarr& source, int source_lane, int first_new, int pass, int level, int& branch_count,
                            int& status);
 

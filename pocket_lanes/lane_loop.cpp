@@ -504,7 +504,13 @@ void lanile(int direction_sign, double first_offset, double distance, const doub
         r.source_offset = d;
         r.inward = inward;
         const int before = lt.count;
+        collapse_pieces_clear();
         oneoff_pokarr(r, loop.a, status);
+        // Where the region narrows round the island, the second offset's walls pass each other as
+        // a branch lane's do: the lanes where that part closes.
+        if (island_stage == kStageTwo && status == 0)
+            collapse_lanes_record(loop.a, lane, before + 1, pass, level, branch_count, status);
+        collapse_pieces_clear();
         // An outward offset always surrounds its island: one that recorded no lane round it has
         // failed (an island offset inwards may vanish; a second offset giving nothing stops below).
         const bool outward =

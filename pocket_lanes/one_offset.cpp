@@ -853,13 +853,14 @@ bool is_hole(const oneoff_call& c, int direction)
 void record_piece(oneoff_call& c, pokarr& piece, int direction);
 
 // Whether the pieces of this stage are looked at for collapse lanes: the last phase's first stage
-// of a recorded offset of a branch lane after the first pass. The lane loop decides which of
-// them become lanes.
+// of a recorded offset of a branch lane after the first pass, or of an island's second offset
+// (island mark 2), whose walls pass each other where the region narrows round the island. The
+// lane loop decides which of them become lanes.
 bool collapse_stage(const oneoff_call& c, int stage)
 {
     const oneoff_request& rq = c.rq;
-    return rq.collection == kOneoffRecord && rq.island_mark == 0 && rq.pass > 1 && stage == 1 && c.phase == 2 &&
-           !c.arc_corner && c.dimension == 2;
+    return rq.collection == kOneoffRecord && (rq.island_mark == 0 || rq.island_mark == 2) && rq.pass > 1 &&
+           stage == 1 && c.phase == 2 && !c.arc_corner && c.dimension == 2;
 }
 
 // A piece the loop removal cut out where the region collapsed runs the wrong way round, or is too

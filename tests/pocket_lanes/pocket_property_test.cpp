@@ -666,6 +666,11 @@ std::vector<pocket_case> named_corpus()
     // island's offset took the main lane away there, and 0.0001 to 0.0098 mm2 was left.
     for (const unsigned seed : {20261227u, 20561569u, 20661277u}) out.push_back(random_pocket(seed));
     out.push_back(with_sharp_corners(random_pocket(20761312u)));
+    // Islands whose second offset passed itself where the region narrows round them: the piece cut
+    // out there (0.055 to 0.96 mm2) came nearer the island's first lane than the step, no lane
+    // closed it, and 0.00002 to 0.07 mm2 was left.
+    for (const unsigned seed : {20261327u, 20361575u, 20461355u, 20461545u, 20561262u, 20561588u, 20761487u})
+        out.push_back(random_pocket(seed));
     for (pocket_case& c : corridors()) out.push_back(std::move(c));
     // Two square rooms joined by a corridor, a small round island at the middle of each.
     for (const double outer : {0.0, 1.0}) out.push_back(rooms_with_islands(2.0, 2.0, 0.3, outer));
