@@ -50,8 +50,8 @@ constexpr double kOnDrop = kTolerance + 1e-4;
 constexpr double kScallopMost = 1.1 * kAllowedScallop + 0.002;
 // A cutting chord between two points on the drop is held to the tolerance like every other move,
 // sampled kMoveSample apart and at least at its middle however short (at a hole's rim or over a
-// fold the touch strings lay short chords). Sampled 0.1 apart, flat-end chords 0.25-0.5 long on
-// meshes dip up to 0.017 between the stations the touch strings test.
+// fold the touch strings lay short chords). Sampled 0.1 apart, chords 0.25-0.5 long on meshes dip
+// up to 0.017 (flat end) and 0.011 (ball) between the stations the touch strings test.
 // Moves are sampled this far apart in the plane; sections across the passes this far apart, each
 // pass's tool positions about a section this far apart. Between two positions the envelope takes the tip
 // linearly: where the tips bend upwards along the line (a pass leaving a floor up a flank) that
