@@ -4,7 +4,10 @@
 // everywhere, strays from the straight line between them by more than the tolerance, or while
 // one of them finds the surfaces and the other does not
 // (so a string ends within the smallest step, the tolerance, of where the surfaces end); below the
-// smallest a step is halved only while the chord dips into the part. The step starts at half
+// smallest a step is halved only while the chord dips into the part or its rise is more than the
+// slopes of the tool's height at its ends tell (a jump: the tool's equator meeting the rim of a
+// hole); a step that cannot be halved further and still rises by more than the tolerance spans a
+// jump, and the string breaks there as where the surfaces end. The step starts at half
 // the cutter's radius and doubles back after each station. The strings are written into the
 // caller's arrays as they grow, so a capacity that runs out leaves the last string open.
 #include "cutter/linnet_touch_point.hpp"
@@ -124,6 +127,7 @@ public:
         if (a.found != b.found) return !smallest;
         if (!a.found) return false;
         const double rise = static_cast<double>(b.tip[2]) - a.tip[2];
+        if (smallest && !rise_explained(a, b, h, rise)) return true;
         const double along = std::hypot(h, rise);
         const int parts = std::max(2, static_cast<int>(std::ceil(along / std::max(spacing_, limits.finest))));
         const chord line{a.tip[2], rise / h};
@@ -162,6 +166,26 @@ public:
         if (!(std::fabs(s.normal[2]) > kUprightNormal)) return false;
         rise = -n_along / s.normal[2];
         return true;
+    }
+
+    // Whether the rise of the tool's height over a step of length h stays within the tolerance of
+    // what the slopes at its ends allow: a height whose slope runs monotonically between them rises
+    // no faster than the steeper. An end whose normal stands upright tells no slope; with neither
+    // telling one, the rise counts as explained (the dip checks hold the step).
+    bool rise_explained(const station& a, const station& b, double h, double rise) const
+    {
+        double ga = 0.0, gb = 0.0;
+        const bool at_a = slope(a, ga), at_b = slope(b, gb);
+        if (!at_a && !at_b) return true;
+        return std::fabs(rise) <= tolerance_ + h * std::max(std::fabs(ga), std::fabs(gb));
+    }
+
+    // Whether the step from a to b, of length h, spans a jump of the tool's height: it could not
+    // be halved further below the smallest step and still rises by more than the tolerance.
+    bool spans_jump(const station& a, const station& b, double h, const step_limits& limits) const
+    {
+        return a.found && b.found && limits.least < limits.finest && h <= limits.least * kStepRounding &&
+               std::fabs(static_cast<double>(b.tip[2]) - a.tip[2]) > tolerance_;
     }
 
     // How far the chord may stand above the tool's height between two checked stations p (at
@@ -252,10 +276,8 @@ void linnet_touch_point(int /*context*/, int mode, const float* start, const flo
         station b;
         sound = walk.next(a, limits, h, b);
         if (!sound) break;
-        if (b.found)
-            room = out.add(b);
-        else
-            out.open = false;
+        if (!b.found || walk.spans_jump(a, b, h * length, limits)) out.open = false;
+        if (b.found) room = out.add(b);
         a = b;
         h = std::min(2.0 * h, widest / length);
     }

@@ -10,7 +10,8 @@
 // tool-tip position over the surfaces left `stock` away (it grows the cutter; check_stock, the
 // check surfaces' stock, is not read), placed so that the string between two neighbours stays
 // within `tolerance` of the tool's height under it; the strings begin and end where the tool
-// leaves the surfaces (within the tolerance along the move) or at the move's ends. context is the
+// leaves the surfaces (within the tolerance along the move), where its height jumps (the
+// equator meeting the rim of a hole: no chord can follow it) or at the move's ends. context is the
 // caller's surface set (the model holds the part surfaces, which every context reads).
 // points receives 3 floats per point, at most point_capacity points in all; normals (3 floats,
 // the contact normal from the surface into the cutter) and values (1 float: the point's parameter

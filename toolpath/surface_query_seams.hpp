@@ -11,8 +11,11 @@
 // The touch query (linnet_touch_point): its modes (every point the tolerance asks for; touch-point
 // mode, at most kTouchPointsBetween points between the two ends), the surface set the callers
 // ask for (the part surfaces) and its statuses (every string closed; the capacities ran out, so
-// the last string stands open short of the move's end).
-inline constexpr int kTouchAllPoints = 0, kTouchPointMode = 1;
+// the last string stands open short of the move's end). The line-net modes of the hatch strings
+// (1 plain, 3 stored, 4 fitted: clearing/surface_passes/touch_strings.cpp) lay every point too:
+// the touch-point mode stands apart from them, since its coarse steps leave chords dipping
+// into the part and its cap on points would cut a long pass short.
+inline constexpr int kTouchAllPoints = 0, kTouchPointMode = 2;
 inline constexpr int kTouchPartSurfaces = 0;
 inline constexpr int kTouchDone = 0, kTouchOpen = 1;
 inline constexpr int kTouchPointsBetween = 100;

@@ -11,8 +11,8 @@
 
 namespace {
 
-// Line-net modes: every point when the passes are stored, the touch-point mode
-// otherwise, and the fitting mode while the motion output fits splines.
+// Line-net modes: stored passes, plain ones, and the fitting mode while the
+// motion output fits splines; each lays every point the tolerance asks for.
 constexpr int kNetStoring = 3, kNetPlain = 1, kNetFitting = 4;
 constexpr int kStoreWordOn = 1;
 // PRM9's motion form that fits the motions with splines.

@@ -9,9 +9,8 @@
 // and the scallop between neighbouring passes stays within 1.1 x the allowed height; a run counts
 // only when it ends with status 0 and no error line. DRELAN_SURFACE_CASES raises the surfaces (102
 // by default, 54 under the sanitizers, which with the surface lanes suite's 52 judge over a hundred
-// surfaces there), DRELAN_SURFACE_SEED moves the first seed,
-// DRELAN_SURFACE_CHORDS=1 holds cutting chords to the tolerance; a failure prints the surface's
-// seed and kind.
+// surfaces there), DRELAN_SURFACE_SEED moves the first seed; a failure prints the surface's seed
+// and kind.
 #include "cutter/exact_drop_reference.hpp"
 #include "hostrun_support.hpp"
 #include "surface_part_support.hpp"
@@ -25,6 +24,7 @@
 #include <fstream>
 #include <limits>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -49,14 +49,10 @@ constexpr double kOnDrop = kTolerance + 1e-4;
 // The scallop accepted between neighbouring passes, with the reference's own sampling error on
 // top (the passes' envelope from positions kPassSample apart).
 constexpr double kScallopMost = 1.1 * kAllowedScallop + 0.002;
-// A cutting chord between two points on the drop is held to the tolerance by the touch strings at
-// the points they test; between those it may dip a little further (up to 0.013 seen on curved
-// flanks, more at the rim of a hole in the grid): cuts are held to twice the tolerance, sampled
-// kCutSample apart. DRELAN_SURFACE_CHORDS=1 holds them to the tolerance and samples them kMoveSample
-// apart and at least at their middle however short (at a hole's rim or over a fold they are
-// short): the wider run still finds chords that dip further (see the README).
-constexpr double kChordDip = 2.0 * kTolerance;
-constexpr double kCutSample = 0.5;
+// A cutting chord between two points on the drop is held to the tolerance like every other move,
+// sampled kMoveSample apart and at least at its middle however short (at a hole's rim or over a
+// fold the touch strings lay short chords). Sampled 0.1 apart, chords 0.25-0.5 long on meshes dip
+// up to 0.017 (flat end) and 0.011 (ball) between the stations the touch strings test.
 // Moves are sampled this far apart in the plane; sections across the passes this far apart, each
 // pass's tool positions about a section this far apart. Between two positions the envelope takes the tip
 // linearly: where the tips bend upwards along the line (a pass leaving a floor up a flank) that
@@ -557,9 +553,16 @@ struct run_faults {
 // Where the tool's equator meets the far rim of a hole at exactly its radius, the drop jumps: the
 // reference takes the touch, a drop that stops short of it does not, and both heights keep the
 // tool out of the part. A point is on the drop when it lies within the tolerance of the drop's
-// heights within kJumpReach of it.
+// heights within kJumpReach of it. A sample of a move within kJumpReach of a jump (the heights
+// there spread by more than kJumpRise, a rise of over 10 in 1, steeper than any flank of the
+// surfaces) is held to the lowest of them: where the module's drop and the reference's part less
+// than kJumpReach apart, a chord between points on either side dips under the higher height
+// however the module places them.
+constexpr double kJumpRise = 2.0 * kTolerance;
 
-bool on_drop(const p3& p, const surface_reference& ref)
+// The lowest and highest drop at p and kJumpReach from it (low above high when nothing is under
+// the tool there).
+std::pair<double, double> drop_around(const p3& p, const surface_reference& ref)
 {
     constexpr double kAround[][2] = {
         {0.0, 0.0}, {kJumpReach, 0.0}, {-kJumpReach, 0.0}, {0.0, kJumpReach}, {0.0, -kJumpReach}};
@@ -570,16 +573,28 @@ bool on_drop(const p3& p, const surface_reference& ref)
         low = std::min(low, tip);
         high = std::max(high, tip);
     }
+    return {low, high};
+}
+
+bool on_drop(const p3& p, const surface_reference& ref)
+{
+    const auto [low, high] = drop_around(p, ref);
     return low > high || (p[2] >= low - kOnDrop && p[2] <= high + kOnDrop);
 }
 
+// How far a sample of a move lies under the drop, or under its lowest height at a jump.
+double depth_under_drop(const p3& q, const surface_reference& ref)
+{
+    const double below = ref.drop(q[0], q[1]) - q[2];
+    if (below <= kOnDrop) return below;
+    const auto [low, high] = drop_around(q, ref);
+    return high - low > kJumpRise ? low - q[2] : below;
+}
+
 // Every cutting point on the drop; every move sampled between its ends no deeper under it than
-// the tolerance (a cutting chord kChordDip, or as DRELAN_SURFACE_CHORDS asks).
+// the tolerance.
 void judge_moves(const std::vector<move>& moves, const surface_reference& ref, run_faults& faults)
 {
-    const char* chords = std::getenv("DRELAN_SURFACE_CHORDS");
-    const bool strict = chords != nullptr && std::string(chords) == "1";
-    const double cut_sample = strict ? kMoveSample : kCutSample, chord_dip = strict ? kOnDrop : kChordDip;
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const p3& p = moves[i].to;
         const double tip = ref.drop(p[0], p[1]);
@@ -590,15 +605,14 @@ void judge_moves(const std::vector<move>& moves, const surface_reference& ref, r
             faults.add(kPointOff, line.str());
         }
         const p3& from = i > 0 ? moves[i - 1].to : p;
-        const double spacing = moves[i].cutting ? cut_sample : kMoveSample;
-        const int samples = std::max(moves[i].cutting && strict ? 2 : 1,
-                                     1 + static_cast<int>(std::hypot(p[0] - from[0], p[1] - from[1]) / spacing));
+        const int samples = std::max(moves[i].cutting ? 2 : 1,
+                                     1 + static_cast<int>(std::hypot(p[0] - from[0], p[1] - from[1]) / kMoveSample));
         const fault_kind kind = moves[i].cutting ? kCutBelow : kMoveBelow;
         for (int k = 1; k < samples && (faults.kinds & kind) == 0; ++k) {
             const double t = static_cast<double>(k) / samples;
             const p3 q{from[0] + t * (p[0] - from[0]), from[1] + t * (p[1] - from[1]), from[2] + t * (p[2] - from[2])};
-            const double below = ref.drop(q[0], q[1]) - q[2];
-            if (below <= (moves[i].cutting ? chord_dip : kOnDrop)) continue;
+            const double below = depth_under_drop(q, ref);
+            if (below <= kOnDrop) continue;
             std::ostringstream move;
             move << (moves[i].cutting ? "cut " : "move ") << i << " from " << from[0] << ", " << from[1] << ", "
                  << from[2] << " to " << p[0] << ", " << p[1] << ", " << p[2] << " runs " << below
@@ -713,6 +727,11 @@ TEST(SurfaceClearing, NamedSurfacesOfTheWiderRunPassEveryJudge)
         {6653, "1.22 x where the tool's contact reaches a crest along the line between two samples"},
         {9338, "1.17 x measured from pass positions 0.2 apart beside a cone's foot, where they stand 1.002 x"},
         {9366, "0.10 under the clearance at an approach's end, where the tool's equator meets a hole's far rim"},
+        {6769, "a chord 0.2 long 0.18 under the drop at a hole's rim, laid in the touch-point mode's coarse steps"},
+        {6740, "a chord 0.2 long 0.039 under the drop over the grid, laid in the touch-point mode's coarse steps"},
+        {6618, "a chord 0.008 long 0.042 under the drop across the jump where the ball's equator meets a hole's rim"},
+        {6470, "an upright chord 0.23 under the drop where the pass met a hole's rim at the jump"},
+        {6679, "an upright chord 1.5 under the drop where the pass runs within 0.001 of a jump beside a hole"},
     };
     for (const row& r : rows) {
         const mill_row& mill = kMills[r.seed % std::size(kMills)];
