@@ -691,8 +691,10 @@ bool lens_leaves_material(const pokarr& lens, merge_lanes& m, inside_loop& sourc
     for (double x = box[0] - reach; x <= box[2] + reach && status == 0; x += spacing) {
         for (double y = box[1] - reach; y <= box[3] + reach && status == 0; y += spacing) {
             if (!(distance_within(sides, x, y, reach) < reach)) continue;
-            if (side_of(x, y, source) == kLoopOutside || inside_any(m.inside_islands, x, y)) continue;
+            // Most points near the lens stand within reach of the island's lanes: that is asked
+            // before the inside tests, which cost more.
             if (distance_within(m.islands, x, y, reach) < reach) continue;
+            if (side_of(x, y, source) == kLoopOutside || inside_any(m.inside_islands, x, y)) continue;
             if (covering_distance(m, x, y, reach, status) >= reach && status == 0) return true;
         }
     }
