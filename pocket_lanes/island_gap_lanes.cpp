@@ -30,6 +30,7 @@
 #include "pocket_lanes/lane_measures.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -76,10 +77,12 @@ void first_lanes_under(int x, int depth, std::vector<int>& out)
 }
 
 // Lanes (the island's, the source, the merge's) with the index of their elements, so that the
-// elements near a point are found without walking the whole lane for every point.
+// elements near a point are found without walking the whole lane for every point; and their boxes,
+// made as a distance alone is first asked.
 struct indexed_lanes {
     std::deque<pokarr_work> loops;
     std::deque<pk_elem_index> indexes;
+    std::vector<std::array<double, 4>> boxes;
 };
 
 // The distance of (x, y) from the island lanes when it is below `reach` (kNoClearance otherwise),
@@ -88,31 +91,62 @@ struct island_distance {
     double e = kNoClearance;
     double nx = 0.0, ny = 0.0;
 };
+
+// Measures (x, y) against lane i of the lanes into `best` where it comes nearer.
+void measure_lane(indexed_lanes& lanes, std::size_t i, double x, double y, double reach, island_distance& best)
+{
+    const pokarr& l = lanes.loops[i].a;
+    pk_elem_index& index = lanes.indexes[i];
+    // A short lane is measured whole; an element alone is a chain of its own entries.
+    const auto measure = [&](int first, int count) {
+        int nearest = 0;
+        double t = 0.0, nx = 0.0, ny = 0.0, d = kNoClearance;
+        nearest_on_xy_chain(x, y, l.x + first, l.y + first, count, nearest, t, nx, ny, d);
+        if (nearest > 0 && d < best.e) best = {d, nx, ny};
+    };
+    if (index.count == 0) {
+        measure(0, l.count);
+        return;
+    }
+    pk_elem_index_candidates(index, x - reach, y - reach, x + reach, y + reach, index.candidates);
+    for (const int k : index.candidates) {
+        const chain_element e = chain_element_at(l.x, l.y, l.count, k);
+        if (e.valid) measure(e.start, e.end - e.start + 1);
+    }
+}
+
 island_distance distance_to(indexed_lanes& islands, double x, double y, double reach)
 {
     island_distance best;
-    for (std::size_t i = 0; i < islands.loops.size(); ++i) {
-        const pokarr& l = islands.loops[i].a;
-        pk_elem_index& index = islands.indexes[i];
-        // A short lane is measured whole; an element alone is a chain of its own entries.
-        const auto measure = [&](int first, int count) {
-            int nearest = 0;
-            double t = 0.0, nx = 0.0, ny = 0.0, d = kNoClearance;
-            nearest_on_xy_chain(x, y, l.x + first, l.y + first, count, nearest, t, nx, ny, d);
-            if (nearest > 0 && d < best.e) best = {d, nx, ny};
-        };
-        if (index.count == 0) {
-            measure(0, l.count);
-            continue;
-        }
-        pk_elem_index_candidates(index, x - reach, y - reach, x + reach, y + reach, index.candidates);
-        for (const int k : index.candidates) {
-            const chain_element e = chain_element_at(l.x, l.y, l.count, k);
-            if (e.valid) measure(e.start, e.end - e.start + 1);
-        }
-    }
+    for (std::size_t i = 0; i < islands.loops.size(); ++i) measure_lane(islands, i, x, y, reach, best);
     if (!(best.e < reach)) best.e = kNoClearance;
     return best;
+}
+
+// The distance distance_to answers, without its nearest point: a lane whose box (its last point
+// too) lies beyond `reach` of (x, y) along x or y, by more than the rounding of a distance worked
+// out, has no element nearer than `reach`, and the least distance below `reach` is found among the
+// others.
+double distance_within(indexed_lanes& lanes, double x, double y, double reach)
+{
+    constexpr double kBoxRounding = 1.0e-9;
+    while (lanes.boxes.size() < lanes.loops.size()) {
+        const pokarr& l = lanes.loops[lanes.boxes.size()].a;
+        std::array<double, 4>& box = lanes.boxes.emplace_back();
+        pokarr_box(l, box.data());
+        if (l.count > 0) {
+            box[0] = std::min(box[0], l.x[l.count - 1]), box[1] = std::min(box[1], l.y[l.count - 1]);
+            box[2] = std::max(box[2], l.x[l.count - 1]), box[3] = std::max(box[3], l.y[l.count - 1]);
+        }
+    }
+    const double margin = reach + kBoxRounding * (1.0 + reach + std::fabs(x) + std::fabs(y));
+    island_distance best;
+    for (std::size_t i = 0; i < lanes.loops.size(); ++i) {
+        const std::array<double, 4>& b = lanes.boxes[i];
+        if (x < b[0] - margin || x > b[2] + margin || y < b[1] - margin || y > b[3] + margin) continue;
+        measure_lane(lanes, i, x, y, reach, best);
+    }
+    return best.e < reach ? best.e : kNoClearance;
 }
 
 // Whether every element of the island lanes that distance_to would measure lies beyond `distance`
@@ -455,7 +489,7 @@ bool read_covering(merge_lanes& m, int& status)
 double covering_distance(merge_lanes& m, double x, double y, double reach, int& status)
 {
     if (!m.covering_read && !read_covering(m, status)) return 0.0;
-    return distance_to(m.covering, x, y, reach).e;
+    return distance_within(m.covering, x, y, reach);
 }
 
 // Reads the island's first lanes under J with their inside tests. False with status 11 when a
@@ -525,7 +559,7 @@ bool ray_leaves_gap(merge_lanes& m, const island_ray& r, double reach, double st
 {
     if (!r.beyond) return false;
     const double x = r.x + reach * r.nx, y = r.y + reach * r.ny;
-    return distance_to(m.islands, x, y, reach).e >= 0.5 * step && covering_distance(m, x, y, reach, status) >= reach;
+    return distance_within(m.islands, x, y, reach) >= 0.5 * step && covering_distance(m, x, y, reach, status) >= reach;
 }
 
 // The middle along the ray between the island's lane and the nearest covering lane, within a
@@ -656,9 +690,11 @@ bool lens_leaves_material(const pokarr& lens, merge_lanes& m, inside_loop& sourc
     pokarr_box(lens, box);
     for (double x = box[0] - reach; x <= box[2] + reach && status == 0; x += spacing) {
         for (double y = box[1] - reach; y <= box[3] + reach && status == 0; y += spacing) {
-            if (!(distance_to(sides, x, y, reach).e < reach)) continue;
+            if (!(distance_within(sides, x, y, reach) < reach)) continue;
+            // Most points near the lens stand within reach of the island's lanes: that is asked
+            // before the inside tests, which cost more.
+            if (distance_within(m.islands, x, y, reach) < reach) continue;
             if (side_of(x, y, source) == kLoopOutside || inside_any(m.inside_islands, x, y)) continue;
-            if (distance_to(m.islands, x, y, reach).e < reach) continue;
             if (covering_distance(m, x, y, reach, status) >= reach && status == 0) return true;
         }
     }
