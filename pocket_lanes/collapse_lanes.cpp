@@ -31,6 +31,7 @@
 #include <memory>
 #include <numbers>
 #include <numeric>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -540,12 +541,15 @@ int middles_against(const pokarr& loop, const pokarr& other, int& status)
 enum class island_meeting { none, crosses, holds };
 
 // How an island's current lane meets the piece: crosses it, holds its first point, or lies in it;
-// `island` then holds that lane. Islands whose boxes miss the piece's are passed over; open
-// contours are no islands. The piece lies inside its source and may run along it (a part cut out
-// of a swallowtail, the piece behind a sharp corner, which reaches the source's sides), and so
-// along the islands merged into the source, which lie beyond it: only the islands inside the
-// source are asked.
-island_meeting meets_island(pokarr& piece, measured_loops& measured, pokarr& island, int& status)
+// `island` then holds that lane and `island_lane` its number. Islands whose boxes miss the
+// piece's are passed over; open contours are no islands. The piece lies inside its source and
+// may run along it (a part cut out of a swallowtail, the piece behind a sharp corner, which
+// reaches the source's sides), and so along the islands merged into the source, which lie beyond
+// it: only the islands inside the source are asked. The lanes `cut_before` were cut out of the
+// piece: it lies outside them and runs along them where they were cut out, which the crossing
+// count may read as two crossings at the ends of that stretch, so they are not asked again.
+island_meeting meets_island(pokarr& piece, measured_loops& measured, std::span<const int> cut_before, pokarr& island,
+                            int& island_lane, int& status)
 {
     double box[4];
     collapse_loop_box(piece, box);
@@ -556,6 +560,8 @@ island_meeting meets_island(pokarr& piece, measured_loops& measured, pokarr& isl
     }
     for (const int k : near) {
         const int lane = measured.island_boxes[std::size_t(k)].lane;
+        if (std::find(cut_before.begin(), cut_before.end(), lane) != cut_before.end()) continue;
+        island_lane = lane;
         pokarr_reset(island, 0, status);
         if (status == 0) lane_to_pokarr(lane, island, status);
         if (status == 0 && beyond_source(island, measured, status)) continue;
@@ -910,8 +916,9 @@ struct part_record {
 
 // A part is cut by at most this many island lanes in turn; one cut by more is left out.
 constexpr int kMostIslandCuts = 3;
-// The loops left of a part by each cut.
+// The loops left of a part by each cut, and the island lane each cut took out.
 loop_buffer island_cut_buffers[kMostIslandCuts];
+int island_cut_lanes[kMostIslandCuts];
 
 // Records the part as a lane when it holds material and meets no island lane. A part that crosses
 // an island's lane (the lane stands inside the source, apart from it) gives way to its parts
@@ -927,10 +934,13 @@ void take_part(part_record& r, pokarr& part, bool whole, int cuts)
     if ((cuts == 0 && !whole && !holds_material(part, r.measured, r.distance, r.reach, r.status)) || r.status != 0)
         return;
     pokarr_work island;
-    const island_meeting met = meets_island(part, r.measured, island.a, r.status);
+    int island_lane = 0;
+    const island_meeting met = meets_island(part, r.measured, std::span<const int>(island_cut_lanes, std::size_t(cuts)),
+                                            island.a, island_lane, r.status);
     if (r.status != 0 || met == island_meeting::holds) return;
     if (met == island_meeting::crosses) {
         if (cuts >= kMostIslandCuts) return;
+        island_cut_lanes[cuts] = island_lane;
         loop_buffer& rest = island_cut_buffers[cuts];
         loop_buffer_clear(rest);
         int crossings = 0;
@@ -1193,8 +1203,9 @@ int collapse_half_step(const oneoff_request& request, pokarr& loop, const collap
         int status = 0;
         lane_to_pokarr(n, lane.a, status);
         pokarr_work island;
+        int island_lane = 0;
         const island_meeting met =
-            status == 0 ? meets_island(lane.a, measured, island.a, status) : island_meeting::none;
+            status == 0 ? meets_island(lane.a, measured, {}, island.a, island_lane, status) : island_meeting::none;
         if (status != 0) return kEngineArrayFailed;
         if (met == island_meeting::none) {
             kept = true;

@@ -671,6 +671,10 @@ std::vector<pocket_case> named_corpus()
     // closed it, and 0.00002 to 0.07 mm2 was left.
     for (const unsigned seed : {20261327u, 20361575u, 20461355u, 20461545u, 20561262u, 20561588u, 20761487u})
         out.push_back(random_pocket(seed));
+    // A collapse part between a branch lane's walls whose tip crossed a round island's lane by a
+    // hair: the part left outside that lane ran along it and counted as crossing it again, until
+    // the cuts ran out and the part was dropped; 0.004 mm2 was left.
+    out.push_back(with_sharp_corners(random_pocket(20361404u)));
     for (pocket_case& c : corridors()) out.push_back(std::move(c));
     // Two square rooms joined by a corridor, a small round island at the middle of each.
     for (const double outer : {0.0, 1.0}) out.push_back(rooms_with_islands(2.0, 2.0, 0.3, outer));
