@@ -208,22 +208,17 @@ double near_distance(const std::vector<boxed_element>& elements, double px, doub
 
 // ---- the material a piece holds ----------------------------------------------------------------
 
-// Points about the piece's centre line: the mean of its vertices, and the points at a quarter, a
-// half and three quarters of every element moved into the piece by its mean half width (area
-// over length). A piece that is a line laid out and back has no width: the points lie on it.
-// `direction` is the piece's (1 counter-clockwise, -1 clockwise): the inside lies to the left of
-// a counter-clockwise piece.
-void witness_points(const pokarr& piece, int direction, double half_width, std::vector<double>& out)
+// The points at a quarter, a half and three quarters of every element of the piece moved `depth`
+// along the normal into it (out of it for a negative depth), after `out`. `direction` is the
+// piece's (1 counter-clockwise, -1 clockwise): the inside lies to the left of a counter-clockwise
+// piece.
+void wall_points(const pokarr& piece, int direction, double depth, std::vector<double>& out)
 {
-    out.clear();
-    double sum_x = 0.0, sum_y = 0.0;
-    int vertices = 0;
     for (int i = 1; i < piece.count;) {
         const chain_element e = chain_element_at(piece.x, piece.y, piece.count, i);
         if (!e.valid) break;
         i = e.next;
         const double sx = piece.x[e.start], sy = piece.y[e.start], ex = piece.x[e.end], ey = piece.y[e.end];
-        sum_x += sx, sum_y += sy, ++vertices;
         constexpr double kAlong[3] = {0.25, 0.5, 0.75};
         double arc_x[3], arc_y[3];
         if (e.arc) arc_pnts_by_vector(e.r, e.dir, e.cx, e.cy, sx, sy, ex, ey, kAlong, 3, arc_x, arc_y);
@@ -238,10 +233,27 @@ void witness_points(const pokarr& piece, int direction, double half_width, std::
             // Coordinates of a pocket never come near over- or underflow: no need for hypot.
             const double length = std::sqrt(nx * nx + ny * ny);
             if (!(length > 0.0)) continue;
-            const double scale = direction * half_width / length;
+            const double scale = direction * depth / length;
             out.push_back(mx + scale * nx);
             out.push_back(my + scale * ny);
         }
+    }
+}
+
+// Points about the piece's centre line: the mean of its vertices, and the wall points moved into
+// the piece by its mean half width (area over length). A piece that is a line laid out and back
+// has no width: the points lie on it.
+void witness_points(const pokarr& piece, int direction, double half_width, std::vector<double>& out)
+{
+    out.clear();
+    wall_points(piece, direction, half_width, out);
+    double sum_x = 0.0, sum_y = 0.0;
+    int vertices = 0;
+    for (int i = 1; i < piece.count;) {
+        const chain_element e = chain_element_at(piece.x, piece.y, piece.count, i);
+        if (!e.valid) break;
+        i = e.next;
+        sum_x += piece.x[e.start], sum_y += piece.y[e.start], ++vertices;
     }
     if (vertices > 0) {
         out.push_back(sum_x / vertices);
@@ -440,13 +452,14 @@ struct measured_loops {
     }
 };
 
-// The witness points of a piece (witness_points) into `points`; false when it has none or is too
-// thick to hold material: the part a piece lies in is half as wide as the distance less the
-// piece's half width, and a piece that thick holds no point farther than `reach` from its walls.
-bool piece_witnesses(const pokarr& piece, double distance, double reach, std::vector<double>& points, int& status)
+// The witness points of a piece (witness_points) into `points`, and its direction; false when it
+// has none or is too thick to hold material: the part a piece lies in is half as wide as the
+// distance less the piece's half width, and a piece that thick holds no point farther than
+// `reach` from its walls.
+bool piece_witnesses(const pokarr& piece, double distance, double reach, std::vector<double>& points, int& direction,
+                     int& status)
 {
     double area = 0.0, length = 0.0;
-    int direction = 0;
     pokarr copy = piece;
     pokarr_area_dir(copy, area, direction);
     pokarr_length(kPlanar, piece, nullptr, length, status);
@@ -457,12 +470,24 @@ bool piece_witnesses(const pokarr& piece, double distance, double reach, std::ve
     return !points.empty();
 }
 
+// The depths beyond a piece's walls, as shares of the reach, at which its material is sought.
+constexpr double kBeyondWallShares[2] = {1.0 / 3.0, 2.0 / 3.0};
+
 // Whether some point about the piece's centre line lies inside it (or on it) farther than `reach`
-// from the source and from every new lane (`measured`).
+// from the source and from every new lane (`measured`), or some point beyond its walls that its
+// lane would cut does. Where a lane recorded before runs beside the piece (a lens whose other
+// wall it is), every point about the centre line may lie within reach of that lane while material
+// beside the piece, between its wall and the source, stands farther from every lane. A point
+// less than the reach beyond a wall and farther than the reach from every measured loop lies on
+// the same side of each as the wall (the way from the wall to it crosses none), so inside the
+// source and outside the new lanes: material, which no inside test need confirm.
 bool holds_material(const pokarr& piece, measured_loops& measured, double distance, double reach, int& status)
 {
     std::vector<double>& points = measured.points;
-    if (!piece_witnesses(piece, distance, reach, points, status)) return false;
+    int direction = 0;
+    if (!piece_witnesses(piece, distance, reach, points, direction, status)) return false;
+    const std::size_t about_centre = points.size();
+    for (const double share : kBeyondWallShares) wall_points(piece, direction, -share * reach, points);
     double box[4] = {points[0], points[1], points[0], points[1]};
     for (std::size_t k = 0; k + 1 < points.size(); k += 2) {
         box[0] = std::min(box[0], points[k]), box[1] = std::min(box[1], points[k + 1]);
@@ -475,7 +500,7 @@ bool holds_material(const pokarr& piece, measured_loops& measured, double distan
     for (indexed_loop& l : loops) elements_near(l, box, reach, near);
     inside_loop inside;
     bool inside_made = false;
-    for (std::size_t k = 0; k + 1 < points.size(); k += 2) {
+    for (std::size_t k = 0; k + 1 < about_centre; k += 2) {
         const double px = points[k], py = points[k + 1];
         if (near_within(near, px, py, reach)) continue;
         const ray_side side = horn_tail_point_side_in_loop(piece, px, py);
@@ -489,6 +514,8 @@ bool holds_material(const pokarr& piece, measured_loops& measured, double distan
         if (status != 0) return false;
         if (where != kLoopOutside) return true;
     }
+    for (std::size_t k = about_centre; k + 1 < points.size(); k += 2)
+        if (!near_within(near, points[k], points[k + 1], reach)) return true;
     // A part wider than the reach (where three walls meet about a point a little farther than
     // half a step from each, or a lens whose middle the points above miss) may hold its material
     // off every point about a centre line: a point inside it farther than half a step and the
@@ -900,7 +927,8 @@ bool clear_whole_tail(const pokarr& piece, measured_loops& measured, double dist
     if (status != 0 || !whole_tail_find(measured.source, measured.source_index(), piece, distance, corners, tail))
         return false;
     std::vector<double>& points = measured.points;
-    const bool may_hold = piece_witnesses(piece, distance, reach, points, status);
+    int direction = 0;
+    const bool may_hold = piece_witnesses(piece, distance, reach, points, direction, status);
     return status == 0 && (!may_hold || (whole_tail_covers(tail, points, reach) && !searched_deep(piece, reach)));
 }
 
