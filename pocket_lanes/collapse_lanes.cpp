@@ -452,14 +452,18 @@ struct measured_loops {
     }
 };
 
-// The witness points of a piece (witness_points) into `points`, and its direction; false when it
-// has none or is too thick to hold material: the part a piece lies in is half as wide as the
-// distance less the piece's half width, and a piece that thick holds no point farther than
-// `reach` from its walls.
-bool piece_witnesses(const pokarr& piece, double distance, double reach, std::vector<double>& points, int& direction,
-                     int& status)
+// The depths beyond a piece's walls, as shares of the reach, at which its material is sought.
+constexpr double kBeyondWallShares[2] = {1.0 / 3.0, 2.0 / 3.0};
+
+// The witness points of a piece (witness_points) into `points`, then from place `beyond` on the
+// wall points beyond its walls that its lane would cut; false when it has none or is too thick to
+// hold material: the part a piece lies in is half as wide as the distance less the piece's half
+// width, and a piece that thick holds no point farther than `reach` from its walls.
+bool piece_witnesses(const pokarr& piece, double distance, double reach, std::vector<double>& points,
+                     std::size_t& beyond, int& status)
 {
     double area = 0.0, length = 0.0;
+    int direction = 0;
     pokarr copy = piece;
     pokarr_area_dir(copy, area, direction);
     pokarr_length(kPlanar, piece, nullptr, length, status);
@@ -467,11 +471,10 @@ bool piece_witnesses(const pokarr& piece, double distance, double reach, std::ve
     const double half_width = area / length;
     if (!(half_width < distance - reach)) return false;
     witness_points(piece, direction, half_width, points);
-    return !points.empty();
+    beyond = points.size();
+    for (const double share : kBeyondWallShares) wall_points(piece, direction, -share * reach, points);
+    return beyond > 0;
 }
-
-// The depths beyond a piece's walls, as shares of the reach, at which its material is sought.
-constexpr double kBeyondWallShares[2] = {1.0 / 3.0, 2.0 / 3.0};
 
 // Whether some point about the piece's centre line lies inside it (or on it) farther than `reach`
 // from the source and from every new lane (`measured`), or some point beyond its walls that its
@@ -479,15 +482,13 @@ constexpr double kBeyondWallShares[2] = {1.0 / 3.0, 2.0 / 3.0};
 // wall it is), every point about the centre line may lie within reach of that lane while material
 // beside the piece, between its wall and the source, stands farther from every lane. A point
 // less than the reach beyond a wall and farther than the reach from every measured loop lies on
-// the same side of each as the wall (the way from the wall to it crosses none), so inside the
-// source and outside the new lanes: material, which no inside test need confirm.
+// the same side of each as the wall (the way from the wall to it crosses none), inside the
+// source and outside the new lanes as the piece: material, which no inside test need confirm.
 bool holds_material(const pokarr& piece, measured_loops& measured, double distance, double reach, int& status)
 {
     std::vector<double>& points = measured.points;
-    int direction = 0;
-    if (!piece_witnesses(piece, distance, reach, points, direction, status)) return false;
-    const std::size_t about_centre = points.size();
-    for (const double share : kBeyondWallShares) wall_points(piece, direction, -share * reach, points);
+    std::size_t about_centre = 0;
+    if (!piece_witnesses(piece, distance, reach, points, about_centre, status)) return false;
     double box[4] = {points[0], points[1], points[0], points[1]};
     for (std::size_t k = 0; k + 1 < points.size(); k += 2) {
         box[0] = std::min(box[0], points[k]), box[1] = std::min(box[1], points[k + 1]);
@@ -927,8 +928,8 @@ bool clear_whole_tail(const pokarr& piece, measured_loops& measured, double dist
     if (status != 0 || !whole_tail_find(measured.source, measured.source_index(), piece, distance, corners, tail))
         return false;
     std::vector<double>& points = measured.points;
-    int direction = 0;
-    const bool may_hold = piece_witnesses(piece, distance, reach, points, direction, status);
+    std::size_t beyond = 0;
+    const bool may_hold = piece_witnesses(piece, distance, reach, points, beyond, status);
     return status == 0 && (!may_hold || (whole_tail_covers(tail, points, reach) && !searched_deep(piece, reach)));
 }
 
