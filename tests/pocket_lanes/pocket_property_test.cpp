@@ -675,6 +675,11 @@ std::vector<pocket_case> named_corpus()
     // hair: the part left outside that lane ran along it and counted as crossing it again, until
     // the cuts ran out and the part was dropped; 0.004 mm2 was left.
     out.push_back(with_sharp_corners(random_pocket(20361404u)));
+    // Collapse pieces with material beside them that only their lanes would cut, while every point
+    // about their centre lines lay within reach of a lane (a lens whose other wall is a lane
+    // recorded before): dropped, they left 0.00005 to 0.05 mm2.
+    for (const unsigned seed : {20761641u, 20369286u, 20661458u, 20361525u}) out.push_back(random_pocket(seed));
+    out.push_back(with_sharp_corners(random_pocket(20369268u)));
     for (pocket_case& c : corridors()) out.push_back(std::move(c));
     // Two square rooms joined by a corridor, a small round island at the middle of each.
     for (const double outer : {0.0, 1.0}) out.push_back(rooms_with_islands(2.0, 2.0, 0.3, outer));
