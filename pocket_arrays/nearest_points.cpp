@@ -338,6 +338,26 @@ void nearest_on_xy_chain(double px, double py, const double* x, const double* y,
     distance = best.distance;
 }
 
+bool xy_chain_nearer(double px, double py, const double* x, const double* y, int n, double reach)
+{
+    double best = kNoDistance;
+    bool found = false;
+    for (int i = 1; x != nullptr && y != nullptr && i < n;) {
+        const chain_element e = chain_element_at(x, y, n, i);
+        if (!e.valid) break;
+        i = e.next;
+        if (chain_element_beyond(x, y, e, px, py, reach + kDistanceSlack)) continue;
+        const double vd = std::hypot(px - x[e.start], py - y[e.start]);
+        if (vd < best + kDistanceSlack) best = vd, found = true;
+        double d = 0.0, nx = 0.0, ny = 0.0, et = 0.0;
+        measure_element(x, y, e, px, py, d, nx, ny, et);
+        const double end_point[2] = {x[e.end], y[e.end]}, near_point[2] = {nx, ny};
+        const bool at_end = et >= kEndParam && pk_eq_pnt2(near_point, end_point);
+        if (d < best + kDistanceSlack && !at_end) best = d, found = true;
+    }
+    return found && best < reach;
+}
+
 void pokarr_nearest_pnt(int dimension, const double* point, const pokarr& array, int& k, double& t, double* nearest,
                         double& distance)
 {

@@ -30,6 +30,12 @@ inline constexpr int kNoApproach = -1;
 void nearest_on_xy_chain(double px, double py, const double* x, const double* y, int n, int& k, double& t,
                          double& nearest_x, double& nearest_y, double& distance);
 
+// Whether nearest_on_xy_chain without a previous result answers a distance below `reach`: the
+// same answer, from the elements that may give one only. An element whose every distance lies
+// beyond the reach and the search's slack is passed by unmeasured: its distances, taken or not,
+// could neither bring the search's answer below the reach nor keep it from there.
+bool xy_chain_nearer(double px, double py, const double* x, const double* y, int n, double reach);
+
 // Whether every distance the nearest-point searches measure for element e of a chain (from its
 // start vertex or along its body) lies beyond `distance` of (px, py), by a margin above their
 // rounding: then the element cannot give a point within that distance.

@@ -123,11 +123,10 @@ island_distance distance_to(indexed_lanes& islands, double x, double y, double r
     return best;
 }
 
-// The distance distance_to answers, without its nearest point: a lane whose box (its last point
-// too) lies beyond `reach` of (x, y) along x or y, by more than the rounding of a distance worked
-// out, has no element nearer than `reach`, and the least distance below `reach` is found among the
-// others.
-double distance_within(indexed_lanes& lanes, double x, double y, double reach)
+// Whether lane i's box (its last point too) lies beyond `reach` of (x, y) along x or y, by more
+// than the rounding of a distance worked out: the lane has no element nearer than `reach`. The
+// boxes are made as they are first asked.
+bool box_beyond(indexed_lanes& lanes, std::size_t i, double x, double y, double reach)
 {
     constexpr double kBoxRounding = 1.0e-9;
     while (lanes.boxes.size() < lanes.loops.size()) {
@@ -140,13 +139,39 @@ double distance_within(indexed_lanes& lanes, double x, double y, double reach)
         }
     }
     const double margin = reach + kBoxRounding * (1.0 + reach + std::fabs(x) + std::fabs(y));
+    const std::array<double, 4>& b = lanes.boxes[i];
+    return x < b[0] - margin || x > b[2] + margin || y < b[1] - margin || y > b[3] + margin;
+}
+
+// The distance distance_to answers, without its nearest point: the least distance below `reach`
+// is found among the lanes whose boxes do not lie beyond it.
+double distance_within(indexed_lanes& lanes, double x, double y, double reach)
+{
     island_distance best;
-    for (std::size_t i = 0; i < lanes.loops.size(); ++i) {
-        const std::array<double, 4>& b = lanes.boxes[i];
-        if (x < b[0] - margin || x > b[2] + margin || y < b[1] - margin || y > b[3] + margin) continue;
-        measure_lane(lanes, i, x, y, reach, best);
-    }
+    for (std::size_t i = 0; i < lanes.loops.size(); ++i)
+        if (!box_beyond(lanes, i, x, y, reach)) measure_lane(lanes, i, x, y, reach, best);
     return best.e < reach ? best.e : kNoClearance;
+}
+
+// Whether distance_within answers a distance below `reach` (the same answer): each lane, or each
+// element an index hands over, asked whether its search comes below the reach.
+bool within_reach(indexed_lanes& lanes, double x, double y, double reach)
+{
+    for (std::size_t i = 0; i < lanes.loops.size(); ++i) {
+        if (box_beyond(lanes, i, x, y, reach)) continue;
+        const pokarr& l = lanes.loops[i].a;
+        pk_elem_index& index = lanes.indexes[i];
+        if (index.count == 0) {
+            if (xy_chain_nearer(x, y, l.x, l.y, l.count, reach)) return true;
+            continue;
+        }
+        pk_elem_index_candidates(index, x - reach, y - reach, x + reach, y + reach, index.candidates);
+        for (const int k : index.candidates) {
+            const chain_element e = chain_element_at(l.x, l.y, l.count, k);
+            if (e.valid && xy_chain_nearer(x, y, l.x + e.start, l.y + e.start, e.end - e.start + 1, reach)) return true;
+        }
+    }
+    return false;
 }
 
 // Whether every element of the island lanes that distance_to would measure lies beyond `distance`
@@ -690,12 +715,15 @@ bool lens_leaves_material(const pokarr& lens, merge_lanes& m, inside_loop& sourc
     pokarr_box(lens, box);
     for (double x = box[0] - reach; x <= box[2] + reach && status == 0; x += spacing) {
         for (double y = box[1] - reach; y <= box[3] + reach && status == 0; y += spacing) {
-            if (!(distance_within(sides, x, y, reach) < reach)) continue;
-            // Most points near the lens stand within reach of the island's lanes: that is asked
-            // before the inside tests, which cost more.
-            if (distance_within(m.islands, x, y, reach) < reach) continue;
-            if (side_of(x, y, source) == kLoopOutside || inside_any(m.inside_islands, x, y)) continue;
-            if (covering_distance(m, x, y, reach, status) >= reach && status == 0) return true;
+            // Only whether a distance lies below the reach matters: the elements beyond it are
+            // passed by unmeasured.
+            if (!within_reach(sides, x, y, reach)) continue;
+            // Most points near the lens stand within reach of the island's lanes or of a covering
+            // lane: those are asked before the inside tests, which cost more.
+            if (within_reach(m.islands, x, y, reach)) continue;
+            if (!m.covering_read && !read_covering(m, status)) continue;
+            if (within_reach(m.covering, x, y, reach)) continue;
+            if (side_of(x, y, source) != kLoopOutside && !inside_any(m.inside_islands, x, y)) return true;
         }
     }
     return false;

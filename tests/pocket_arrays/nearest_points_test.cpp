@@ -346,3 +346,43 @@ TEST_F(LaneTest, IndexedNearestPointIsThePlainSearchToTheBit)
                 }
     EXPECT_GT(told_beyond, 100) << "seed " << kSeed;
 }
+
+// Whether the plain search comes below a reach is answered the same by the search that passes by
+// the elements beyond the reach: over seeded loops of every kind, each also walked twice (every
+// distance ties with a later element), at points near and far and on every vertex, for reaches
+// about the distance found, within the search's slack of it too.
+TEST_F(LaneTest, NearerThanAReachIsThePlainSearchsAnswer)
+{
+    using namespace kernel_geometry;
+    constexpr unsigned kSeed = 20261212u;
+    std::mt19937 rng(kSeed);
+    std::uniform_real_distribution<double> around(-25.0, 25.0), far(-2000.0, 2000.0);
+    int row = 0, nearer = 0, asked = 0;
+    for (const kind k : {kind::convex, kind::star, kind::random_walk, kind::arc_edged, kind::near_degenerate})
+        for (const int n : {5, 60, 400})
+            for (const bool twice : {false, true}) {
+                ++row;
+                loop l = draw_loop(k, n, rng);
+                if (twice) l.insert(l.end(), l.begin() + 1, l.end());
+                pokarr a = make_from(l);
+                std::vector<std::array<double, 2>> points;
+                for (int q = 0; q < 40; ++q) points.push_back({q % 4 == 3 ? far(rng) : around(rng), around(rng)});
+                for (int i = 0; i < a.count; i += 7) points.push_back({a.x[i] + 1e-9, a.y[i] - 1e-9});
+                for (std::size_t q = 0; q < points.size(); ++q) {
+                    const double px = points[q][0], py = points[q][1];
+                    int nearest = 0;
+                    double t = 0.0, nx = 0.0, ny = 0.0, d = 0.0;
+                    nearest_on_xy_chain(px, py, a.x, a.y, a.count, nearest, t, nx, ny, d);
+                    for (const double r : {0.5 * d, d - 1.5e-6, d - 1e-6, d - 0.5e-6, d, d + 1e-12, d + 0.5e-6,
+                                           d + 1e-6, d + 1.5e-6, 2.0 * d + 1e-3}) {
+                        const bool plain = nearest > 0 && d < r;
+                        EXPECT_EQ(xy_chain_nearer(px, py, a.x, a.y, a.count, r), plain)
+                            << "seed " << kSeed << " row " << row << " point " << q << " reach " << r;
+                        ++asked;
+                        nearer += plain ? 1 : 0;
+                    }
+                }
+                pokarr_free(a);
+            }
+    EXPECT_GT(nearer, asked / 4) << "seed " << kSeed;
+}
