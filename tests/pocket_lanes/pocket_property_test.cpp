@@ -675,6 +675,11 @@ std::vector<pocket_case> named_corpus()
     // hair: the part left outside that lane ran along it and counted as crossing it again, until
     // the cuts ran out and the part was dropped; 0.004 mm2 was left.
     out.push_back(with_sharp_corners(random_pocket(20361404u)));
+    // Collapse lanes that are passes of no width smaller than the tolerance (sides 0.003 and
+    // 0.004): each side short against the nearness, no turn was found, and the pass was entered in
+    // a side and cut there and back.
+    out.push_back(random_pocket(20461526u));
+    out.push_back(with_sharp_corners(random_pocket(20461580u)));
     for (pocket_case& c : corridors()) out.push_back(std::move(c));
     // Two square rooms joined by a corridor, a small round island at the middle of each.
     for (const double outer : {0.0, 1.0}) out.push_back(rooms_with_islands(2.0, 2.0, 0.3, outer));
