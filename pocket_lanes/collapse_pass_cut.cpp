@@ -33,6 +33,9 @@ constexpr double kTurnBackCosine = -0.9;
 constexpr double kNearShare = 0.5;
 // Pieces of at most this many times `near` are passed over where a turn is looked for.
 constexpr double kShortShare = 2.0;
+// A path shorter than this many times `near` has its short pieces and small savings measured
+// against this share of its length (path_near).
+constexpr double kSmallPathShare = 16.0;
 // How far (times near) a stretch left out of the cut may reach on to a vertex of the rest.
 constexpr double kJoinShare = 4.0;
 // Points tested along each piece of the stretch to be left out: its ends and points between at
@@ -219,13 +222,26 @@ bool turns_back(const piece& in, const piece& out)
     return ix * ox + iy * oy < kTurnBackCosine;
 }
 
-// Whether the closed path turns back where piece k starts. Pieces no longer than kShortShare x
-// near between the way in and piece k are passed over: a detour put in at the point of the path
-// nearest its vertex joins it by such a piece, and the half turn is then spread over two or three
-// vertices. A short piece itself starts no turn.
-bool turn_at(const std::vector<piece>& w, std::size_t k, double near)
+// What the search measures short pieces and small savings against on a path of length `whole`:
+// `near`, or on a path of a few times `near` (a pass of no width smaller than the tolerance) a
+// share of its length. Against `near` every piece of such a path would be short, so that it turned
+// back nowhere, and no cut could save more than `near`: the pass was cut there and back.
+double path_near(double whole, double near) { return std::min(near, whole / kSmallPathShare); }
+
+double length_of(const std::vector<piece>& w)
 {
-    const double shortest = kShortShare * near;
+    double whole = 0.0;
+    for (const piece& p : w) whole += p.length;
+    return whole;
+}
+
+// Whether the closed path turns back where piece k starts. Pieces no longer than kShortShare x
+// `scale` (path_near) between the way in and piece k are passed over: a detour put in at the point
+// of the path nearest its vertex joins it by such a piece, and the half turn is then spread over
+// two or three vertices. A short piece itself starts no turn.
+bool turn_at(const std::vector<piece>& w, std::size_t k, double scale)
+{
+    const double shortest = kShortShare * scale;
     if (!(w[k].length > shortest)) return false;
     for (std::size_t back = 1; back < w.size(); ++back) {
         const piece& in = w[(k + w.size() - back) % w.size()];
@@ -237,9 +253,10 @@ bool turn_at(const std::vector<piece>& w, std::size_t k, double near)
 // The vertices of the closed path where it turns back.
 std::size_t turn_count(const std::vector<piece>& w, double near)
 {
+    const double scale = path_near(length_of(w), near);
     std::size_t turns = 0;
     for (std::size_t k = 0; k < w.size(); ++k)
-        if (turn_at(w, k, near)) ++turns;
+        if (turn_at(w, k, scale)) ++turns;
     return turns;
 }
 
@@ -314,9 +331,10 @@ struct pass_reach {
     // asked: a point then meets only the pieces whose boxes hold it.
     std::unique_ptr<box_grid> grid;
     std::vector<int> met;  // scratch: the pieces a point meets
-    // Per piece of the path, whether it turns back where the piece starts (turn_at; -1 until
-    // asked): the path turned round turns back at the same pieces.
+    // Per piece of the path, whether it turns back where the piece starts (turn_at, against
+    // turn_scale; -1 until asked): the path turned round turns back at the same pieces.
     std::vector<signed char> turns;
+    double turn_scale = 0.0;
 };
 
 pass_reach reach_of(const std::vector<piece>& path, double near)
@@ -324,6 +342,7 @@ pass_reach reach_of(const std::vector<piece>& path, double near)
     pass_reach r;
     r.path = &path;
     r.near = near;
+    r.turn_scale = path_near(length_of(path), near);
     r.spans.resize(path.size());
     for (std::size_t k = 0; k < path.size(); ++k) r.spans[k] = sample_spans(path[k], kSampleSpacing * near);
     r.rows.resize(path.size());
@@ -417,7 +436,7 @@ bool turn_of(pass_reach& reach, std::size_t offset, std::size_t p)
     const std::vector<piece>& w = *reach.path;
     if (reach.turns.size() != w.size()) reach.turns.assign(w.size(), -1);
     const std::size_t g = (p + offset) % w.size();
-    if (reach.turns[g] < 0) reach.turns[g] = turn_at(w, g, reach.near) ? 1 : 0;
+    if (reach.turns[g] < 0) reach.turns[g] = turn_at(w, g, reach.turn_scale) ? 1 : 0;
     return reach.turns[g] != 0;
 }
 
@@ -759,8 +778,7 @@ void add_run_over(const std::vector<piece>& cut, double from_length, double to_l
 // alone.
 double run_over_share(const std::vector<piece>& cut, double near, double most_share)
 {
-    double whole = 0.0;
-    for (const piece& p : cut) whole += p.length;
+    const double whole = length_of(cut);
     const double step = pocket_work_block.engine_step;
     const double opening = step > 0.0 ? std::min(step, 0.25 * whole) : 0.25 * whole;
     const std::vector<piece> head = stretch_of(cut, 0.0, opening);
@@ -789,15 +807,14 @@ bool runs_over_opening(const std::vector<piece>& cut, double near) { return run_
 // path makes and each foot of a pass (foot_at), as detours_from_turn and walk_cut make it, those that do not run back
 // over their opening (runs_over_opening) before all others; w is the path split (split_at_vertices). Answers the length
 // it saves against the whole path and the cut in `best` (`clean` when it does not run back over its opening), or 0 and
-// nothing when no cut is shorter by more than `near`; of cuts as long, the one from the earlier turn. With `any_clean`
-// it stops at the first clean cut: enough to know that there is one.
+// nothing when no cut is shorter by more than `near` (path_near); of cuts as long, the one from the earlier turn. With
+// `any_clean` it stops at the first clean cut: enough to know that there is one.
 double shortest_cut(const std::vector<piece>& w, double near, pass_reach& reach, std::size_t offset, bool any_clean,
                     std::vector<piece>& best, bool& clean)
 {
     best.clear();
     clean = false;
-    double whole = 0.0;
-    for (const piece& p : w) whole += p.length;
+    const double whole = length_of(w), least_saving = path_near(whole, near);
     double best_length = whole;
     std::vector<piece> made;
     // The cut from the turn before piece `split` laid out and its opening tested: it takes the
@@ -826,7 +843,7 @@ double shortest_cut(const std::vector<piece>& w, double near, pass_reach& reach,
         // that may take the best one's place.
         double length = 0.0;
         walk_cut(w, split, detours, [&length](const piece& p) { length += p.length; });
-        if (!(length < whole - near)) continue;
+        if (!(length < whole - least_saving)) continue;
         if (!any_clean) {
             candidates.push_back({split, detours, length});
             continue;

@@ -17,7 +17,8 @@
 // How near the two sides of a collapse pass run to be cut as one line: half the pocket's
 // tolerance. The lanes leave nothing farther than half a step and half the tolerance from them,
 // so what a side left out would clear stays within half a step and the tolerance of the cut.
-// Reads pocket_work.tolerance.
+// The turns and the savings of a pass only a few times this long (smaller than the tolerance) are
+// measured against a share of its own length. Reads pocket_work.tolerance.
 double collapse_pass_near();
 
 // How long a path and how many turns back the search for its cut takes: the search for an entry

@@ -60,6 +60,14 @@ TEST_F(CollapsePassCut, CutBeginsAtTheTurnAndComesBackTheShorterWay)
 {
     const std::vector<cut_row> rows = {
         {"pass of no width", {{0, 0}, {5, 0}, {0, 0}}, 5.0, {5, 0}},
+        // Passes smaller than the tolerance, each side shorter than twice the nearness: entered at
+        // a turn or in the middle, cut from the far turn once (the middle one's side within the
+        // nearness of its entry left out).
+        {"pass of no width 0.002 long", {{0, 0}, {0.002, 0}, {0, 0}}, 0.002, {0.002, 0}},
+        {"pass of no width 0.004 long entered in its middle",
+         {{0, 0}, {0.002, 0}, {-0.002, 0}, {0, 0}},
+         0.006,
+         {-0.002, 0}},
         {"half circle pass below", half_circle_pass(1.0), 5.0 * std::numbers::pi, {10, 0}},
         {"half circle pass above", half_circle_pass(-1.0), 5.0 * std::numbers::pi, {10, 0}},
         {"square without a turn", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 0.0, {0, 0}},

@@ -680,6 +680,11 @@ std::vector<pocket_case> named_corpus()
     // recorded before): dropped, they left 0.00005 to 0.05 mm2.
     for (const unsigned seed : {20761641u, 20369286u, 20661458u, 20361525u}) out.push_back(random_pocket(seed));
     out.push_back(with_sharp_corners(random_pocket(20369268u)));
+    // Collapse lanes that are passes of no width smaller than the tolerance (sides 0.003 and
+    // 0.004): each side short against the nearness, no turn was found, and the pass was entered in
+    // a side and cut there and back.
+    out.push_back(random_pocket(20461526u));
+    out.push_back(with_sharp_corners(random_pocket(20461580u)));
     for (pocket_case& c : corridors()) out.push_back(std::move(c));
     // Two square rooms joined by a corridor, a small round island at the middle of each.
     for (const double outer : {0.0, 1.0}) out.push_back(rooms_with_islands(2.0, 2.0, 0.3, outer));
