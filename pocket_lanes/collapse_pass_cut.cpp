@@ -306,6 +306,12 @@ struct pass_reach {
     struct near_row {
         std::vector<std::uint32_t> near;
         std::vector<std::uint32_t> ends;
+        // Once every point of the piece is asked: where its points' lists differ from the list of
+        // the point before (the first's included), as points. Most points of a piece are near
+        // the same few pieces, and run_over asks every piece again for each place the path is
+        // turned round to.
+        std::vector<std::uint32_t> changes;
+        bool summed = false;
     };
     std::vector<near_row> rows;
     std::size_t over_offset = 0;  // the offset `over` was asked for
@@ -393,6 +399,20 @@ long highest_near(pass_reach& r, std::size_t offset, std::size_t g, std::size_t 
     return highest;
 }
 
+// Notes where the lists of a piece's points change (near_row::changes), every point asked.
+void sum_row(pass_reach::near_row& row)
+{
+    row.summed = true;
+    for (std::size_t j = 0; j < row.ends.size(); ++j) {
+        const std::uint32_t begin = j == 0 ? 0 : row.ends[j - 1];
+        const std::uint32_t before = j <= 1 ? 0 : row.ends[j - 2];
+        const bool same =
+            j > 0 && row.ends[j] - begin == begin - before &&
+            std::equal(row.near.begin() + begin, row.near.begin() + row.ends[j], row.near.begin() + before);
+        if (!same) row.changes.push_back(static_cast<std::uint32_t>(j));
+    }
+}
+
 // Whether every point tested along piece p of the path turned `offset` places round (piece p is
 // piece p + offset of reach's path) lies within `near` of one of its pieces from `from` on.
 bool run_over(pass_reach& reach, std::size_t offset, std::size_t p, std::size_t from)
@@ -403,10 +423,20 @@ bool run_over(pass_reach& reach, std::size_t offset, std::size_t p, std::size_t 
     pass_over& o = reach.over[g];
     const long least = static_cast<long>(from);
     const std::size_t points = static_cast<std::size_t>(reach.spans[g]) + 1;
+    pass_reach::near_row& row = reach.rows[g];
+    if (row.summed && o.asked < points) {
+        // A point whose list is the point's before it adds nothing to the least.
+        for (const std::uint32_t j : row.changes) {
+            const long highest = highest_near(reach, offset, g, j);
+            o.lowest = j == 0 ? highest : std::min(o.lowest, highest);
+        }
+        o.asked = points;
+    }
     for (; o.asked < points && (o.asked == 0 || o.lowest >= least); ++o.asked) {
         const long highest = highest_near(reach, offset, g, o.asked);
         o.lowest = o.asked == 0 ? highest : std::min(o.lowest, highest);
     }
+    if (!row.summed && row.ends.size() >= points) sum_row(row);
     return o.lowest >= least;
 }
 
