@@ -7,6 +7,7 @@
 #include "pocket_arrays/chain_elements.hpp"
 #include "pocket_arrays/pk_element.hpp"
 #include "pocket_arrays/pk_primitives.hpp"
+#include "pocket_arrays/pk_tolerance.hpp"
 #include "pocket_arrays/pocket_work.hpp"
 #include "pocket_arrays/pokarr_convert.hpp"
 #include "pocket_arrays/pokarr_work.hpp"
@@ -286,11 +287,63 @@ int sample_spans(const piece& p, double spacing)
                       kMostSamples);
 }
 
+// piece_nearest's point and distance for an arc piece where the place of the point's foot on the
+// circle about the arc is clear from cross products, without its angle: within the angle the arc
+// turns through by more than kClearTurn (seen from its centre), or outside it by as much. Answers
+// false where it is not, and where the foot would be taken for one of the arc's ends.
+constexpr double kClearTurn = 1.0e-9;
+bool arc_nearest_plain(const piece& p, double x, double y, double& distance, double& nx, double& ny)
+{
+    const double from_centre = std::hypot(x - p.cx, y - p.cy);
+    if (pk_is_zero(from_centre)) return false;
+    // The foot as arc_dist_pnt_at_angles works it out.
+    const double fx = p.cx + (x - p.cx) * p.r / from_centre;
+    const double fy = p.cy + (y - p.cy) * p.r / from_centre;
+    if ((pk_eq_val(fx, p.sx) && pk_eq_val(fy, p.sy)) || (pk_eq_val(fx, p.ex) && pk_eq_val(fy, p.ey))) return false;
+    // The arc turns counter-clockwise from a to b.
+    const bool ccw = p.dir == 1;
+    const double ax = (ccw ? p.sx : p.ex) - p.cx, ay = (ccw ? p.sy : p.ey) - p.cy;
+    const double bx = (ccw ? p.ex : p.sx) - p.cx, by = (ccw ? p.ey : p.sy) - p.cy;
+    const double vx = fx - p.cx, vy = fy - p.cy;
+    const double la2 = ax * ax + ay * ay, lb2 = bx * bx + by * by, lv2 = vx * vx + vy * vy;
+    const double turn = ax * by - ay * bx, from_a = ax * vy - ay * vx, to_b = vx * by - vy * bx;
+    constexpr double k2 = kClearTurn * kClearTurn;
+    // The sign of a cross product where it is clear of its limit, else 0.
+    const auto side = [](double c, double limit2) { return c * c > limit2 ? (c > 0.0 ? 1 : -1) : 0; };
+    const int turns = side(turn, k2 * la2 * lb2), after_a = side(from_a, k2 * la2 * lv2),
+              before_b = side(to_b, k2 * lb2 * lv2);
+    bool inside = false;
+    if (turns > 0) {  // less than a half turn
+        if (after_a > 0 && before_b > 0)
+            inside = true;
+        else if (after_a >= 0 && before_b >= 0)
+            return false;
+    } else if (turns < 0) {  // more than a half turn: outside only within the gap from b to a
+        if (after_a > 0 || before_b > 0)
+            inside = true;
+        else if (after_a == 0 || before_b == 0)
+            return false;
+    } else {
+        return false;
+    }
+    if (inside) {
+        nx = fx, ny = fy;
+    } else if (std::hypot(x - p.sx, y - p.sy) < std::hypot(x - p.ex, y - p.ey)) {
+        nx = p.sx, ny = p.sy;
+    } else {
+        nx = p.ex, ny = p.ey;
+    }
+    distance = std::hypot(x - nx, y - ny);
+    return true;
+}
+
 // Whether piece q runs within `near` of the point; (nx, ny) its point nearest it when it does.
 bool piece_near(const piece& q, double x, double y, double near, double& nx, double& ny)
 {
     if (x < q.box[0] - near || x > q.box[2] + near || y < q.box[1] - near || y > q.box[3] + near) return false;
     if (off_circle(q, x, y, near)) return false;
+    double distance = 0.0;
+    if (q.arc && arc_nearest_plain(q, x, y, distance, nx, ny)) return distance <= near;
     double t = 0.0;
     return piece_nearest(q, x, y, t, nx, ny) <= near;
 }
@@ -323,6 +376,12 @@ struct pass_reach {
     struct near_row {
         std::vector<std::uint32_t> near;
         std::vector<std::uint32_t> ends;
+        // Once every point of the piece is asked: where its points' lists differ from the list of
+        // the point before (the first's included), as points. Most points of a piece are near
+        // the same few pieces, and run_over asks every piece again for each place the path is
+        // turned round to.
+        std::vector<std::uint32_t> changes;
+        bool summed = false;
     };
     std::vector<near_row> rows;
     std::size_t over_offset = 0;  // the offset `over` was asked for
@@ -412,6 +471,20 @@ long highest_near(pass_reach& r, std::size_t offset, std::size_t g, std::size_t 
     return highest;
 }
 
+// Notes where the lists of a piece's points change (near_row::changes), every point asked.
+void sum_row(pass_reach::near_row& row)
+{
+    row.summed = true;
+    for (std::size_t j = 0; j < row.ends.size(); ++j) {
+        const std::uint32_t begin = j == 0 ? 0 : row.ends[j - 1];
+        const std::uint32_t before = j <= 1 ? 0 : row.ends[j - 2];
+        const bool same =
+            j > 0 && row.ends[j] - begin == begin - before &&
+            std::equal(row.near.begin() + begin, row.near.begin() + row.ends[j], row.near.begin() + before);
+        if (!same) row.changes.push_back(static_cast<std::uint32_t>(j));
+    }
+}
+
 // Whether every point tested along piece p of the path turned `offset` places round (piece p is
 // piece p + offset of reach's path) lies within `near` of one of its pieces from `from` on.
 bool run_over(pass_reach& reach, std::size_t offset, std::size_t p, std::size_t from)
@@ -422,10 +495,20 @@ bool run_over(pass_reach& reach, std::size_t offset, std::size_t p, std::size_t 
     pass_over& o = reach.over[g];
     const long least = static_cast<long>(from);
     const std::size_t points = static_cast<std::size_t>(reach.spans[g]) + 1;
+    pass_reach::near_row& row = reach.rows[g];
+    if (row.summed && o.asked < points) {
+        // A point whose list is the point's before it adds nothing to the least.
+        for (const std::uint32_t j : row.changes) {
+            const long highest = highest_near(reach, offset, g, j);
+            o.lowest = j == 0 ? highest : std::min(o.lowest, highest);
+        }
+        o.asked = points;
+    }
     for (; o.asked < points && (o.asked == 0 || o.lowest >= least); ++o.asked) {
         const long highest = highest_near(reach, offset, g, o.asked);
         o.lowest = o.asked == 0 ? highest : std::min(o.lowest, highest);
     }
+    if (!row.summed && row.ends.size() >= points) sum_row(row);
     return o.lowest >= least;
 }
 

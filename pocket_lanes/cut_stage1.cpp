@@ -187,6 +187,12 @@ struct stage_run {
     pokarr_work box_read{2};
     // The collapse passes of each chain's F, by lane (see first_cuts).
     std::map<int, first_cuts> firsts;
+    // The live lanes by status, each list in lane order, as the table stood when first asked (the
+    // scans for other parents look at the lanes of one status; the stage changes no lane's status,
+    // and the lanes it appends are read from the table).
+    std::vector<std::vector<int>> live_by_status;
+    std::vector<int> live;
+    int live_count = -1;  // the lane count the lists were made at (-1: not made)
 };
 
 // The slot for a new read of lane n: a new one while there is room, else the least recently used,
@@ -354,8 +360,39 @@ int chain_contour_type(int first, bool island)
     return valid(contour) ? lt.contour_type[contour] : 1;
 }
 
+// Lists the live lanes by status (stage_run::live_by_status) once.
+void list_live_lanes(stage_run& s)
+{
+    if (s.live_count >= 0) return;
+    const lane_table& lt = lane_table_block;
+    s.live_count = lt.count;
+    for (int n = 1; n <= lt.count; ++n) {
+        const int status = lt.status[n];
+        if (status <= 0) continue;
+        if (static_cast<std::size_t>(status) >= s.live_by_status.size())
+            s.live_by_status.resize(static_cast<std::size_t>(status) + 1);
+        s.live_by_status[static_cast<std::size_t>(status)].push_back(n);
+        s.live.push_back(n);
+    }
+}
+
+// Calls `look` for every lane of the table in order that may have live status `status` (every
+// live lane for 0): the lanes listed, then those appended since.
+template <typename Look> void each_live_lane(stage_run& s, int status, Look look)
+{
+    list_live_lanes(s);
+    const std::vector<int>* listed = &s.live;
+    static const std::vector<int> none;
+    if (status > 0)
+        listed = static_cast<std::size_t>(status) < s.live_by_status.size()
+                     ? &s.live_by_status[static_cast<std::size_t>(status)]
+                     : &none;
+    for (const int n : *listed) look(n);
+    for (int n = s.live_count + 1; n <= lane_table_block.count; ++n) look(n);
+}
+
 // Other parents for F when its parent lies on another branch (step 5 of the stage).
-std::vector<int> alternative_parents(int first)
+std::vector<int> alternative_parents(stage_run& s, int first)
 {
     const lane_table& lt = lane_table_block;
     std::vector<int> list;
@@ -365,16 +402,18 @@ std::vector<int> alternative_parents(int first)
         if (list.size() < static_cast<std::size_t>(kMostAlternatives)) list.push_back(n);
     };
     if (lt.level[p] >= kLevelIsland)
-        for (int n = 1; n <= lt.count; ++n)
+        each_live_lane(s, lt.status[p], [&](int n) {
             if (n != p && lt.level[n] >= kLevelIsland && lt.status[n] == lt.status[p] && lt.group[n] == 0 &&
                 parent_of(n) == parent_of(p) && parent_of(n) != first)
                 add(n);
-    for (int n = 1; n <= lt.count; ++n)
+        });
+    each_live_lane(s, lt.status[p], [&](int n) {
         if (n != p && n != first && lt.status[n] == lt.status[p] && lt.group[n] == 0 && parent_of(n) != first) add(n);
-    for (int n = 1; n <= lt.count; ++n) {
+    });
+    each_live_lane(s, 0, [&](int n) {
         const int q = parent_of(n);
         if (lt.status[n] > 0 && n != first && valid(q) && parent_of(q) == p && lt.group[q] == 0 && q != first) add(n);
-    }
+    });
     return list;
 }
 
@@ -1035,7 +1074,7 @@ void take_chain(stage_run& s, int closing, int direction_sign)
             walk_end end = run_passes(s, c, split_at);
             if (end == walk_end::no_hit || end == walk_end::refused) {
                 if (!listed) {
-                    c.alternatives = alternative_parents(c.first);
+                    c.alternatives = alternative_parents(s, c.first);
                     had_alternatives = !c.alternatives.empty();
                     listed = true;
                 }
