@@ -288,8 +288,10 @@ public:
         double x = 0.5 * (p.at + q.at), height = 0.0, bend = 0.0, slope_p = 0.0, slope_q = 0.0;
         const double stretch = q.at - p.at, higher = std::max(above(s, p), above(s, q));
         if (slope(p.s, slope_p) && slope(q.s, slope_q)) {
-            if (!(g0 > g1) || !tangents_meet(p.s, p.at, q.s, q.at, x, height, bend) ||
-                height - s.line.at(x) <= tolerance_)
+            // A height that bends no sharper than the stations' spacing allows for rises between
+            // them no more than the dip checks allow.
+            if (g0 - g1 <= 4.0 * tolerance_ * stretch / (spacing_ * spacing_) ||
+                !tangents_meet(p.s, p.at, q.s, q.at, x, height, bend) || height - s.line.at(x) <= tolerance_)
                 return false;
         } else if (0.25 * std::max(std::fabs(g0 - secant(p, q)), std::fabs(secant(p, q) - g1)) * stretch <=
                    kSuspectShare * tolerance_) {
