@@ -2,8 +2,10 @@
 // by the stock) is lowered at each station; the next station lies a step further on, the step
 // halved while the cutter's height between the two, checked at stations close enough to tell it
 // everywhere, strays from the straight line between them by more than the tolerance, or while
-// one of them finds the surfaces and the other does not
-// (so a string ends within the smallest step, the tolerance, of where the surfaces end); below the
+// one of them finds the surfaces and the other does not (so a string ends within the smallest
+// step, the tolerance, of where the surfaces end), or while the height may bulge above the chord
+// by more than the tolerance between two checked stations (bulges: where the slopes about them
+// tell it may bend downwards, the tool is dropped where it may stand highest); below the
 // smallest a step is halved only while the chord dips into the part or its rise is more than the
 // slopes of the tool's height at its ends tell (a jump: the tool's equator meeting the rim of a
 // hole); a step that cannot be halved further and still rises by more than the tolerance spans a
@@ -19,6 +21,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -36,6 +40,13 @@ constexpr double kDipShare = 0.5;
 // A contact normal whose z is at most this in size stands upright: it tells no slope of the
 // tool's height (a unit vector's component).
 constexpr double kUprightNormal = 1.0e-3;
+// Where the tool's height bends downwards between two checked stations, the tool is dropped where
+// their tangents meet, or halfway, at most this many times deep.
+constexpr int kMostBulgeDrops = 6;
+// Without a normal's slope, the height's slope at a station is measured over this share of the
+// tolerance, where the stations about a stretch let the height bend within it by more than
+// kSuspectShare of the tolerance.
+constexpr double kSlopeShare = 0.1, kSuspectShare = 0.1;
 // The smallest step, as a share of the move, when the tolerance sets none.
 constexpr double kFinestShare = 1.0 / (1 << 20);
 
@@ -61,6 +72,20 @@ struct station {
     bool found = false;
     float tip[3] = {};
     float normal[3] = {};
+};
+
+// A station checked within a step, at distance `at` along the move from the step's start.
+struct placed {
+    station s;
+    double at = 0.0;
+};
+
+// A step from a to b, of length h, and its chord.
+struct step {
+    const station& a;
+    const station& b;
+    double h;
+    chord line;
 };
 
 // The caller's arrays and what has been written into them.
@@ -120,7 +145,8 @@ public:
     // step of the smallest length (finest) is halved further, down to `least`, only while its
     // chord dips below the tool's height: where the height rises steeply (at the rim of a hole,
     // over a fold) such a chord would cut the part deeper than the tolerance.
-    bool too_long(const station& a, const station& b, double h, const step_limits& limits, bool& failed) const
+    bool too_long(const station& a, const station& b, double h, double entering, const step_limits& limits,
+                  bool& failed) const
     {
         if (h <= limits.least * kStepRounding) return false;
         const bool smallest = h <= limits.finest * kStepRounding;
@@ -130,30 +156,57 @@ public:
         if (smallest && !rise_explained(a, b, h, rise)) return true;
         const double along = std::hypot(h, rise);
         const int parts = std::max(2, static_cast<int>(std::ceil(along / std::max(spacing_, limits.finest))));
-        const chord line{a.tip[2], rise / h};
-        station previous = a;
-        double previous_at = 0.0;
+        const step s{a, b, h, {a.tip[2], rise / h}};
+        std::vector<placed>& row = row_;
+        row.assign(1, {a, 0.0});
         for (int k = 1; k <= parts; ++k) {
             const double share = static_cast<double>(k) / parts;
-            station between = b;
-            if (k < parts && !drop(a.t + share * (b.t - a.t), between)) {
+            placed between{b, share * h};
+            if (k < parts && !drop_along(s, between.at, between.s)) {
                 failed = true;
                 return false;
             }
-            if (!between.found) {
+            if (!between.s.found) {
                 if (smallest) continue;
                 return true;
             }
-            const double at = share * h;
-            const double above = between.tip[2] - line.at(at);
-            if (above > kDipShare * tolerance_) return true;
-            if (!smallest &&
-                (-above > tolerance_ || air_between(previous, previous_at, between, at, line) > tolerance_))
+            const double up = above(s, between);
+            if (up > kDipShare * tolerance_) return true;
+            if (!smallest && (-up > tolerance_ ||
+                              air_between(row.back().s, row.back().at, between.s, between.at, s.line) > tolerance_))
                 return true;
-            previous = between;
-            previous_at = at;
+            row.push_back(between);
+        }
+        for (std::size_t k = 0; !smallest && k + 1 < row.size(); ++k) {
+            // The slopes about the stretch where the normals tell none: the chord before a, the
+            // lines through the neighbouring stations, or the stretch's own.
+            const double own = secant(row[k], row[k + 1]);
+            const double before = k > 0 ? secant(row[k - 1], row[k]) : std::isnan(entering) ? own : entering;
+            const double after = k + 2 < row.size() ? secant(row[k + 1], row[k + 2]) : own;
+            if (bulges(row[k], row[k + 1], sloped(row[k], before), sloped(row[k + 1], after), s, 0, failed))
+                return true;
+            if (failed) return false;
         }
         return false;
+    }
+
+    // The cutter lowered at distance x along the step s; false when it could not be lowered.
+    bool drop_along(const step& s, double x, station& out) const
+    {
+        return drop(s.a.t + x / s.h * (s.b.t - s.a.t), out);
+    }
+
+    // The slope of the chord from p to q.
+    static double secant(const placed& p, const placed& q)
+    {
+        return (static_cast<double>(q.s.tip[2]) - p.s.tip[2]) / (q.at - p.at);
+    }
+
+    // The slope at p from its contact normal, else `fallback`.
+    double sloped(const placed& p, double fallback) const
+    {
+        double rise = 0.0;
+        return slope(p.s, rise) ? rise : fallback;
     }
 
     // The tool's height rises along the move by this much per unit at s (from its contact normal,
@@ -188,30 +241,104 @@ public:
                std::fabs(static_cast<double>(b.tip[2]) - a.tip[2]) > tolerance_;
     }
 
-    // How far the chord may stand above the tool's height between two checked stations p (at
-    // distance x0 along the move from the step's start) and q (at x1): where the height bends
-    // upwards between them (a fold, or the contact passing from one face to the next), it runs
-    // above the tangents of the two stations, which meet below the chord; 0 where it bends
-    // downwards (the dip checks hold that side).
-    double air_between(const station& p, double x0, const station& q, double x1, const chord& line) const
+    // Where the tangents of the tool's height at two checked stations p (at distance x0 along the
+    // move from the step's start) and q (at x1) meet between them: x, the height there and the
+    // bend, q's slope less p's (above 0 where the height bends upwards). False where a slope is
+    // unknown or they meet nowhere between the two.
+    bool tangents_meet(const station& p, double x0, const station& q, double x1, double& x, double& height,
+                       double& bend) const
     {
         double g0 = 0.0, g1 = 0.0;
-        if (!slope(p, g0) || !slope(q, g1) || !(g1 > g0)) return 0.0;
-        const double x = (q.tip[2] - p.tip[2] - g1 * x1 + g0 * x0) / (g0 - g1);
-        if (!(x > x0 && x < x1)) return 0.0;
-        return line.at(x) - (p.tip[2] + g0 * (x - x0));
+        if (!slope(p, g0) || !slope(q, g1) || g0 == g1) return false;
+        bend = g1 - g0;
+        x = (q.tip[2] - p.tip[2] - g1 * x1 + g0 * x0) / (g0 - g1);
+        height = p.tip[2] + g0 * (x - x0);
+        return x > x0 && x < x1;
     }
+
+    // How far the chord may stand above the tool's height between two checked stations p (at x0)
+    // and q (at x1): where the height bends upwards between them (a fold, or the contact passing
+    // from one face to the next), it runs above the tangents of the two stations, which meet below
+    // the chord; 0 where it bends downwards (the dip checks hold that side).
+    double air_between(const station& p, double x0, const station& q, double x1, const chord& line) const
+    {
+        double x = 0.0, height = 0.0, bend = 0.0;
+        if (!tangents_meet(p, x0, q, x1, x, height, bend) || bend < 0.0) return 0.0;
+        return line.at(x) - height;
+    }
+
+    // Whether the tool's height may rise above the chord of the step by more than the tolerance
+    // between two checked stations p and q, its slope g0 at p and g1 at q (from the contact
+    // normals, else from the stations about them). Over a crease, a crest or where a flat end's
+    // rim crosses an edge it may bend downwards by far more than the stations' spacing allows for
+    // (its bend grows with the slope). Where both normals tell the slopes, a height that bends
+    // downwards runs below the tangents at p and q: while they meet higher than the tolerance
+    // above the chord, the tool is dropped where they meet. Where a slope is unknown (the contact
+    // normal of a flat end's rim lies level) the height may bend anywhere between p and q, by
+    // g0 - g1 where it bends at one place, and stand a quarter of that times the stretch above the
+    // higher of p and q. Where the stations about them let it bend either way by more than
+    // kSuspectShare of the tolerance, the slopes are measured at p and q themselves (the height
+    // may bend back beyond them, or jump where a rim meets a hole's edge), and while it may stand
+    // more than the tolerance above the chord, the tool is dropped halfway. Both halves are checked the same way, at
+    // most kMostBulgeDrops deep; true when a station so found stands above the chord by more than the dip share, or
+    // finds nothing.
+    bool bulges(const placed& p, const placed& q, double g0, double g1, const step& s, int depth, bool& failed) const
+    {
+        if (depth == kMostBulgeDrops) return false;
+        double x = 0.5 * (p.at + q.at), height = 0.0, bend = 0.0, slope_p = 0.0, slope_q = 0.0;
+        const double stretch = q.at - p.at, higher = std::max(above(s, p), above(s, q));
+        if (slope(p.s, slope_p) && slope(q.s, slope_q)) {
+            // A height that bends no sharper than the stations' spacing allows for rises between
+            // them no more than the dip checks allow.
+            if (g0 - g1 <= 4.0 * tolerance_ * stretch / (spacing_ * spacing_) ||
+                !tangents_meet(p.s, p.at, q.s, q.at, x, height, bend) || height - s.line.at(x) <= tolerance_)
+                return false;
+        } else if (0.25 * std::max(std::fabs(g0 - secant(p, q)), std::fabs(secant(p, q) - g1)) * stretch <=
+                   kSuspectShare * tolerance_) {
+            return false;
+        } else if (!slope_inside(s, p, q.at, g0) || !slope_inside(s, q, p.at, g1)) {
+            failed = true;
+            return false;
+        } else if (higher + 0.25 * (g0 - g1) * stretch <= tolerance_) {
+            return false;
+        }
+        placed m{{}, x};
+        if (!drop_along(s, x, m.s)) {
+            failed = true;
+            return false;
+        }
+        if (!m.s.found || above(s, m) > kDipShare * tolerance_) return true;
+        return bulges(p, m, g0, sloped(m, secant(m, q)), s, depth + 1, failed) ||
+               (!failed && bulges(m, q, sloped(m, secant(p, m)), g1, s, depth + 1, failed));
+    }
+
+    // The slope of the height at p measured towards `toward` (a distance along the step), over
+    // kSlopeShare of the tolerance (less on a short stretch), where its normal tells none; g is
+    // left as it is where the tool finds nothing there. False when a drop failed.
+    bool slope_inside(const step& s, const placed& p, double toward, double& g) const
+    {
+        if (slope(p.s, g)) return true;
+        const double x =
+            p.at + std::copysign(std::min(kSlopeShare * tolerance_, 0.125 * std::fabs(toward - p.at)), toward - p.at);
+        station by;
+        if (!drop_along(s, x, by)) return false;
+        if (by.found) g = (static_cast<double>(by.tip[2]) - p.s.tip[2]) / (x - p.at);
+        return true;
+    }
+
+    // The height of the station m above the step's chord.
+    static double above(const step& s, const placed& m) { return m.s.tip[2] - s.line.at(m.at); }
 
     // The station after a: the step h (a share of the move) halved while too long; h is left at
     // the step taken. False when a drop failed.
-    bool next(const station& a, const step_limits& limits, double& h, station& b) const
+    bool next(const station& a, double entering, const step_limits& limits, double& h, station& b) const
     {
         for (;;) {
             const double t = h >= 1.0 - a.t ? 1.0 : a.t + h;
             h = t - a.t;
             bool failed = false;
             if (!drop(t, b)) return false;
-            const bool halve = too_long(a, b, h * length_, limits, failed);
+            const bool halve = too_long(a, b, h * length_, entering, limits, failed);
             if (failed) return false;
             if (!halve) return true;
             h = std::max(0.5 * h, limits.least / length_);
@@ -225,6 +352,8 @@ private:
     float stock_;
     double length_;
     double spacing_;  // of the stations checked between two string points
+    // The stations checked within a step, kept from one step to the next.
+    mutable std::vector<placed> row_;
 };
 
 bool refused(int point_capacity, const float* points, int string_capacity, const int* point_counts)
@@ -272,11 +401,15 @@ void linnet_touch_point(int /*context*/, int mode, const float* start, const flo
     bool room = !sound || !a.found || out.add(a);
     const bool moves = length > kShortestMove;
     double h = moves ? widest / length : 1.0;
+    // The slope of the string's chord into a, while the string goes on (NaN before its second point).
+    double entering = std::numeric_limits<double>::quiet_NaN();
     while (sound && room && moves && a.t < 1.0) {
         station b;
-        sound = walk.next(a, limits, h, b);
+        sound = walk.next(a, entering, limits, h, b);
         if (!sound) break;
         if (!b.found || walk.spans_jump(a, b, h * length, limits)) out.open = false;
+        entering = a.found && out.open ? (static_cast<double>(b.tip[2]) - a.tip[2]) / (h * length)
+                                       : std::numeric_limits<double>::quiet_NaN();
         if (b.found) room = out.add(b);
         a = b;
         h = std::min(2.0 * h, widest / length);

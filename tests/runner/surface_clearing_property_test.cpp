@@ -51,14 +51,16 @@ constexpr double kOnDrop = kTolerance + 1e-4;
 constexpr double kScallopMost = 1.1 * kAllowedScallop + 0.002;
 // A cutting chord between two points on the drop is held to the tolerance like every other move,
 // sampled kMoveSample apart and at least at its middle however short (at a hole's rim or over a
-// fold the touch strings lay short chords). Sampled 0.1 apart, chords 0.25-0.5 long on meshes dip
-// up to 0.017 (flat end) and 0.011 (ball) between the stations the touch strings test.
+// fold the touch strings lay short chords). The drop bends sharply within a few hundredths where
+// a flat end's rim crosses an edge or meets a hole's rim, and bumps of 0.03 to 0.06 wide stood
+// 0.011 to 0.032 over chords 0.125 to 0.5 long, where samples 0.2 apart passed over them: samples
+// 0.05 apart find such a bump.
 // Moves are sampled this far apart in the plane; sections across the passes this far apart, each
 // pass's tool positions about a section this far apart. Between two positions the envelope takes the tip
 // linearly: where the tips bend upwards along the line (a pass leaving a floor up a flank) that
 // stands above the drop by up to an eighth of the bend times the spacing squared, and positions
 // 0.2 apart measured up to 0.009 too much scallop beside a cone's foot.
-constexpr double kMoveSample = 0.2, kSectionSpacing = 5.0, kPassSample = 0.05;
+constexpr double kMoveSample = 0.05, kSectionSpacing = 5.0, kPassSample = 0.05;
 
 // A part surface and the contours of its region: the outer rectangle and an island (empty box
 // for none), each offset by the radius into the region the module clears.
@@ -732,6 +734,9 @@ TEST(SurfaceClearing, NamedSurfacesOfTheWiderRunPassEveryJudge)
         {6618, "a chord 0.008 long 0.042 under the drop across the jump where the ball's equator meets a hole's rim"},
         {6470, "an upright chord 0.23 under the drop where the pass met a hole's rim at the jump"},
         {6679, "an upright chord 1.5 under the drop where the pass runs within 0.001 of a jump beside a hole"},
+        {6501, "a chord 0.011 under the drop over a mesh, between the stations the touch strings tested"},
+        {6319, "a chord 0.25 long 0.016 under the drop where the flat end's rim crossed edges of a steep flank"},
+        {6388, "a chord 0.125 long 0.032 under the drop where the flat end's rim met a hole's far rim"},
     };
     for (const row& r : rows) {
         const mill_row& mill = kMills[r.seed % std::size(kMills)];
