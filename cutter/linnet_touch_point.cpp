@@ -320,9 +320,9 @@ public:
         if (slope(p.s, g)) return true;
         const double x =
             p.at + std::copysign(std::min(kSlopeShare * tolerance_, 0.125 * std::fabs(toward - p.at)), toward - p.at);
-        station by;
-        if (!drop_along(s, x, by)) return false;
-        if (by.found) g = (static_cast<double>(by.tip[2]) - p.s.tip[2]) / (x - p.at);
+        placed by{{}, x};
+        if (!drop_along(s, x, by.s)) return false;
+        if (by.s.found) g = secant(p, by);
         return true;
     }
 

@@ -288,6 +288,23 @@ template <int nd> candidate nearest_indexed_in(const double* point, const pokarr
     return best;
 }
 
+// The plane search's rule for element e (the i-th place) of a chain: its start vertex, then its
+// nearest point to (px, py) unless that is its end, each taken within the slack of the best so far
+// and unless it is the previous answer.
+void take_xy_element(double px, double py, const double* x, const double* y, const chain_element& e, int i,
+                     const candidate& previous, candidate& best)
+{
+    const double vd = std::hypot(px - x[e.start], py - y[e.start]);
+    if (vd < best.distance + kDistanceSlack && !is_previous(previous, i, 0.0, vd))
+        best = {i, 0.0, x[e.start], y[e.start], 0.0, vd};
+    double d = 0.0, nx = 0.0, ny = 0.0, et = 0.0;
+    measure_element(x, y, e, px, py, d, nx, ny, et);
+    const double end_point[2] = {x[e.end], y[e.end]}, near_point[2] = {nx, ny};
+    const bool at_end = et >= kEndParam && pk_eq_pnt2(near_point, end_point);
+    if (d < best.distance + kDistanceSlack && !at_end && !is_previous(previous, i, et, d))
+        best = {i, et, nx, ny, 0.0, d};
+}
+
 }  // namespace
 
 // The floor is the plane distance from (px, py) as the measures give it at least: for a line, the
@@ -319,15 +336,7 @@ void nearest_on_xy_chain(double px, double py, const double* x, const double* y,
     for (int i = 1; x != nullptr && y != nullptr && i < n;) {
         const chain_element e = chain_element_at(x, y, n, i);
         if (!e.valid) break;
-        const double vd = std::hypot(px - x[e.start], py - y[e.start]);
-        if (vd < best.distance + kDistanceSlack && !is_previous(previous, i, 0.0, vd))
-            best = {i, 0.0, x[e.start], y[e.start], 0.0, vd};
-        double d = 0.0, nx = 0.0, ny = 0.0, et = 0.0;
-        measure_element(x, y, e, px, py, d, nx, ny, et);
-        const double end_point[2] = {x[e.end], y[e.end]}, near_point[2] = {nx, ny};
-        const bool at_end = et >= kEndParam && pk_eq_pnt2(near_point, end_point);
-        if (d < best.distance + kDistanceSlack && !at_end && !is_previous(previous, i, et, d))
-            best = {i, et, nx, ny, 0.0, d};
+        take_xy_element(px, py, x, y, e, i, previous, best);
         i = e.next;
     }
     nearest_x = best.x;
@@ -340,22 +349,16 @@ void nearest_on_xy_chain(double px, double py, const double* x, const double* y,
 
 bool xy_chain_nearer(double px, double py, const double* x, const double* y, int n, double reach)
 {
-    double best = kNoDistance;
-    bool found = false;
+    const candidate none;
+    candidate best;
     for (int i = 1; x != nullptr && y != nullptr && i < n;) {
         const chain_element e = chain_element_at(x, y, n, i);
         if (!e.valid) break;
+        if (!chain_element_beyond(x, y, e, px, py, reach + kDistanceSlack))
+            take_xy_element(px, py, x, y, e, i, none, best);
         i = e.next;
-        if (chain_element_beyond(x, y, e, px, py, reach + kDistanceSlack)) continue;
-        const double vd = std::hypot(px - x[e.start], py - y[e.start]);
-        if (vd < best + kDistanceSlack) best = vd, found = true;
-        double d = 0.0, nx = 0.0, ny = 0.0, et = 0.0;
-        measure_element(x, y, e, px, py, d, nx, ny, et);
-        const double end_point[2] = {x[e.end], y[e.end]}, near_point[2] = {nx, ny};
-        const bool at_end = et >= kEndParam && pk_eq_pnt2(near_point, end_point);
-        if (d < best + kDistanceSlack && !at_end) best = d, found = true;
     }
-    return found && best < reach;
+    return best.k > 0 && best.distance < reach;
 }
 
 void pokarr_nearest_pnt(int dimension, const double* point, const pokarr& array, int& k, double& t, double* nearest,

@@ -34,6 +34,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 #include <utility>
@@ -376,10 +377,18 @@ void list_live_lanes(stage_run& s)
     }
 }
 
-// Calls `look` for every lane of the table in order that may have live status `status` (every
-// live lane for 0): the lanes listed, then those appended since.
+// The status asked of each_live_lane for every live lane, whatever its status.
+constexpr int kEveryLiveLane = std::numeric_limits<int>::min();
+
+// Calls `look` for every lane of the table in order that may have status `status`: for a live
+// status (or kEveryLiveLane) the lanes listed, then those appended since; for any other the whole
+// table, as the lists hold live lanes only.
 template <typename Look> void each_live_lane(stage_run& s, int status, Look look)
 {
+    if (status != kEveryLiveLane && status <= 0) {
+        for (int n = 1; n <= lane_table_block.count; ++n) look(n);
+        return;
+    }
     list_live_lanes(s);
     const std::vector<int>* listed = &s.live;
     static const std::vector<int> none;
@@ -410,7 +419,7 @@ std::vector<int> alternative_parents(stage_run& s, int first)
     each_live_lane(s, lt.status[p], [&](int n) {
         if (n != p && n != first && lt.status[n] == lt.status[p] && lt.group[n] == 0 && parent_of(n) != first) add(n);
     });
-    each_live_lane(s, 0, [&](int n) {
+    each_live_lane(s, kEveryLiveLane, [&](int n) {
         const int q = parent_of(n);
         if (lt.status[n] > 0 && n != first && valid(q) && parent_of(q) == p && lt.group[q] == 0 && q != first) add(n);
     });
