@@ -125,11 +125,13 @@ private:
     static constexpr std::size_t kWaitingReserve = 256;
 
     // The heap's storage, kept from one search to the next (a search runs to its end before the
-    // next starts): a drop runs for every sample of every pass, and a heap of its own each time
-    // cost an allocation of a few kilobytes per drop.
+    // next starts, and the host calls the module from one thread): a drop runs for every sample of
+    // every pass, and a heap of its own each time cost an allocation of a few kilobytes per drop.
+    // A plain static, not thread-local storage: the module is loaded at run time, and the leak
+    // checker's scan of such a module's thread-local block crashed at exit on some layouts.
     static std::vector<item>& kept_heap()
     {
-        thread_local std::vector<item> heap;
+        static std::vector<item> heap;
         if (heap.capacity() < kWaitingReserve) heap.reserve(kWaitingReserve);
         return heap;
     }
