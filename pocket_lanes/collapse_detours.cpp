@@ -4,6 +4,7 @@
 
 #include "pocket/lane_table.hpp"
 #include "pocket_arrays/chain_elements.hpp"
+#include "pocket_arrays/elem_lane_crossings.hpp"
 #include "pocket_arrays/loop_inside.hpp"
 #include "pocket_arrays/nearest_points.hpp"
 #include "pocket_arrays/pk_element.hpp"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -56,6 +58,8 @@ struct attachment {
     // The entry where the detour's way out ends (out along it from `vertex` and back the same
     // way), -1 when the detour is gone round whole.
     int run_end = -1;
+    // Whether the way out comes back by the line from its end to `vertex` (off_stretches).
+    bool chord_back = false;
     int element = 0;
     double t = 0.0;
     double point[3] = {0.0, 0.0, 0.0};
@@ -253,11 +257,19 @@ bool near_candidates(const pokarr& path, const std::vector<const boxed_chain_ele
     return false;
 }
 
+// A stretch of a detour off the path: from the entry where it leaves the path round to the one
+// where it comes back, gone out along and back by the line between them (`chord`) or the same way.
+struct off_stretch {
+    int from = 0, to = 0;
+    bool chord = false;
+};
+
 // The room of the run search, kept from one detour to the next.
 struct run_scratch {
     std::vector<chain_element> elements;
     std::vector<double> length, along;  // along: the element's length when it lies along the path
     std::vector<double> start_angle, sweep;
+    std::vector<off_stretch> stretches;
 };
 
 // The longest run of elements with a length in `along`, round past the loop's end (a run starts
@@ -281,48 +293,31 @@ double longest_run(const std::vector<double>& along, std::size_t& first, std::si
     return longest;
 }
 
-// Where a detour runs along the path for part of its way round (a horn's end cut out of the next
-// offset is bounded by the source on one side), going round it whole cuts that part of the path a
-// second time. When its longest run along the path is longer than the rest of it, the detour goes
-// out along the rest and back the same way instead: the same moves are cut, the shorter part
-// twice rather than the longer. The way out: from the entry where that run ends (`vertex`) round
-// to the one where it starts (`run_end`); none (-1) when going round is shorter. An element lies
-// along the path when its ends and its middle lie within the working tolerance of the candidate
-// elements; the middles are asked about only when the runs between vertices on the path could be
-// long enough.
-void run_off_path(const pokarr& loop, const pokarr& path, const std::vector<const boxed_chain_element*>& candidates,
-                  run_scratch& r, int& vertex, int& run_end)
+// The lengths of the loop's elements (r.length), and in r.along those of the elements that lie
+// along the path, 0 for the others: an element lies along it when its ends and its middle lie
+// within the working tolerance of the candidate elements. The middles are asked about only for
+// elements whose ends lie on it. Answers the loop's length.
+double along_path(const pokarr& loop, const pokarr& path, const std::vector<const boxed_chain_element*>& candidates,
+                  run_scratch& r)
 {
-    vertex = run_end = -1;
     const double on_path = pocket_work_block.working_tolerance;
     chain_elements_of(loop.x, loop.y, loop.count, r.elements);
     const std::size_t n = r.elements.size();
-    if (n < 2) return;
     r.length.assign(n, 0.0), r.start_angle.assign(n, 0.0), r.sweep.assign(n, 0.0);
     double total = 0.0;
     for (std::size_t k = 0; k < n; ++k) {
         r.length[k] = element_length(loop, r.elements[k], r.start_angle[k], r.sweep[k]);
         total += r.length[k];
     }
-    // The vertices one by one (the loop is closed: element k starts where element k - 1 ends): a
-    // vertex off the path takes both its elements off, and once the elements left could not make up
-    // half the loop, no run along the path can be the longer part.
+    // The loop is closed: element k starts where element k - 1 ends, and a vertex off the path
+    // takes both its elements off.
     r.along = r.length;
-    double possible = total;
-    const auto take_off = [&r, &possible](std::size_t k) {
-        possible -= r.along[k];
-        r.along[k] = 0.0;
-    };
     for (std::size_t k = 0; k < n; ++k) {
         const chain_element& e = r.elements[k];
         if (near_candidates(path, candidates, loop.x[e.start], loop.y[e.start], on_path)) continue;
-        take_off((k + n - 1) % n);
-        take_off(k);
-        if (!(0.5 * total < possible)) return;
+        r.along[(k + n - 1) % n] = 0.0;
+        r.along[k] = 0.0;
     }
-    std::size_t first = 0, last = 0;
-    const double bound = longest_run(r.along, first, last);
-    if (!(total - bound < bound)) return;
     for (std::size_t k = 0; k < n; ++k) {
         if (r.along[k] <= 0.0) continue;
         const chain_element& e = r.elements[k];
@@ -333,34 +328,132 @@ void run_off_path(const pokarr& loop, const pokarr& path, const std::vector<cons
         }
         if (!near_candidates(path, candidates, mx, my, on_path)) r.along[k] = 0.0;
     }
+    return total;
+}
+
+// Where a detour runs along the path for part of its way round (a horn's end cut out of the next
+// offset is bounded by the source on one side), going round it whole cuts that part of the path a
+// second time. When its longest run along the path is longer than the rest of it, the detour goes
+// out along the rest and back the same way instead: the same moves are cut, the shorter part
+// twice rather than the longer. The way out: from the entry where that run ends (`vertex`) round
+// to the one where it starts (`run_end`); none (-1) when going round is shorter. Answers the
+// length the detour's cut adds to the path either way.
+double run_off_path(const run_scratch& r, double total, int& vertex, int& run_end)
+{
+    vertex = run_end = -1;
+    if (r.elements.size() < 2) return total;
+    std::size_t first = 0, last = 0;
     // A detour along the path all the way round is gone round as it is.
     const double longest = longest_run(r.along, first, last);
-    if (!(total - longest < longest) || !(longest < total)) return;
+    if (!(total - longest < longest) || !(longest < total)) return total;
     vertex = r.elements[last].end;
     run_end = r.elements[first].start;
+    return 2.0 * (total - longest);
+}
+
+// Whether the line from (sx, sy) to (ex, ey), two vertices of the loop, runs inside it: it
+// crosses no element of the loop away from its ends, and its middle lies inside. The region a
+// detour encloses is cleared by the tool going round it; a move across it cannot gouge.
+constexpr int kChordCrossingRoom = 8;
+
+bool chord_inside(const pokarr& loop, double sx, double sy, double ex, double ey)
+{
+    double xs[kChordCrossingRoom], ys[kChordCrossingRoom];
+    int crossings = 0;
+    elem_lane_crossings(kElementLine, sx, sy, ex, ey, 0.0, 0.0, 0.0, 0.0, loop.x, loop.y, loop.count,
+                        kChordCrossingRoom, xs, ys, crossings);
+    const double on_loop = pocket_work_block.working_tolerance;
+    for (int k = 0; k < crossings; ++k)
+        if (std::hypot(xs[k] - sx, ys[k] - sy) > on_loop && std::hypot(xs[k] - ex, ys[k] - ey) > on_loop) return false;
+    int where = kLoopOutside, status = 0;
+    pnt_in_pokarr(0.5 * (sx + ex), 0.5 * (sy + ey), loop, where, status);
+    return status == 0 && where == kLoopInside;
+}
+
+// The detour cut as its stretches off the path, each out from the path and back, the stretches
+// along the path left to the path's own cut: each comes back by the line between its ends where
+// that is shorter and runs inside the detour, else the same way. Answers the length this adds to
+// the path (infinite when no element lies along the path, or every element does).
+double off_stretches(const pokarr& loop, const run_scratch& r, std::vector<off_stretch>& stretches)
+{
+    stretches.clear();
+    const std::vector<double>& along = r.along;
+    const std::size_t n = along.size();
+    const auto is_along = [&along](std::size_t k) { return along[k] > 0.0; };
+    if (std::all_of(along.begin(), along.end(), [](double a) { return a > 0.0; }) ||
+        std::none_of(along.begin(), along.end(), [](double a) { return a > 0.0; }))
+        return std::numeric_limits<double>::infinity();
+    double added = 0.0;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (is_along(k) || !is_along((k + n - 1) % n)) continue;
+        double out = 0.0;
+        std::size_t last = k;
+        for (std::size_t m = k; !is_along(m); m = (m + 1) % n) out += r.length[m], last = m;
+        const chain_element &first_element = r.elements[k], &last_element = r.elements[last];
+        const double sx = loop.x[first_element.start], sy = loop.y[first_element.start];
+        const double ex = loop.x[last_element.end], ey = loop.y[last_element.end];
+        const double chord = std::hypot(ex - sx, ey - sy);
+        off_stretch s{first_element.start, last_element.end, false};
+        s.chord = chord < out && chord_inside(loop, ex, ey, sx, sy);
+        added += out + (s.chord ? chord : out);
+        stretches.push_back(s);
+    }
+    return added;
+}
+
+// Appends a join for each stretch off the path, where it leaves the path; none, answering false,
+// when one of them finds no element of the path within the working tolerance.
+bool stretch_joins(const pokarr& loop, const pokarr& path, const std::vector<const boxed_chain_element*>& candidates,
+                   const std::vector<off_stretch>& stretches, int lane, std::vector<attachment>& joins)
+{
+    const double on_path = pocket_work_block.working_tolerance;
+    const std::size_t before = joins.size();
+    for (const off_stretch& s : stretches) {
+        attachment at = nearest_within(path, candidates, loop.x[s.from], loop.y[s.from], on_path);
+        if (at.element == 0) {
+            joins.resize(before);
+            return false;
+        }
+        at.vertex = s.from, at.run_end = s.to, at.chord_back = s.chord, at.lane = lane;
+        joins.push_back(at);
+    }
+    return true;
 }
 
 // Where the detour joins the path: the start of its way out when it has one, else its first
-// vertex on the path (or nearest to it).
-attachment joining(const pokarr& loop, const pokarr& path, const std::vector<const boxed_chain_element*>& candidates,
-                   run_scratch& scratch)
+// vertex on the path (or nearest to it); or, where that cuts less, one join for each of its
+// stretches off the path (off_stretches), appended to `joins` as well.
+void joining(const pokarr& loop, const pokarr& path, const std::vector<const boxed_chain_element*>& candidates,
+             run_scratch& scratch, int lane, std::vector<attachment>& joins)
 {
     int vertex = -1, run_end = -1;
-    if (!candidates.empty()) run_off_path(loop, path, candidates, scratch, vertex, run_end);
-    if (vertex < 0) return first_joining_vertex(loop, path, candidates);
-    const double on_path = pocket_work_block.working_tolerance;
-    attachment at = nearest_within(path, candidates, loop.x[vertex], loop.y[vertex], on_path);
-    at.vertex = vertex;
-    at.run_end = run_end;
-    return at;
+    if (!candidates.empty()) {
+        const double total = along_path(loop, path, candidates, scratch);
+        const double whole = run_off_path(scratch, total, vertex, run_end);
+        if (off_stretches(loop, scratch, scratch.stretches) < whole &&
+            stretch_joins(loop, path, candidates, scratch.stretches, lane, joins))
+            return;
+    }
+    attachment at;
+    if (vertex < 0) {
+        at = first_joining_vertex(loop, path, candidates);
+    } else {
+        const double on_path = pocket_work_block.working_tolerance;
+        at = nearest_within(path, candidates, loop.x[vertex], loop.y[vertex], on_path);
+        at.vertex = vertex;
+        at.run_end = run_end;
+    }
+    at.lane = lane;
+    if (at.vertex >= 0) joins.push_back(at);
 }
 
 // A detour lane shares a point with its source where the horn it fills ends: its first vertex
 // within the working tolerance of the path joins there; else its vertex nearest to the path. The
 // path's elements clearly apart from every vertex are left out once, before the vertices are
 // tried one by one.
-attachment attach(const pokarr& loop, const pokarr& path, const path_elements& elements,
-                  std::vector<const boxed_chain_element*>& candidates, run_scratch& scratch)
+void attach(const pokarr& loop, const pokarr& path, const path_elements& elements,
+            std::vector<const boxed_chain_element*>& candidates, run_scratch& scratch, int lane,
+            std::vector<attachment>& joins)
 {
     const double on_path = pocket_work_block.working_tolerance;
     double box[4];
@@ -369,7 +462,8 @@ attachment attach(const pokarr& loop, const pokarr& path, const path_elements& e
     if (elements.by_left.empty()) {
         for (const boxed_chain_element& b : elements.boxed)
             if (!clearly_apart(b, box, on_path)) candidates.push_back(&b);
-        return joining(loop, path, candidates, scratch);
+        joining(loop, path, candidates, scratch, lane, joins);
+        return;
     }
     // An element whose left side lies beyond these bounds is apart from the box by its own box
     // (the bounds hold the margin of clearly_apart twice over, against rounding at the edge).
@@ -383,7 +477,7 @@ attachment attach(const pokarr& loop, const pokarr& path, const path_elements& e
     }
     // In the path's order, which decides between equally near elements.
     std::sort(candidates.begin(), candidates.end());
-    return joining(loop, path, candidates, scratch);
+    joining(loop, path, candidates, scratch, lane, joins);
 }
 
 // Appends the loop's entries after v up to entry `to` (round past the loop's end when `to` comes
@@ -414,8 +508,12 @@ void add_detour(const pokarr& loop, const attachment& at, const chain_element& e
         if (status == 0) add_point(loop.x[v], loop.y[v], run, status);
         if (status == 0) append_round(loop, v, at.run_end, run, status);
         if (status == 0) pokarr_append(run.count - 1, run, 1, out, status);
-        if (status == 0) pokarr_reverse(run);
-        if (status == 0) pokarr_append(run.count - 1, run, 1, out, status);
+        if (status == 0 && at.chord_back) {
+            add_point(loop.x[v], loop.y[v], out, status);
+        } else {
+            if (status == 0) pokarr_reverse(run);
+            if (status == 0) pokarr_append(run.count - 1, run, 1, out, status);
+        }
     }
     if (status == 0) add_point(at.point[0], at.point[1], out, status);
 }
@@ -545,9 +643,7 @@ void collapse_detours_cut(int lane, pokarr& path, int& status)
         }
         if (loop.count < 4) continue;
         if (loop_direction(loop) == direction) pokarr_reverse(loop);
-        attachment at = attach(loop, path, room.elements, room.candidates, room.runs);
-        at.lane = static_cast<int>(room.used) - 1;
-        if (at.vertex >= 0) room.joins.push_back(at);
+        attach(loop, path, room.elements, room.candidates, room.runs, static_cast<int>(room.used) - 1, room.joins);
     }
     if (room.joins.empty()) return;
     // In the path's order; joins at one point keep the order of their lanes.

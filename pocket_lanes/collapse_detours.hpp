@@ -42,6 +42,9 @@ void collapse_detours_clear();
 // lane the other way round from the path (so that the cut still encloses the path's region, less
 // the detour's) and back. A detour whose longest run along the path is longer than the rest of it
 // is not gone round whole (that would cut the run a second time): the cut goes out along the rest
-// from where the run ends and back the same way. Status 0, or 11 when a lane cannot be read or an
-// append fails.
+// from where the run ends and back the same way. Where that cuts less, a detour is cut as its
+// stretches off the path alone (the path cuts the rest): each out from where it leaves the path
+// and back by the line between its ends where that is shorter and runs inside the detour (a horn
+// end capping a slot of the path comes back across the slot's mouth), else the same way. Status
+// 0, or 11 when a lane cannot be read or an append fails.
 void collapse_detours_cut(int lane, pokarr& path, int& status);

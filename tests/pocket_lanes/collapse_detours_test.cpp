@@ -101,30 +101,68 @@ TEST_F(CollapseDetours, EachGoesInOnceWhereItMeetsThePathInThePathsOrder)
     }
 }
 
+// A path and a detour of it, with what the detour adds to the path's length and area.
+struct along_row {
+    const char* name;
+    contour path;
+    double path_length, path_area;
+    contour detour;
+    double added, area_change;
+};
+
 // A detour along the path for part of its way round goes out along the rest and back when the rest
-// is the shorter, else round whole. The path: a 10 x 10 square dipping in a V from (3, 0) to (7, 0).
+// is the shorter, else round whole. A detour whose stretches off the path cut less on their own is
+// cut as those stretches alone, each out from the path and back by the line between its ends where
+// that runs inside the detour, else the same way. The paths: a 10 x 10 square dipping in a V from
+// (3, 0) to (7, 0), and one dipping in a slot 1 wide and 2 deep from (3, 0) to (4, 0).
 TEST_F(CollapseDetours, AlongThePathOnlyTheShorterPartIsCutTwice)
 {
-    const contour path{{0, 0}, {3, 0}, {5, -2}, {7, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
-    const double path_length = 36.0 + 4.0 * std::sqrt(2.0), path_area = 104.0;
+    const contour v_path{{0, 0}, {3, 0}, {5, -2}, {7, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+    const double v_length = 36.0 + 4.0 * std::sqrt(2.0), v_area = 104.0;
+    const contour slot{{0, 0}, {3, 0}, {3, -2}, {4, -2}, {4, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
     contour arc_across{{3, 0}};  // round (5, 6) to (7, 0), across the V above its tip
     push_arc(arc_across, std::sqrt(40.0), 1.0, 5, 6, 7, 0);
     arc_across.insert(arc_across.end(), {{5, -2}, {3, 0}});
     const double arc_length = std::sqrt(40.0) * 2.0 * std::atan(1.0 / 3.0);
-    // Each row: the detour, and what it adds to the path's length and area.
-    const struct row {
-        const char* name;
-        contour detour;
-        double added, area_change;
-    } rows[]{
-        {"the V's chord: out and back along it", {{3, 0}, {7, 0}, {5, -2}, {3, 0}}, 8.0, 0.0},
-        {"an arc across the V: out and back along the arc", arc_across, 2.0 * arc_length, 0.0},
+    // The slot capped by a peak 1 high: the cap's chord is the slot's mouth, 1 long.
+    const double cap = 2.0 * std::sqrt(1.25), kink = 2.0 * std::sqrt(0.29);
+    const double m_cap = 2.0 * (std::hypot(0.2, 1.0) + std::hypot(0.3, 1.5));
+    const along_row rows[]{
+        {"the V's chord: out and back along it", v_path, v_length, v_area, {{3, 0}, {7, 0}, {5, -2}, {3, 0}}, 8.0, 0.0},
+        {"an arc across the V: out and back along the arc", v_path, v_length, v_area, arc_across, 2.0 * arc_length,
+         0.0},
         {"a notch on the top, along it for 2 only: round it whole",
+         v_path,
+         v_length,
+         v_area,
          {{4, 10}, {6, 10}, {5, 9}, {4, 10}},
          2.0 + 2.0 * std::sqrt(2.0),
          -1.0},
+        {"a cap over the slot: out along the cap, back across the mouth",
+         slot,
+         44.0,
+         102.0,
+         {{3, 0}, {3.5, 1}, {4, 0}, {4, -2}, {3, -2}, {3, 0}},
+         cap + 1.0,
+         -0.5},
+        {"the cap and a kink up from the slot's floor: the cap back across, the kink the same way",
+         slot,
+         44.0,
+         102.0,
+         {{3, 0}, {3.5, 1}, {4, 0}, {4, -2}, {3.5, -1.8}, {3, -2}, {3, 0}},
+         cap + 1.0 + 2.0 * kink,
+         -0.5},
+        {"an M dipping into the slot, the mouth outside it: round it whole",
+         slot,
+         44.0,
+         102.0,
+         {{3, 0}, {3.2, 1}, {3.5, -0.5}, {3.8, 1}, {4, 0}, {4, -2}, {3, -2}, {3, 0}},
+         5.0 + m_cap,
+         -2.35},
     };
-    for (const row& r : rows) {
+    for (const along_row& r : rows) {
+        const contour& path = r.path;
+        const double path_length = r.path_length, path_area = r.path_area;
         to_load_state();
         add(1, 0, kContourPart, path);
         add(0, 1, kContourCollapse, r.detour);
