@@ -261,6 +261,7 @@ bool near_candidates(const pokarr& path, const std::vector<const boxed_chain_ele
 // where it comes back, gone out along and back by the line between them (`chord`) or the same way.
 struct off_stretch {
     int from = 0, to = 0;
+    double out = 0.0, line = 0.0;  // the stretch's length and the line's
     bool chord = false;
 };
 
@@ -373,30 +374,34 @@ bool chord_inside(const pokarr& loop, double sx, double sy, double ex, double ey
 // The detour cut as its stretches off the path, each out from the path and back, the stretches
 // along the path left to the path's own cut: each comes back by the line between its ends where
 // that is shorter and runs inside the detour, else the same way. Answers the length this adds to
-// the path (infinite when no element lies along the path, or every element does).
-double off_stretches(const pokarr& loop, const run_scratch& r, std::vector<off_stretch>& stretches)
+// the path; infinite when no element lies along the path, or every element does, or when it could
+// not come below `limit` even with every line taken (then no line is asked whether it runs inside).
+double off_stretches(const pokarr& loop, const run_scratch& r, double limit, std::vector<off_stretch>& stretches)
 {
     stretches.clear();
     const std::vector<double>& along = r.along;
     const std::size_t n = along.size();
     const auto is_along = [&along](std::size_t k) { return along[k] > 0.0; };
+    constexpr double kNone = std::numeric_limits<double>::infinity();
     if (std::all_of(along.begin(), along.end(), [](double a) { return a > 0.0; }) ||
         std::none_of(along.begin(), along.end(), [](double a) { return a > 0.0; }))
-        return std::numeric_limits<double>::infinity();
-    double added = 0.0;
+        return kNone;
+    double bound = 0.0;
     for (std::size_t k = 0; k < n; ++k) {
         if (is_along(k) || !is_along((k + n - 1) % n)) continue;
-        double out = 0.0;
+        off_stretch s{r.elements[k].start, 0, 0.0, 0.0, false};
         std::size_t last = k;
-        for (std::size_t m = k; !is_along(m); m = (m + 1) % n) out += r.length[m], last = m;
-        const chain_element &first_element = r.elements[k], &last_element = r.elements[last];
-        const double sx = loop.x[first_element.start], sy = loop.y[first_element.start];
-        const double ex = loop.x[last_element.end], ey = loop.y[last_element.end];
-        const double chord = std::hypot(ex - sx, ey - sy);
-        off_stretch s{first_element.start, last_element.end, false};
-        s.chord = chord < out && chord_inside(loop, ex, ey, sx, sy);
-        added += out + (s.chord ? chord : out);
+        for (std::size_t m = k; !is_along(m); m = (m + 1) % n) s.out += r.length[m], last = m;
+        s.to = r.elements[last].end;
+        s.line = std::hypot(loop.x[s.to] - loop.x[s.from], loop.y[s.to] - loop.y[s.from]);
+        bound += s.out + std::min(s.out, s.line);
         stretches.push_back(s);
+    }
+    if (!(bound < limit)) return kNone;
+    double added = 0.0;
+    for (off_stretch& s : stretches) {
+        s.chord = s.line < s.out && chord_inside(loop, loop.x[s.to], loop.y[s.to], loop.x[s.from], loop.y[s.from]);
+        added += s.out + (s.chord ? s.line : s.out);
     }
     return added;
 }
@@ -430,7 +435,7 @@ void joining(const pokarr& loop, const pokarr& path, const std::vector<const box
     if (!candidates.empty()) {
         const double total = along_path(loop, path, candidates, scratch);
         const double whole = run_off_path(scratch, total, vertex, run_end);
-        if (off_stretches(loop, scratch, scratch.stretches) < whole &&
+        if (off_stretches(loop, scratch, whole, scratch.stretches) < whole &&
             stretch_joins(loop, path, candidates, scratch.stretches, lane, joins))
             return;
     }
