@@ -86,6 +86,15 @@ void make_blocks(chord_loop& out)
         }
 }
 
+// The centre of the loop's box and the largest distance of a point from it.
+void make_disc(chord_loop& out)
+{
+    out.centre[0] = 0.5 * (out.box[0] + out.box[2]), out.centre[1] = 0.5 * (out.box[1] + out.box[3]);
+    out.radius = 0.0;
+    for (std::size_t i = 0; i < out.x.size(); ++i)
+        out.radius = std::max(out.radius, std::hypot(out.x[i] - out.centre[0], out.y[i] - out.centre[1]));
+}
+
 }  // namespace
 
 void chord_loop_make(const pokarr& loop, double chord, chord_loop& out)
@@ -100,6 +109,7 @@ void chord_loop_make(const pokarr& loop, double chord, chord_loop& out)
         i += kArcRecordEntries - 1;
     }
     make_blocks(out);
+    make_disc(out);
 }
 
 bool chord_boxes_apart(const double* a, const double* b, double margin)
@@ -154,6 +164,18 @@ bool boxes_apart_across(const double* a, const double* b, double limit)
     return gx * gx + gy * gy > reach * reach;
 }
 
+// Whether the chord from (ax, ay) to (bx, by) lies farther than `limit` from every chord of the
+// loop: farther than the limit and the loop's radius from its centre. The limit is widened far
+// beyond the rounding of the distances, as across a corner.
+bool chord_apart_from_disc(double ax, double ay, double bx, double by, const chord_loop& loop, double limit)
+{
+    constexpr double kRoundingReach = 1.0e-9;
+    const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+    const double px = loop.centre[0] - ax, py = loop.centre[1] - ay;
+    const double t = length2 > 0.0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(px - t * dx, py - t * dy) > loop.radius + limit + kRoundingReach;
+}
+
 }  // namespace
 
 bool chord_loops_nearer(double limit, const chord_loop& a, const chord_loop& b)
@@ -169,7 +191,9 @@ bool chord_loops_nearer(double limit, const chord_loop& a, const chord_loop& b)
         }
         const double s[4] = {std::min(a.x[i], a.x[i + 1]), std::min(a.y[i], a.y[i + 1]), std::max(a.x[i], a.x[i + 1]),
                              std::max(a.y[i], a.y[i + 1])};
-        if (chord_boxes_apart(s, b.box, limit)) continue;
+        if (chord_boxes_apart(s, b.box, limit) ||
+            chord_apart_from_disc(a.x[i], a.y[i], a.x[i + 1], a.y[i + 1], b, limit))
+            continue;
         for (std::size_t k = 0; k + 1 < b.x.size(); ++k) {
             if (k % kChordBlock == 0 && k / kChordBlock < b.blocks.size() &&
                 chord_boxes_apart(s, b.blocks[k / kChordBlock].data(), limit)) {

@@ -14,11 +14,15 @@ inline constexpr std::size_t kChordBlock = 32;
 
 // A loop's vertices, each arc between them sampled into chords that keep within the chord
 // tolerance of it; box holds every point (x min, y min, x max, y max), blocks the box of each run
-// of kChordBlock chords in turn, so that a search passes by a run at once.
+// of kChordBlock chords in turn, so that a search passes by a run at once; every point lies within
+// `radius` of the box's centre (a chord of the other loop that far from the centre, and the limit
+// more, meets none of this loop's: a round island passes by the chords of a hole beside it).
 struct chord_loop {
     std::vector<double> x, y;
     double box[4] = {1e300, 1e300, -1e300, -1e300};
     std::vector<std::array<double, 4>> blocks;
+    double centre[2] = {0.0, 0.0};
+    double radius = 0.0;
 };
 
 // The loop sampled at the chord tolerance: each arc by arc_points (loop_inside.hpp), in parts

@@ -1,12 +1,13 @@
 // Loops sampled into chords and their least distance: apart, crossing where no vertex of either
 // comes near the other, out of reach, and large arcs sampled within the chord tolerance; the test
-// of a limit answers as the distance does.
+// of a limit answers as the distance does, in the named cases and over seeded random pairs.
 #include "pocket_lanes/lane_test_support.hpp"
 
 #include "pocket_arrays/chord_loop.hpp"
 #include "pocket_arrays/nearest_points.hpp"
 
 #include <cmath>
+#include <random>
 #include <string>
 
 namespace {
@@ -65,6 +66,50 @@ TEST_F(LaneTest, ChordLoopDistanceCountsCrossingsAndKeepsWithinTheChords)
             EXPECT_EQ(chord_loops_nearer(limit, ca, cb), chord_loop_distance(limit, ca, cb) < limit)
                 << r.name << ", limit " << limit;
             EXPECT_EQ(chord_loops_nearer(limit, cb, ca), found < limit) << r.name << ", limit " << limit;
+        }
+        pokarr_free(a);
+        pokarr_free(b);
+    }
+}
+
+// The test of a limit against the plain measure over seeded random pairs: a wavy loop of lines
+// with an arc (a hole) and a round or a wavy loop beside it (an island), at limits about their
+// distance, so that the chords passed by through the loop's box and its radius from the centre
+// never hold a pair the measure finds nearer.
+TEST_F(LaneTest, ChordLoopsNearerAnswersAsTheDistanceOverRandomPairs)
+{
+    constexpr double kChord = 0.000625;
+    constexpr double kPi = 3.14159265358979323846;
+    std::mt19937 rng(20261212u);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    // A loop round (cx, cy) of `corners` corners at radii from r to r (1 + wave), its last stretch
+    // an arc of the circle through its last corner.
+    const auto wavy = [&](double cx, double cy, double r, double wave, int corners) {
+        std::vector<xy> e;
+        for (int k = 0; k < corners; ++k) {
+            const double a = 2.0 * kPi * k / corners, rk = r * (1.0 + wave * unit(rng));
+            e.push_back({cx + rk * std::cos(a), cy + rk * std::sin(a)});
+        }
+        push_arc(e, std::hypot(e.back().x - cx, e.back().y - cy), 1.0, cx, cy, e.front().x, e.front().y);
+        return e;
+    };
+    for (int row = 0; row < 40; ++row) {
+        const double gap = 3.0 * unit(rng), r = 0.5 + 2.0 * unit(rng);
+        const double hx = 20.0 * unit(rng), hy = 10.0 * unit(rng), hr = 3.0 + 6.0 * unit(rng);
+        const double at = 2.0 * kPi * unit(rng), out = hr + r + gap;
+        const std::vector<xy> hole = wavy(hx, hy, hr, 0.2, 40 + row);
+        const std::vector<xy> island = row % 2 == 0 ? round_loop(hx + out * std::cos(at), hy + out * std::sin(at), r)
+                                                    : wavy(hx + out * std::cos(at), hy + out * std::sin(at), r, 0.5, 9);
+        pokarr a = make_from(hole), b = make_from(island);
+        chord_loop ca, cb;
+        chord_loop_make(a, kChord, ca);
+        chord_loop_make(b, kChord, cb);
+        const double found = chord_loop_distance(10.0, ca, cb);
+        for (const double limit : {0.25, 1.0, 2.5, found - 1e-7, found + 1e-7, found}) {
+            if (!(limit > 0.0) || limit > 10.0) continue;
+            const bool nearer = chord_loop_distance(limit, ca, cb) < limit;
+            EXPECT_EQ(chord_loops_nearer(limit, ca, cb), nearer) << "row " << row << ", limit " << limit;
+            EXPECT_EQ(chord_loops_nearer(limit, cb, ca), nearer) << "row " << row << ", limit " << limit;
         }
         pokarr_free(a);
         pokarr_free(b);
