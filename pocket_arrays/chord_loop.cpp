@@ -86,6 +86,16 @@ void make_blocks(chord_loop& out)
         }
 }
 
+// The centre of the loop's box and the largest distance of a point from it.
+void make_disc(chord_loop& out)
+{
+    chord_disc& d = out.disc;
+    d.centre[0] = 0.5 * (out.box[0] + out.box[2]), d.centre[1] = 0.5 * (out.box[1] + out.box[3]);
+    d.radius = 0.0;
+    for (std::size_t i = 0; i < out.x.size(); ++i)
+        d.radius = std::max(d.radius, std::hypot(out.x[i] - d.centre[0], out.y[i] - d.centre[1]));
+}
+
 }  // namespace
 
 void chord_loop_make(const pokarr& loop, double chord, chord_loop& out)
@@ -100,6 +110,7 @@ void chord_loop_make(const pokarr& loop, double chord, chord_loop& out)
         i += kArcRecordEntries - 1;
     }
     make_blocks(out);
+    make_disc(out);
 }
 
 bool chord_boxes_apart(const double* a, const double* b, double margin)
@@ -154,6 +165,18 @@ bool boxes_apart_across(const double* a, const double* b, double limit)
     return gx * gx + gy * gy > reach * reach;
 }
 
+// Whether the chord from (ax, ay) to (bx, by) lies farther than `limit` from every chord of the
+// loop: farther than the limit and the loop's radius from its centre. The limit is widened far
+// beyond the rounding of the distances, as across a corner.
+bool chord_apart_from_disc(double ax, double ay, double bx, double by, const chord_disc& disc, double limit)
+{
+    constexpr double kRoundingReach = 1.0e-9;
+    const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
+    const double px = disc.centre[0] - ax, py = disc.centre[1] - ay;
+    const double t = length2 > 0.0 ? std::clamp((px * dx + py * dy) / length2, 0.0, 1.0) : 0.0;
+    return std::hypot(px - t * dx, py - t * dy) > disc.radius + limit + kRoundingReach;
+}
+
 }  // namespace
 
 bool chord_loops_nearer(double limit, const chord_loop& a, const chord_loop& b)
@@ -169,7 +192,9 @@ bool chord_loops_nearer(double limit, const chord_loop& a, const chord_loop& b)
         }
         const double s[4] = {std::min(a.x[i], a.x[i + 1]), std::min(a.y[i], a.y[i + 1]), std::max(a.x[i], a.x[i + 1]),
                              std::max(a.y[i], a.y[i + 1])};
-        if (chord_boxes_apart(s, b.box, limit)) continue;
+        if (chord_boxes_apart(s, b.box, limit) ||
+            chord_apart_from_disc(a.x[i], a.y[i], a.x[i + 1], a.y[i + 1], b.disc, limit))
+            continue;
         for (std::size_t k = 0; k + 1 < b.x.size(); ++k) {
             if (k % kChordBlock == 0 && k / kChordBlock < b.blocks.size() &&
                 chord_boxes_apart(s, b.blocks[k / kChordBlock].data(), limit)) {
@@ -184,4 +209,60 @@ bool chord_loops_nearer(double limit, const chord_loop& a, const chord_loop& b)
         }
     }
     return false;
+}
+
+namespace {
+
+// Hands `take` every vertex of the loop (radius 0) and every arc's centre with its radius: what
+// chord_loop_make samples lies within them.
+template <typename Take> void each_disc_part(const pokarr& loop, Take take)
+{
+    for (int i = 0; i < loop.count; ++i) {
+        if (!pk_is_marker(loop.x[i])) {
+            take(loop.x[i], loop.y[i], 0.0);
+            continue;
+        }
+        if (i + 3 >= loop.count) return;
+        take(loop.x[i + 2], loop.y[i + 2], std::fabs(loop.x[i + 1]));
+        take(loop.x[i + 3], loop.y[i + 3], 0.0);
+        i += kArcRecordEntries - 1;
+    }
+}
+
+}  // namespace
+
+chord_disc chord_disc_of(const pokarr& loop)
+{
+    // The box of the vertices and the arcs' circles, and the farthest of them from its centre.
+    constexpr double kRoundingShare = 1.0e-9;
+    double box[4] = {1e300, 1e300, -1e300, -1e300};
+    each_disc_part(loop, [&box](double x, double y, double r) {
+        box[0] = std::min(box[0], x - r), box[1] = std::min(box[1], y - r);
+        box[2] = std::max(box[2], x + r), box[3] = std::max(box[3], y + r);
+    });
+    chord_disc d;
+    if (!(box[0] <= box[2] && box[1] <= box[3])) return d;
+    d.centre[0] = 0.5 * (box[0] + box[2]), d.centre[1] = 0.5 * (box[1] + box[3]);
+    double scale = 1.0;
+    each_disc_part(loop, [&](double x, double y, double r) {
+        d.radius = std::max(d.radius, std::hypot(x - d.centre[0], y - d.centre[1]) + r);
+        scale = std::max({scale, std::fabs(x) + r, std::fabs(y) + r});
+    });
+    d.radius += kRoundingShare * scale;
+    return d;
+}
+
+bool chord_loop_apart_from_disc(const chord_loop& loop, const chord_disc& disc, double limit)
+{
+    const double r = disc.radius;
+    const double disc_box[4] = {disc.centre[0] - r, disc.centre[1] - r, disc.centre[0] + r, disc.centre[1] + r};
+    for (std::size_t i = 0; i + 1 < loop.x.size(); ++i) {
+        if (i % kChordBlock == 0 && i / kChordBlock < loop.blocks.size() &&
+            chord_boxes_apart(loop.blocks[i / kChordBlock].data(), disc_box, limit)) {
+            i += kChordBlock - 1;
+            continue;
+        }
+        if (!chord_apart_from_disc(loop.x[i], loop.y[i], loop.x[i + 1], loop.y[i + 1], disc, limit)) return false;
+    }
+    return true;
 }

@@ -14,12 +14,28 @@ inline constexpr std::size_t kChordBlock = 32;
 
 // A loop's vertices, each arc between them sampled into chords that keep within the chord
 // tolerance of it; box holds every point (x min, y min, x max, y max), blocks the box of each run
-// of kChordBlock chords in turn, so that a search passes by a run at once.
+// of kChordBlock chords in turn, so that a search passes by a run at once; every point lies in
+// `disc`, about the box's centre (a chord of the other loop farther than the limit from the disc
+// meets none of this loop's: a round island passes by the chords of a hole beside it).
+struct chord_disc {
+    double centre[2] = {0.0, 0.0};
+    double radius = 0.0;
+};
 struct chord_loop {
     std::vector<double> x, y;
     double box[4] = {1e300, 1e300, -1e300, -1e300};
     std::vector<std::array<double, 4>> blocks;
+    chord_disc disc;
 };
+
+// A disc that holds every point chord_loop_make can give of the loop, at any chord tolerance: its
+// vertices, and each arc's circle (grown far beyond the rounding of the points worked out along
+// it). Found without the sampling.
+chord_disc chord_disc_of(const pokarr& loop);
+
+// Whether every chord of the loop lies farther than `limit` from the disc: chord_loops_nearer(limit,
+// loop, other) is then false for any loop `other` within the disc.
+bool chord_loop_apart_from_disc(const chord_loop& loop, const chord_disc& disc, double limit);
 
 // The loop sampled at the chord tolerance: each arc by arc_points (loop_inside.hpp), in parts
 // where it needs more chords than one sampling gives, so that no chord leaves the tolerance.

@@ -183,6 +183,18 @@ bool crosses_ray(double px, double py, double ax, double ay, double bx, double b
     return ax + (py - ay) / (by - ay) * (bx - ax) > px;
 }
 
+// Whether (x, y) lies off the circle about (cx, cy) of radius r > 0 by more than `margin`, as the
+// distance from the centre would tell, told by the squares where they are clear of the limits by
+// far more than the rounding of either form (inside only where the inner limit is not a small
+// share of r, whose rounding the difference from r would then carry); false where they are not.
+bool clear_of_circle(double x, double y, double cx, double cy, double r, double margin)
+{
+    const double dx = x - cx, dy = y - cy, d2 = dx * dx + dy * dy;
+    const double outer = r + margin, inner = r - margin;
+    return d2 > outer * outer * (1.0 + kSquareMargin) ||
+           (inner > 0.5 * r && d2 < inner * inner * (1.0 - kSquareMargin));
+}
+
 // Whether the host's test takes the sampled list of the loop as one polygon: it starts a new
 // polygon after any point but the last that repeats the first (within kDoubleTolerance). Decided
 // from the vertices and the arcs without the sampling; false when unsure. An arc's samples keep
@@ -202,9 +214,12 @@ bool one_polygon(const pokarr& loop)
         if (end < last && !(std::max(std::fabs(ex - x0), std::fabs(ey - y0)) > reach)) return false;
         const double r = arc ? loop.x[i + 1] : 0.0;
         const double cx = arc ? loop.x[i + 2] : 0.0, cy = arc ? loop.y[i + 2] : 0.0;
-        const double start_radius = arc ? std::hypot(ax - cx, ay - cy) : 0.0;
-        const double first_radius = arc ? std::hypot(x0 - cx, y0 - cy) : 0.0;
-        if (arc && r > 0.0 && start_radius > 0.0 && !(std::fabs(first_radius - r) > reach + kAngleSlack * r)) {
+        // Most arcs' circles pass far from the first point: their squares tell so without the
+        // distances.
+        const bool near_circle = arc && r > 0.0 && !clear_of_circle(x0, y0, cx, cy, r, reach + kAngleSlack * r);
+        const double start_radius = near_circle ? std::hypot(ax - cx, ay - cy) : 0.0;
+        const double first_radius = near_circle ? std::hypot(x0 - cx, y0 - cy) : 0.0;
+        if (near_circle && start_radius > 0.0 && !(std::fabs(first_radius - r) > reach + kAngleSlack * r)) {
             const int direction = pk_arc_direction(loop.y[i + 1]);
             double sweep = 0.0, at = 0.0;
             arc_sweep(direction, cx, cy, ax, ay, ex, ey, sweep);

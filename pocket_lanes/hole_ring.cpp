@@ -206,6 +206,8 @@ bool hole_meets_island(int lane_l, int& status)
         if (status != 0) return false;
         if (where == kLoopInside) return true;
         if (!(limit > 0.0)) continue;
+        // An island whose disc the hole's chords keep clear of by the limit is not sampled.
+        if (chord_loop_apart_from_disc(hole_line, chord_disc_of(island.a), limit)) continue;
         chord_loop_make(island.a, sagitta, island_line);
         if (chord_loops_nearer(limit, hole_line, island_line)) return true;
     }

@@ -28,6 +28,7 @@
 #include <cmath>
 #include <memory>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -113,6 +114,13 @@ int points_inside(const pokarr& inner, inside_loop& outer, bool undecided_inside
     return result == kLoopOnBoundary && undecided_inside ? kLoopInside : result;
 }
 
+// A branch lane read and made ready for the inside tests, kept for the whole call: lanes keep
+// their points once made, and the merged lanes ask the same branch lanes again and again.
+struct branch_loop {
+    pokarr_work loop{lane_array_dimension()};
+    inside_loop inside;
+};
+
 struct ilscom_call {
     ilscom_call(int& branches, int stage_in, int& island_count, int& status_out)
         : branch_count(branches), stage(stage_in), islands(island_count), status(status_out),
@@ -129,7 +137,8 @@ struct ilscom_call {
     current_level_lanes lanes;
     bool done = false;  // the call ends
     bool second_merge = false;
-    bool box_test = false;  // the lanes' cached boxes may keep lanes apart
+    std::unordered_map<int, std::unique_ptr<branch_loop>> branch_loops;  // by lane
+    bool box_test = false;                                               // the lanes' cached boxes may keep lanes apart
 
     bool end(int with_status)
     {
@@ -322,9 +331,8 @@ public:
     // Branch lane b made ready, read at its first use; null when it cannot be read (the call
     // ends) or the level has none.
     struct prepared {
-        pokarr_work loop{lane_array_dimension()};
-        inside_loop inside;
-        int in_k = -1;  // C against k (points_inside), -1 until asked
+        branch_loop* lane = nullptr;  // the call's, read at the first merged lane to ask
+        int in_k = -1;                // C against k (points_inside), -1 until asked
     };
     int count(ilscom_call& c)
     {
@@ -344,19 +352,24 @@ public:
     {
         std::unique_ptr<prepared>& p = ready_[static_cast<std::size_t>(b)];
         if (p) return p.get();
-        auto made = std::make_unique<prepared>();
-        if (!c.read(lane(b), false, made->loop.a)) return nullptr;
-        if (c.box_test) {
-            double box[4];
-            int status = 0;
-            lane_box(lane(b), -1, made->loop.a, box, status);
-            if (status != 0) {
-                c.end(status);
-                return nullptr;
+        std::unique_ptr<branch_loop>& kept = c.branch_loops[lane(b)];
+        if (!kept) {
+            auto made = std::make_unique<branch_loop>();
+            if (!c.read(lane(b), false, made->loop.a)) return nullptr;
+            if (c.box_test) {
+                double box[4];
+                int status = 0;
+                lane_box(lane(b), -1, made->loop.a, box, status);
+                if (status != 0) {
+                    c.end(status);
+                    return nullptr;
+                }
             }
+            inside_loop_make(made->loop.a, made->inside);
+            kept = std::move(made);
         }
-        inside_loop_make(made->loop.a, made->inside);
-        p = std::move(made);
+        p = std::make_unique<prepared>();
+        p->lane = kept.get();
         return p.get();
     }
 
@@ -428,20 +441,20 @@ bool branch_keeps_apart(ilscom_call& c, merge_branches& branches, int island_lan
         merge_branches::prepared* branch = branches.ready(c, b);
         if (branch == nullptr) return false;
         int status = 0;
-        const int where = points_inside(island, branch->inside, true, status);
+        const int where = points_inside(island, branch->lane->inside, true, status);
         if (status != 0) return c.end(status);
         if (where == kLoopOutside) {
             // Outside the branch lane counts only for an island that crosses it, whatever its
             // level: an island that reaches into a hole the merge left in k bounds that hole.
             int crossing = 0;
-            pokarr_intersect_test(kCrossingTest, island, branch->loop.a, crossing);
+            pokarr_intersect_test(kCrossingTest, island, branch->lane->loop.a, crossing);
             if (crossing == 0 &&
-                hole_inside_island(lane_c, branch->loop.a, island_lane, island, boxed ? island_box : nullptr))
+                hole_inside_island(lane_c, branch->lane->loop.a, island_lane, island, boxed ? island_box : nullptr))
                 lane_table_block.status[lane_c] = 0;
             if (crossing <= 0) continue;
         }
         if (branch->in_k == -1) {
-            branch->in_k = points_inside(branch->loop.a, kloop, true, status);
+            branch->in_k = points_inside(branch->lane->loop.a, kloop, true, status);
             if (status != 0) return c.end(status);
         }
         if (branch->in_k == kLoopInside) return true;
@@ -519,10 +532,11 @@ void take_in_nested_island(ilscom_call& c, int lane_a, pokarr& a, int lane_b, po
 {
     const lane_table& lt = lane_table_block;
     // A loop inside another has its box inside the other's: only such a pair pays for the inside
-    // test (the boxes hold the arcs' bulges, and the slack of the tolerance only tests more).
+    // test (the boxes hold the arcs' bulges, and the slack of the tolerance only tests more). The
+    // lane table's cached boxes are taken where it holds them (the sweep's box test cached both).
     double box_a[4], box_b[4];
-    pokarr_box(a, box_a);
-    pokarr_box(b, box_b);
+    if (!lane_box_cached(lane_a, box_a)) pokarr_box(a, box_a);
+    if (!lane_box_cached(lane_b, box_b)) pokarr_box(b, box_b);
     const double slack = pocket_work_block.tolerance;
     const auto box_holds = [slack](const double* outer, const double* inner) {
         return inner[0] >= outer[0] - slack && inner[1] >= outer[1] - slack && inner[2] <= outer[2] + slack &&

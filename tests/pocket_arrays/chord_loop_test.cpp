@@ -1,12 +1,13 @@
 // Loops sampled into chords and their least distance: apart, crossing where no vertex of either
 // comes near the other, out of reach, and large arcs sampled within the chord tolerance; the test
-// of a limit answers as the distance does.
+// of a limit answers as the distance does, in the named cases and over seeded random pairs.
 #include "pocket_lanes/lane_test_support.hpp"
 
 #include "pocket_arrays/chord_loop.hpp"
 #include "pocket_arrays/nearest_points.hpp"
 
 #include <cmath>
+#include <random>
 #include <string>
 
 namespace {
@@ -69,4 +70,93 @@ TEST_F(LaneTest, ChordLoopDistanceCountsCrossingsAndKeepsWithinTheChords)
         pokarr_free(a);
         pokarr_free(b);
     }
+}
+
+// The test of a limit against the plain measure over seeded random pairs: a wavy loop of lines
+// with an arc (a hole) and a round or a wavy loop beside it (an island), at limits about their
+// distance, so that the chords passed by through the loop's box and its radius from the centre
+// never hold a pair the measure finds nearer.
+TEST_F(LaneTest, ChordLoopsNearerAnswersAsTheDistanceOverRandomPairs)
+{
+    constexpr double kChord = 0.000625;
+    constexpr double kPi = 3.14159265358979323846;
+    std::mt19937 rng(20261212u);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    // A loop round (cx, cy) of `corners` corners at radii from r to r (1 + wave), its last stretch
+    // an arc of the circle through its last corner.
+    const auto wavy = [&](double cx, double cy, double r, double wave, int corners) {
+        std::vector<xy> e;
+        for (int k = 0; k < corners; ++k) {
+            const double a = 2.0 * kPi * k / corners, rk = r * (1.0 + wave * unit(rng));
+            e.push_back({cx + rk * std::cos(a), cy + rk * std::sin(a)});
+        }
+        push_arc(e, std::hypot(e.back().x - cx, e.back().y - cy), 1.0, cx, cy, e.front().x, e.front().y);
+        return e;
+    };
+    for (int row = 0; row < 40; ++row) {
+        const double gap = 3.0 * unit(rng), r = 0.5 + 2.0 * unit(rng);
+        const double hx = 20.0 * unit(rng), hy = 10.0 * unit(rng), hr = 3.0 + 6.0 * unit(rng);
+        const double at = 2.0 * kPi * unit(rng), out = hr + r + gap;
+        const std::vector<xy> hole = wavy(hx, hy, hr, 0.2, 40 + row);
+        const std::vector<xy> island = row % 2 == 0 ? round_loop(hx + out * std::cos(at), hy + out * std::sin(at), r)
+                                                    : wavy(hx + out * std::cos(at), hy + out * std::sin(at), r, 0.5, 9);
+        pokarr a = make_from(hole), b = make_from(island);
+        chord_loop ca, cb;
+        chord_loop_make(a, kChord, ca);
+        chord_loop_make(b, kChord, cb);
+        const double found = chord_loop_distance(10.0, ca, cb);
+        for (const double limit : {0.25, 1.0, 2.5, found - 1e-7, found + 1e-7, found}) {
+            if (!(limit > 0.0) || limit > 10.0) continue;
+            const bool nearer = chord_loop_distance(limit, ca, cb) < limit;
+            EXPECT_EQ(chord_loops_nearer(limit, ca, cb), nearer) << "row " << row << ", limit " << limit;
+            EXPECT_EQ(chord_loops_nearer(limit, cb, ca), nearer) << "row " << row << ", limit " << limit;
+        }
+        pokarr_free(a);
+        pokarr_free(b);
+    }
+}
+
+// The disc of a loop found without its sampling holds every chord point of it, and a loop whose
+// chords keep clear of a disc by a limit comes no nearer than that to the loop in it (the plain
+// distance), over seeded random pairs of wavy loops and round or wavy islands.
+TEST_F(LaneTest, ChordLoopsApartFromADiscStandApartOverRandomPairs)
+{
+    constexpr double kChord = 0.000625;
+    constexpr double kPi = 3.14159265358979323846;
+    std::mt19937 rng(20261213u);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int apart = 0;
+    for (int row = 0; row < 60; ++row) {
+        const double r = 0.5 + 2.0 * unit(rng), hr = 3.0 + 6.0 * unit(rng), gap = 3.0 * unit(rng);
+        const double at = 2.0 * kPi * unit(rng), out = hr + r + gap;
+        std::vector<xy> hole;
+        for (int k = 0; k < 30 + row; ++k) {
+            const double a = 2.0 * kPi * k / (30 + row), rk = hr * (1.0 + 0.2 * unit(rng));
+            hole.push_back({rk * std::cos(a), rk * std::sin(a)});
+        }
+        hole.push_back(hole.front());
+        std::vector<xy> island = round_loop(out * std::cos(at), out * std::sin(at), r, unit(rng));
+        if (row % 3 == 1) {
+            // A lobed island: a line and an arc whose end lies a little off its circle.
+            const xy c{out * std::cos(at), out * std::sin(at)};
+            island = {{c.x + r, c.y}, {c.x, c.y + 0.5 * r}};
+            push_arc(island, r, 1.0, c.x, c.y, c.x + r + 1e-4, c.y);
+        }
+        pokarr a = make_from(hole), b = make_from(island);
+        chord_loop ca, cb;
+        chord_loop_make(a, kChord, ca);
+        chord_loop_make(b, kChord, cb);
+        const chord_disc disc = chord_disc_of(b);
+        for (std::size_t k = 0; k < cb.x.size(); ++k)
+            EXPECT_LE(std::hypot(cb.x[k] - disc.centre[0], cb.y[k] - disc.centre[1]), disc.radius) << "row " << row;
+        for (const double limit : {0.1, 0.5, 1.0, 2.0}) {
+            if (!chord_loop_apart_from_disc(ca, disc, limit)) continue;
+            ++apart;
+            EXPECT_FALSE(chord_loops_nearer(limit, ca, cb)) << "row " << row << ", limit " << limit;
+            EXPECT_GE(chord_loop_distance(limit, ca, cb), limit) << "row " << row << ", limit " << limit;
+        }
+        pokarr_free(a);
+        pokarr_free(b);
+    }
+    EXPECT_GT(apart, 0);
 }
