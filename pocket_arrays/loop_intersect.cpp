@@ -4,7 +4,7 @@
 //   3. Walk each element of A that reaches B along B, walking on after every crossing found;
 //      each crossing becomes a row of the working table, placed on the following element when
 //      it falls on an element's end, dropped when it repeats a row met from a neighbouring
-//      element, and kept ordered along A.
+//      element at their shared vertex, and kept ordered along A.
 //   4. Clean up (when the mode asks): pairs of rows that bound a piece A and B share are
 //      classified and marked; in a self search a contact of the loop with itself nudges an
 //      element and the search starts again from step 2.
@@ -169,7 +169,13 @@ bool repeats_a_row(const luplup_work& w, const luplup_row& r, const loop_view& v
         for (int i = near.ranges[k].first; i < near.ranges[k].last; ++i) {
             const luplup_row& o = w.rows[i];
             const double q[2] = {o.x, o.y};
-            if (pk_eq_pnt2(p, q) && va.neighbours(r.a, o.a) && vb.neighbours(r.b, o.b)) return true;
+            if (!pk_eq_pnt2(p, q) || !va.neighbours(r.a, o.a) || !vb.neighbours(r.b, o.b)) continue;
+            // Points inside two different elements of a loop are two crossings where the loop
+            // turns back on itself (a cusp): one point is met from both elements only at their
+            // shared vertex.
+            if (r.a != o.a && r.vertex_a == 0 && o.vertex_a == 0) continue;
+            if (r.b != o.b && r.vertex_b == 0 && o.vertex_b == 0) continue;
+            return true;
         }
     return false;
 }

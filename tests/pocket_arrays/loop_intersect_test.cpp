@@ -1,7 +1,7 @@
-// Loop intersection: disjoint and crossing loops, touching vertices, the table limit with its
-// message, the any-crossing tests, self crossings, junction tests, and agreement of the points
-// found when the two loops are swapped, and the self search after nudges keeping what a fresh
-// search finds.
+// Loop intersection: disjoint and crossing loops, touching vertices, the two crossings of a cusp
+// however close, the table limit with its message, the any-crossing tests, self crossings,
+// junction tests, and agreement of the points found when the two loops are swapped, and the self
+// search after nudges keeping what a fresh search finds.
 #include "kernel_geometry.hpp"
 #include "pocket_lanes/lane_test_support.hpp"
 
@@ -98,6 +98,37 @@ TEST_F(LaneTest, TouchingVertexIsMarkedNegative)
     int positive = 0;
     for (int i = 0; i < crossing.count; ++i) positive += crossing.b[i] > 0 ? 1 : 0;
     EXPECT_GE(positive, 1);
+}
+
+// A loop that turns back on itself (a cusp) is crossed twice near its tip, however close the two
+// crossings stand; a crossing at a vertex, met from both elements there, is one row.
+TEST_F(LaneTest, EveryCrossingOfACuspIsARowAndAVertexCrossingOne)
+{
+    // A square with a spike out of its right side, the spike's arms 2e-7 apart at its root and
+    // 2e-8 apart where the line x = 19 crosses them.
+    const std::vector<xy> spiked{{0, 0}, {10, 0}, {10, 5 - 1e-7}, {20, 5}, {10, 5 + 1e-7}, {10, 10}, {0, 10}, {0, 0}};
+    const std::vector<xy> beyond{{19, 0}, {30, 0}, {30, 10}, {19, 10}, {19, 0}};
+    struct row {
+        const char* name;
+        std::vector<xy> a, b;
+        int crossings;
+    } rows[] = {
+        {"a cusp of B crossed near its tip", beyond, spiked, 2},
+        {"a cusp of A crossed near its tip", spiked, beyond, 2},
+        {"B crosses A's side at a vertex of its own",
+         {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}},
+         {{4, -2}, {5, 0}, {6, 2}, {8, -2}, {4, -2}},
+         2},
+    };
+    for (const row& r : rows) {
+        pokarr a = make_from(r.a), b = make_from(r.b);
+        const table t = run(3, a, b);
+        EXPECT_EQ(std::count_if(t.b.begin(), t.b.begin() + std::max(0, t.count), [](int e) { return e > 0; }),
+                  r.crossings)
+            << r.name;
+        pokarr_free(a);
+        pokarr_free(b);
+    }
 }
 
 TEST_F(LaneTest, TableLimitGivesMinusOneWithTheMessage)

@@ -685,6 +685,11 @@ std::vector<pocket_case> named_corpus()
     // a side and cut there and back.
     out.push_back(random_pocket(20461526u));
     out.push_back(with_sharp_corners(random_pocket(20461580u)));
+    // An island's second offset touching the outer contour's lane: their merged lane turns back on
+    // itself at two cusps 0.0017 apart, and a collapse piece crossing both arms of a cusp 2e-7
+    // apart was seen to cross it once (the two crossings taken for one met from both elements); its
+    // clip failed, the piece was dropped, and 0.007 and 0.011 mm2 were left.
+    out.push_back(random_pocket(20261535u));
     for (pocket_case& c : corridors()) out.push_back(std::move(c));
     // Two square rooms joined by a corridor, a small round island at the middle of each.
     for (const double outer : {0.0, 1.0}) out.push_back(rooms_with_islands(2.0, 2.0, 0.3, outer));
