@@ -273,8 +273,9 @@ public:
     // rim crosses an edge it may bend downwards by far more than the stations' spacing allows for
     // (its bend grows with the slope). Where both normals tell the slopes, a height that bends
     // downwards runs below the tangents at p and q: while they meet higher than the tolerance
-    // above the chord, the tool is dropped where they meet. Where a slope is unknown (the contact
-    // normal of a flat end's rim lies level) the height may bend anywhere between p and q, by
+    // above the chord, the tool is dropped where they meet; where the secant of p and q strays
+    // from their slopes, halfway. Where a slope is unknown (the contact normal stands upright, as
+    // where an edge runs along a flat end's rim) the height may bend anywhere between p and q, by
     // g0 - g1 where it bends at one place, and stand a quarter of that times the stretch above the
     // higher of p and q. Where the stations about them let it bend either way by more than
     // kSuspectShare of the tolerance, the slopes are measured at p and q themselves (the height
@@ -288,10 +289,16 @@ public:
         double x = 0.5 * (p.at + q.at), height = 0.0, bend = 0.0, slope_p = 0.0, slope_q = 0.0;
         const double stretch = q.at - p.at, higher = std::max(above(s, p), above(s, q));
         if (slope(p.s, slope_p) && slope(q.s, slope_q)) {
-            // A height that bends no sharper than the stations' spacing allows for rises between
-            // them no more than the dip checks allow.
-            if (g0 - g1 <= 4.0 * tolerance_ * stretch / (spacing_ * spacing_) ||
-                !tangents_meet(p.s, p.at, q.s, q.at, x, height, bend) || height - s.line.at(x) <= tolerance_)
+            // A height whose slope runs monotonically from p to q has a secant between their
+            // slopes; one that strays from them by more than the dip share over the stretch jumps
+            // or bends back between them (a flat end's rim meeting a hole's far rim), and the
+            // tool is dropped halfway. Else a height that bends no sharper than the stations'
+            // spacing allows for rises between them no more than the dip checks allow.
+            const double through = secant(p, q);
+            const double astray = std::max(through - std::max(g0, g1), std::min(g0, g1) - through) * stretch;
+            if (astray <= kDipShare * tolerance_ &&
+                (g0 - g1 <= 4.0 * tolerance_ * stretch / (spacing_ * spacing_) ||
+                 !tangents_meet(p.s, p.at, q.s, q.at, x, height, bend) || height - s.line.at(x) <= tolerance_))
                 return false;
         } else if (0.25 * std::max(std::fabs(g0 - secant(p, q)), std::fabs(secant(p, q) - g1)) * stretch <=
                    kSuspectShare * tolerance_) {
