@@ -293,13 +293,19 @@ public:
             // slopes; one that strays from them by more than the dip share over the stretch jumps
             // or bends back between them (a flat end's rim meeting a hole's far rim), and the
             // tool is dropped halfway. Else a height that bends no sharper than the stations'
-            // spacing allows for rises between them no more than the dip checks allow.
+            // spacing allows for rises between them no more than the dip checks allow; one that
+            // bends more passes from the contact at p to another. Each contact's height bends
+            // downwards and runs below its tangent, but the height is the highest of them, and
+            // where the one of q rises steeply between them (a crease), it stands above p's
+            // tangent there: the highest of the two tangents over the stretch bounds it.
             const double through = secant(p, q);
             const double astray = std::max(through - std::max(g0, g1), std::min(g0, g1) - through) * stretch;
+            const double tangents_above =
+                std::max(above(s, p) + (g0 - s.line.rise) * stretch, above(s, q) + (s.line.rise - g1) * stretch);
             if (astray <= kDipShare * tolerance_ &&
-                (g0 - g1 <= 4.0 * tolerance_ * stretch / (spacing_ * spacing_) ||
-                 !tangents_meet(p.s, p.at, q.s, q.at, x, height, bend) || height - s.line.at(x) <= tolerance_))
+                (g0 - g1 <= 4.0 * tolerance_ * stretch / (spacing_ * spacing_) || tangents_above <= tolerance_))
                 return false;
+            if (!tangents_meet(p.s, p.at, q.s, q.at, x, height, bend)) x = 0.5 * (p.at + q.at);
         } else if (0.25 * std::max(std::fabs(g0 - secant(p, q)), std::fabs(secant(p, q) - g1)) * stretch <=
                    kSuspectShare * tolerance_) {
             return false;
