@@ -271,10 +271,10 @@ public:
     // between two checked stations p and q, its slope g0 at p and g1 at q (from the contact
     // normals, else from the stations about them). Over a crease, a crest or where a flat end's
     // rim crosses an edge it may bend downwards by far more than the stations' spacing allows for
-    // (its bend grows with the slope). Where both normals tell the slopes, a height that bends
-    // downwards runs below the tangents at p and q: while they meet higher than the tolerance
-    // above the chord, the tool is dropped where they meet; where the secant of p and q strays
-    // from their slopes, halfway. Where a slope is unknown (the contact normal stands upright, as
+    // (its bend grows with the slope). Where both normals tell the slopes and they part by more
+    // than one contact's bend, the height runs below the higher of the tangents at p and q: while
+    // that stands higher than the tolerance above the chord, or where the secant of p and q strays
+    // from their slopes, the tool is dropped halfway. Where a slope is unknown (the contact normal stands upright, as
     // where an edge runs along a flat end's rim) the height may bend anywhere between p and q, by
     // g0 - g1 where it bends at one place, and stand a quarter of that times the stretch above the
     // higher of p and q. Where the stations about them let it bend either way by more than
@@ -286,7 +286,8 @@ public:
     bool bulges(const placed& p, const placed& q, double g0, double g1, const step& s, int depth, bool& failed) const
     {
         if (depth == kMostBulgeDrops) return false;
-        double x = 0.5 * (p.at + q.at), height = 0.0, bend = 0.0, slope_p = 0.0, slope_q = 0.0;
+        const double x = 0.5 * (p.at + q.at);
+        double slope_p = 0.0, slope_q = 0.0;
         const double stretch = q.at - p.at, higher = std::max(above(s, p), above(s, q));
         if (slope(p.s, slope_p) && slope(q.s, slope_q)) {
             // A height whose slope runs monotonically from p to q has a secant between their
@@ -305,7 +306,6 @@ public:
             if (astray <= kDipShare * tolerance_ &&
                 (g0 - g1 <= 4.0 * tolerance_ * stretch / (spacing_ * spacing_) || tangents_above <= tolerance_))
                 return false;
-            if (!tangents_meet(p.s, p.at, q.s, q.at, x, height, bend)) x = 0.5 * (p.at + q.at);
         } else if (0.25 * std::max(std::fabs(g0 - secant(p, q)), std::fabs(secant(p, q) - g1)) * stretch <=
                    kSuspectShare * tolerance_) {
             return false;

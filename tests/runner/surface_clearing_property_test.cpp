@@ -753,6 +753,8 @@ TEST(SurfaceClearing, NamedSurfacesOfTheWiderRunPassEveryJudge)
          "a chord 0.5 long 0.0106 under the drop where the ball passed a cone's crease above its facet's tangent"},
         {6349, "a chord 0.25 long 0.013 under the drop where the flat end passed a crease above its face's tangent"},
         {6391, "a chord 0.5 long 0.014 under the drop where the flat end passed a crease above its face's tangent"},
+        {6895, "a chord 0.25 long 0.019 under the drop where the flat end's rim reached a corner, its tangents meeting "
+               "at the end"},
     };
     for (const row& r : rows) {
         const mill_row& mill = kMills[r.seed % std::size(kMills)];
