@@ -5,7 +5,8 @@
 // one of them finds the surfaces and the other does not (so a string ends within the smallest
 // step, the tolerance, of where the surfaces end), or while the height may bulge above the chord
 // by more than the tolerance between two checked stations (bulges: where the slopes about them
-// tell it may bend downwards, the tool is dropped where it may stand highest); below the
+// tell it may bend downwards, jump or pass to a steeper contact, the tool is dropped between
+// them); below the
 // smallest a step is halved only while the chord dips into the part or its rise is more than the
 // slopes of the tool's height at its ends tell (a jump: the tool's equator meeting the rim of a
 // hole); a step that cannot be halved further and still rises by more than the tolerance spans a
@@ -274,8 +275,9 @@ public:
     // (its bend grows with the slope). Where both normals tell the slopes and they part by more
     // than one contact's bend, the height runs below the higher of the tangents at p and q: while
     // that stands higher than the tolerance above the chord, or where the secant of p and q strays
-    // from their slopes, the tool is dropped halfway. Where a slope is unknown (the contact normal stands upright, as
-    // where an edge runs along a flat end's rim) the height may bend anywhere between p and q, by
+    // from their slopes, the tool is dropped halfway. Where a slope is unknown (the contact normal
+    // stands upright, as where an edge runs along a flat end's rim) the height may bend anywhere
+    // between p and q, by
     // g0 - g1 where it bends at one place, and stand a quarter of that times the stretch above the
     // higher of p and q. Where the stations about them let it bend either way by more than
     // kSuspectShare of the tolerance, the slopes are measured at p and q themselves (the height
