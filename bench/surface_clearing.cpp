@@ -1,9 +1,9 @@
 // Speed of the surface clearing: the hatch clearing of a region under machining type 11, every
 // pass handed to the surface pass engine, which lays it onto the part surfaces as touch strings
 // and writes them into an open motion sub-list. The region is the box of the cutter benchmarks'
-// field of three peaks (bench_mesh.hpp) less one diameter all round; a ball of diameter D, the XY
-// diagonal / 40, hatch lines D / 2 apart along X, tolerance 0.01; passes linked by region (each
-// hatch segment a pass of its own, lifted between). The case stops with an error when no motion
+// field of three peaks (bench_mesh.hpp) less one diameter all round; a ball, a flat end and a
+// bull-nose (corner D / 4) of diameter D, the XY diagonal / 40, hatch lines D / 2 apart along X, tolerance 0.01; passes
+// linked by region (each hatch segment a pass of its own, lifted between). The case stops with an error when no motion
 // comes out, a run fails or reports an error.
 #include "bench_mesh.hpp"
 #include "bench_procedure.hpp"
@@ -37,10 +37,16 @@ constexpr int kSurfaceClearing = 11, kTouchStrings = 2, kEntryAtPassStart = 1;
 constexpr int kRisingAbscissa = 1, kRegionLinking = 2, kContourLink = 1;
 constexpr int kZUpApproach = 1;
 
-// The open procedure of bench_procedure.hpp with the ball of diameter d as the current mill (tool
+// The mill of a case: its cutter type and its corner radius as a share of its diameter.
+struct mill_shape {
+    int type;
+    float corner_share;
+};
+
+// The open procedure of bench_procedure.hpp with the mill of diameter d as the current mill (tool
 // 1) and the line-net cutter, and the words of the surface clearing; false when the procedure
 // block cannot be written.
-bool open_clearing(float d)
+bool open_clearing(const mill_shape& mill, float d)
 {
     int status = 0;
     updown_close(status);
@@ -51,11 +57,11 @@ bool open_clearing(float d)
     tool_block().IDTOOL = 1;
     tool_block().tool_class = kMill;
     tool_shapes().mill.DIAMTR = d;
-    tool_shapes().mill.CRNRRD = 0.5f * d;
+    tool_shapes().mill.CRNRRD = mill.corner_share * d;
     linnet_params_block = linnet_params{};
-    linnet_params_block.cutter_type = kCutterBall;
+    linnet_params_block.cutter_type = mill.type;
     linnet_params_block.diameter = d;
-    linnet_params_block.corner_radius = 0.5f * d;
+    linnet_params_block.corner_radius = mill.corner_share * d;
     proc_geometry_reset();
     curve_approx_words& ca = proc_geometry().curve_approx;
     ca.tolerance = ca.link_tolerance = kTolerance;
@@ -89,7 +95,7 @@ std::size_t written_moves()
     return top.empty() ? 0 : top.back().sublist.size();
 }
 
-void BM_SurfaceClearing(benchmark::State& state)
+void BM_SurfaceClearing(benchmark::State& state, mill_shape mill)
 {
     bench::mesh_grid& m = bench::mesh();
     if (!m.ready) {
@@ -100,7 +106,7 @@ void BM_SurfaceClearing(benchmark::State& state)
     std::size_t moves = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        if (!open_clearing(d)) {
+        if (!open_clearing(mill, d)) {
             state.SkipWithError("the procedure block was not written");
             return;
         }
@@ -134,4 +140,12 @@ void BM_SurfaceClearing(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_SurfaceClearing)->Name("surface_clearing/three_peaks")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SurfaceClearing, ball, mill_shape{kCutterBall, 0.5f})
+    ->Name("surface_clearing/three_peaks")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SurfaceClearing, flat_end, mill_shape{kCutterFlat, 0.0f})
+    ->Name("surface_clearing/three_peaks/flat_end")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SurfaceClearing, bull_nose, mill_shape{kCutterBullNose, 0.25f})
+    ->Name("surface_clearing/three_peaks/bull_nose")
+    ->Unit(benchmark::kMillisecond);

@@ -51,10 +51,11 @@ int to_micrometres(float value)
     return static_cast<int>(std::clamp(um, static_cast<double>(INT_MIN / 2), static_cast<double>(INT_MAX / 2)));
 }
 
-// The best contact found so far.
+// The best contact found so far, with the corners of its triangle.
 struct best_contact {
     float height = kNoContactHeight;
     float contact[3] = {0.0f, 0.0f, 0.0f};
+    float corners[9] = {};
     bool face = false;  // the contact is a face's
 };
 
@@ -76,6 +77,7 @@ void drop_on(const qt_entry& record, const float* corners, const float* point, c
     best.height = height;
     best.face = face;
     std::memcpy(best.contact, contact, sizeof best.contact);
+    std::memcpy(best.corners, corners, sizeof best.corners);
 }
 
 // The search of the quadtree for an untilted cutter, highest bound first: nodes and triangles
@@ -334,6 +336,9 @@ void drop_touching_above(const float* point, float floor, float* result, float* 
     int normal_status = 0;
     tool_contact_offset(cutter.diameter, cutter.corner, taper, fillet, fillet_centre, tip, best.contact, towards,
                         normal_status);
+    // The cutter's own normal at a flat end's rim lies level: the surface's tells its height's slope.
+    if (!tapered && cutter.type == kCutterFlat && normal_status != kContactOnAxis)
+        flat_rim_normal(tip, best.contact, best.corners, best.face, towards);
     if (tilted) {
         frame_vector_back(tip);
         frame_vector_back(towards);

@@ -42,9 +42,10 @@ bool located_cutter_get(const char* caller, located_cutter& cutter);
 // axis and tool axis) at the point's XY (along the tool axis through the point when it is tilted)
 // onto the triangle model; a tapered cutter through the tapered toroidal solver. Status 0 with the
 // tool-tip position in result and the contact normal (from the contact into the cutter) in
-// normal; 1 when no triangle lies under the cutter (outputs untouched); -1 with a line on the
-// error channel for a cutter without size or with a taper of a right angle or more, or no model.
-// Reads linnet_params, tri_store, qt_nodes.
+// normal (of a flat end touching with its rim, the surface's normal there, flat_rim_normal: the
+// normal of its height, as a ball's is); 1 when no triangle lies under the cutter (outputs untouched); -1 with a line
+// on the error channel for a cutter without size or with a taper of a right angle or more, or no model. Reads
+// linnet_params, tri_store, qt_nodes.
 void tool_drop_z_at_xy(const float* point, float* result, float* normal, int& status);
 // The same for a caller that needs the cutter only where its tip stands higher than `floor`:
 // status 1 (outputs untouched) also when it stands no higher. Cheaper than the drop where it

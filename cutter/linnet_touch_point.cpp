@@ -5,7 +5,8 @@
 // one of them finds the surfaces and the other does not (so a string ends within the smallest
 // step, the tolerance, of where the surfaces end), or while the height may bulge above the chord
 // by more than the tolerance between two checked stations (bulges: where the slopes about them
-// tell it may bend downwards, the tool is dropped where it may stand highest); below the
+// tell it may bend downwards, jump or pass to a steeper contact, the tool is dropped between
+// them); below the
 // smallest a step is halved only while the chord dips into the part or its rise is more than the
 // slopes of the tool's height at its ends tell (a jump: the tool's equator meeting the rim of a
 // hole); a step that cannot be halved further and still rises by more than the tolerance spans a
@@ -271,10 +272,12 @@ public:
     // between two checked stations p and q, its slope g0 at p and g1 at q (from the contact
     // normals, else from the stations about them). Over a crease, a crest or where a flat end's
     // rim crosses an edge it may bend downwards by far more than the stations' spacing allows for
-    // (its bend grows with the slope). Where both normals tell the slopes, a height that bends
-    // downwards runs below the tangents at p and q: while they meet higher than the tolerance
-    // above the chord, the tool is dropped where they meet. Where a slope is unknown (the contact
-    // normal of a flat end's rim lies level) the height may bend anywhere between p and q, by
+    // (its bend grows with the slope). Where both normals tell the slopes and they part by more
+    // than one contact's bend, the height runs below the higher of the tangents at p and q: while
+    // that stands higher than the tolerance above the chord, or where the secant of p and q strays
+    // from their slopes, the tool is dropped halfway. Where a slope is unknown (the contact normal
+    // stands upright, as where an edge runs along a flat end's rim) the height may bend anywhere
+    // between p and q, by
     // g0 - g1 where it bends at one place, and stand a quarter of that times the stretch above the
     // higher of p and q. Where the stations about them let it bend either way by more than
     // kSuspectShare of the tolerance, the slopes are measured at p and q themselves (the height
@@ -285,13 +288,25 @@ public:
     bool bulges(const placed& p, const placed& q, double g0, double g1, const step& s, int depth, bool& failed) const
     {
         if (depth == kMostBulgeDrops) return false;
-        double x = 0.5 * (p.at + q.at), height = 0.0, bend = 0.0, slope_p = 0.0, slope_q = 0.0;
+        const double x = 0.5 * (p.at + q.at);
+        double slope_p = 0.0, slope_q = 0.0;
         const double stretch = q.at - p.at, higher = std::max(above(s, p), above(s, q));
         if (slope(p.s, slope_p) && slope(q.s, slope_q)) {
-            // A height that bends no sharper than the stations' spacing allows for rises between
-            // them no more than the dip checks allow.
-            if (g0 - g1 <= 4.0 * tolerance_ * stretch / (spacing_ * spacing_) ||
-                !tangents_meet(p.s, p.at, q.s, q.at, x, height, bend) || height - s.line.at(x) <= tolerance_)
+            // A height whose slope runs monotonically from p to q has a secant between their
+            // slopes; one that strays from them by more than the dip share over the stretch jumps
+            // or bends back between them (a flat end's rim meeting a hole's far rim), and the
+            // tool is dropped halfway. Else a height that bends no sharper than the stations'
+            // spacing allows for rises between them no more than the dip checks allow; one that
+            // bends more passes from the contact at p to another. Each contact's height bends
+            // downwards and runs below its tangent, but the height is the highest of them, and
+            // where the one of q rises steeply between them (a crease), it stands above p's
+            // tangent there: the highest of the two tangents over the stretch bounds it.
+            const double through = secant(p, q);
+            const double astray = std::max(through - std::max(g0, g1), std::min(g0, g1) - through) * stretch;
+            const double tangents_above =
+                std::max(above(s, p) + (g0 - s.line.rise) * stretch, above(s, q) + (s.line.rise - g1) * stretch);
+            if (astray <= kDipShare * tolerance_ &&
+                (g0 - g1 <= 4.0 * tolerance_ * stretch / (spacing_ * spacing_) || tangents_above <= tolerance_))
                 return false;
         } else if (0.25 * std::max(std::fabs(g0 - secant(p, q)), std::fabs(secant(p, q) - g1)) * stretch <=
                    kSuspectShare * tolerance_) {

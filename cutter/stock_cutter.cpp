@@ -59,10 +59,11 @@ void stock_drop(const char* caller, const float* point, float stock, float* tip,
         status = dropped < 0 ? kStockFailed : kStockNothing;
         return;
     }
-    // Every point along a tapered flank has the same normal: the drop's own touched point stands
-    // for it there; elsewhere the normal tells the point.
+    // Every point along a tapered flank has the same normal, and so has a flat end's rim on a face
+    // (the face's): the drop's own touched point stands for it there; elsewhere the normal tells
+    // the point.
     int offset_status = 0;
-    if (cutter.tapered)
+    if (cutter.tapered || cutter.type == kCutterFlat)
         std::copy(touched, touched + 3, contact);
     else
         tool_tip_offset(cutter.diameter, cutter.corner, cutter.taper, tip, normal, contact, offset_status);

@@ -2,12 +2,14 @@
 // comparisons and unit-vector routines, so the tolerances are the host's.
 #include "cutter/kernels/contact_geometry.hpp"
 
+#include "cutter/kernels/vec3.hpp"
 #include "host/vantu_compare.hpp"
 #include "host/vantu_vector.hpp"
 #include "host/vantu_vector_s.hpp"
 #include "nc_services/machining_type.hpp"
 #include "nc_services/warn_at_point.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -61,6 +63,21 @@ bool horizontal_unit(float x, float y, float* unit)
     int status = 0;
     v2unit(unit, length, status);
     return status == 0;
+}
+
+// The direction of the triangle's edge nearest the point.
+vec3 edge_nearest_to(const vec3* corners, const vec3& point)
+{
+    double nearest = HUGE_VAL;
+    vec3 direction;
+    for (int k = 0; k < 3; ++k) {
+        const vec3 a = corners[k], d = corners[(k + 1) % 3] - a;
+        const double length2 = dot(d, d);
+        const double t = length2 > 0.0 ? std::clamp(dot(point - a, d) / length2, 0.0, 1.0) : 0.0;
+        const double distance = length(point - (a + t * d));
+        if (distance < nearest) nearest = distance, direction = d;
+    }
+    return direction;
 }
 
 }  // namespace
@@ -222,4 +239,21 @@ void offset_point_d(const float* a, const float* b, const float* c, const float*
     double length = 0.0;
     vunitd(3, v, length, status);
     for (int k = 0; k < 3; ++k) vector[k] = static_cast<float>(v[k]);
+}
+
+void flat_rim_normal(const float* tip, const float* contact, const float* corners, bool on_face, float* normal)
+{
+    vec3 c[3];
+    for (int k = 0; k < 3; ++k) c[k] = {corners[3 * k], corners[3 * k + 1], corners[3 * k + 2]};
+    const vec3 touched{contact[0], contact[1], contact[2]};
+    const vec3 q{touched.x - tip[0], touched.y - tip[1], 0.0};
+    vec3 n = cross(c[1] - c[0], c[2] - c[0]);
+    if (!on_face) {
+        const vec3 d = edge_nearest_to(c, touched);
+        n = {-d.z * q.x, -d.z * q.y, dot_xy(q, d)};
+    }
+    if (n.z < 0.0 || (n.z == 0.0 && dot_xy(n, q) > 0.0)) n = -n;
+    const double l = length(n);
+    if (!(l > 0.0)) return;
+    set3(normal, static_cast<float>(n.x / l), static_cast<float>(n.y / l), static_cast<float>(n.z / l));
 }

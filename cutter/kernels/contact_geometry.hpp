@@ -26,6 +26,16 @@ inline constexpr int kContactGouge = -3;     // tool_tip_offset: steeper than th
 void tool_contact_offset(const float& diameter, const float& corner_radius, const float& taper, const float& x_fillet,
                          const float& y_top, const float* tip, const float* contact, float* normal, int& status);
 
+// The contact normal of a flat end whose rim touches the triangle of the corners (9 floats) at the
+// contact, its tip at tip (all in the cutter's frame): the normal of its height, which tells the
+// height's slope as a ball's contact normal does. Resting on the face (on_face), the face's normal
+// (its height rises as the face does); on an edge crossing the rim, moving the tip by dp moves the
+// crossing along the edge by q.dp / q.D (q the contact from the axis, D the edge's direction in the
+// plane) and the height by dz times that, so the normal is (-dz q, q.D), upwards; level, towards
+// the axis, where the edge runs along the rim (the height rises upright there). The normal is left
+// as it is where none can be formed.
+void flat_rim_normal(const float* tip, const float* contact, const float* corners, bool on_face, float* normal);
+
 // The tool tip T of a cutter touching a contact. a in degrees. The contact record is the point,
 // followed for a mode other than 0 by two surface tangents T1, T2: mode 0 takes N as given, mode
 // 1 N = T1 x T2, other modes T2 x T1 (normalised; (0, 0, 1) while the machining type is 14).

@@ -2,10 +2,10 @@
 // touches one triangle. The face is tried first, at the cutter's lowest point towards the
 // triangle's plane; when that point falls outside the triangle, every edge within reach goes to
 // the edge kernel of the cutter kind and the highest contact wins (the nearer edge gives the
-// contact on a tie). The work is done in double on the corners taken relative to the axis, with
-// the plane formed again from them, and the height is rounded up to single precision: a height
-// is never below the touch, and no triangle that lies beyond the cutter is met.
-// Reads cutter_block for tapered cutters and calls the tapered edge kernel through the seams.
+// contact on a tie: both meet at their common corner). The work is done in double on the corners taken relative to the
+// axis, with the plane formed again from them, and the height is rounded up to single precision: a height is never
+// below the touch, and no triangle that lies beyond the cutter is met. Reads cutter_block for tapered cutters and calls
+// the tapered edge kernel through the seams.
 #include "cutter/kernels/xy_contact.hpp"
 
 #include "cutter/kernels/cutter_block_least.hpp"
@@ -22,8 +22,8 @@ namespace {
 // the side of the next edge.
 constexpr double kWideFaceTolerance = 0.004;
 constexpr double kNoBest = -100000.0;
-// Edges whose height bound lies this far below the best are not handed to their kernel: beyond
-// the tie tolerance of eqval (1e-4) with room for rounding.
+// Edges whose height bound lies this far below the best are not handed to their kernel: they
+// cannot reach it.
 constexpr double kTieMargin = 2.0e-4;
 constexpr int kFaceFirstSource = 2;
 // Statuses of the tapered edge kernel that hand the edge to the untapered kernels.
@@ -277,8 +277,9 @@ void xy_triangle_contact(const signed char& normal_source, float* point, const f
         }
 
         // The edge pass, with the lower part's values (a steep face's top rim is put back). The
-        // height is the highest met; of contacts equal within the host's tolerance, the nearer
-        // edge's is reported.
+        // height is the highest met, and so is the contact (of equal heights the nearer edge's):
+        // the contact tells the slope of the height, and an edge a hair lower, where the cutter's
+        // edge passes near a corner, may rise at quite another slope.
         status = kXyNoContact;
         double best = kNoBest, best_near = 0.0, contact_height = kNoBest;
         const double reach = tapered ? block.top_radius : lower.radius;
@@ -288,11 +289,10 @@ void xy_triangle_contact(const signed char& normal_source, float* point, const f
             const double distance = std::fabs(job.edges[k].d);
             last_reach_at_radius = distance == lower.radius;
             if (!(distance <= reach)) continue;
-            // A height more than the tie tolerance below the best can change nothing.
+            // A height below the best can change nothing.
             const edge_touch_d hit = edge_contact(job, k, base_type, lower, tapered, block, best - kTieMargin);
             if (hit.status < 0) continue;
-            const bool tie = eqval(static_cast<float>(hit.height), static_cast<float>(contact_height)) != 0;
-            if ((tie && hit.nearest < best_near) || (!tie && hit.height > contact_height)) {
+            if (hit.height > contact_height || (hit.height == contact_height && hit.nearest < best_near)) {
                 contact_height = hit.height;
                 best_near = hit.nearest;
                 status = kXyEdge;

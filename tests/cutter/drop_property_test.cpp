@@ -271,6 +271,60 @@ TEST_F(DropPropertyTest, DropIsNeverBelowTheExactContact)
     }
 }
 
+// The contact normal tells the slope of the tool's height along a plane direction d, -(n.d) / n.z,
+// as the touch strings read it: between the slopes of the exact drop a short step behind and ahead
+// of the point (where two contacts meet at a crease the height bends there, and the contact's slope
+// lies between the two), on the seeded models, for the untapered cutters. A flat end touching with
+// its rim (a face or an edge crossing the rim) must tell it too: its own normal there lies level.
+TEST_F(DropPropertyTest, ContactNormalTellsTheSlopeOfTheHeight)
+{
+    constexpr double kStep = 1e-4;
+    // Normals this near level tell slopes of 5 and more, where the height bends too sharply for
+    // the step; the slack allows for its bending within the step.
+    constexpr float kSteepest = 0.2f;
+    constexpr double kSlack = 0.01;
+    const unsigned seeds = seed_count(4);
+    int flat_rims = 0;
+    for (unsigned seed = 37900; seed < 37900 + seeds; ++seed) {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<double> turn(0.0, 2 * M_PI);
+        for (int kind = 0; kind < 4; ++kind) {
+            build_seeded_model(kind, random);
+            const std::vector<double> corners = model_corners();
+            for (const cutter_case& cutter : kCutters) {
+                if (cutter.tapered()) continue;
+                cutter.make_current();
+                const exact_drop_reference reference(cutter.profile());
+                const float* box = tri_store_block.box;
+                const float area[4] = {box[0], box[1], box[3], box[4]};
+                for (const auto& p : points_over(area, random, 60)) {
+                    const float point[3] = {p[0], p[1], 0.0f};
+                    float result[3], normal[3];
+                    int status = 9;
+                    tool_drop_z_at_xy(point, result, normal, status);
+                    if (status != 0 || !(normal[2] >= kSteepest)) continue;
+                    if (cutter.type == kCutterFlat && normal[2] < 1.0f) ++flat_rims;
+                    const double a = turn(random), dx = std::cos(a), dy = std::sin(a);
+                    const double slope = -(normal[0] * dx + normal[1] * dy) / normal[2];
+                    const auto height = [&](double along) {
+                        return reference.drop(corners, p[0] + along * dx, p[1] + along * dy);
+                    };
+                    const double here = height(0.0);
+                    const double behind = (here - height(-kStep)) / kStep, ahead = (height(kStep) - here) / kStep;
+                    const double slack = kSlack * (1.0 + std::fabs(slope));
+                    const std::string where = std::string(cutter.name) + ", model " + std::to_string(kind) + ", seed " +
+                                              std::to_string(seed) + ", at " + std::to_string(p[0]) + ", " +
+                                              std::to_string(p[1]) + " along " + std::to_string(a) + ": slopes " +
+                                              std::to_string(behind) + " behind, " + std::to_string(ahead) + " ahead";
+                    EXPECT_GE(slope, std::min(behind, ahead) - slack) << where;
+                    EXPECT_LE(slope, std::max(behind, ahead) + slack) << where;
+                }
+            }
+        }
+    }
+    EXPECT_GT(flat_rims, 100) << "the flat end's rim touching a slope";
+}
+
 TEST_F(DropPropertyTest, DropBesideAHoleMeetsOnlyTheTrianglesUnderTheCutter)
 {
     build_cone_with_hole();

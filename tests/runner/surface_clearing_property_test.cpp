@@ -737,6 +737,24 @@ TEST(SurfaceClearing, NamedSurfacesOfTheWiderRunPassEveryJudge)
         {6501, "a chord 0.011 under the drop over a mesh, between the stations the touch strings tested"},
         {6319, "a chord 0.25 long 0.016 under the drop where the flat end's rim crossed edges of a steep flank"},
         {6388, "a chord 0.125 long 0.032 under the drop where the flat end's rim met a hole's far rim"},
+        {6694,
+         "a chord 0.25 long 0.023 under the drop on a ridge's flank, the flat end's level normal telling no slope"},
+        {6505,
+         "a chord 0.25 long 0.012 under the drop on a ridge's flank, the flat end's level normal telling no slope"},
+        {6523, "a chord 0.25 long 0.013 under the drop over a grid, the flat end's level normal telling no slope"},
+        {6550, "a chord 0.125 long 0.014 under the drop over a grid, the flat end's level normal telling no slope"},
+        {6589, "a chord 0.25 long 0.013 under the drop over a mesh, the flat end's level normal telling no slope"},
+        {6598, "a chord 0.5 long 0.011 under the drop on a cone's flank, the flat end's level normal telling no slope"},
+        {6613,
+         "a chord 0.25 long 0.014 under the drop on a ridge's flank, the flat end's level normal telling no slope"},
+        {6622,
+         "a chord 0.25 long 0.011 under the drop on a ridge's flank, the flat end's level normal telling no slope"},
+        {6567,
+         "a chord 0.5 long 0.0106 under the drop where the ball passed a cone's crease above its facet's tangent"},
+        {6349, "a chord 0.25 long 0.013 under the drop where the flat end passed a crease above its face's tangent"},
+        {6391, "a chord 0.5 long 0.014 under the drop where the flat end passed a crease above its face's tangent"},
+        {6895, "a chord 0.25 long 0.019 under the drop where the flat end's rim reached a corner, its tangents meeting "
+               "at the end"},
     };
     for (const row& r : rows) {
         const mill_row& mill = kMills[r.seed % std::size(kMills)];
