@@ -65,14 +65,14 @@ bool walk_to(int number, int& status)
 // Finds and cuts the loops of the pass collected in s; the list stands on the pass's start.
 bool trim_pass(const loop_string& s, int& deleted, int& status)
 {
-    std::vector<loop_record> loops;
+    std::vector<path_loop> loops;
     find_loops(s, static_cast<int>(s.points.size()), kMostLoops, loops, status);
     if (status < 0) {
         status = kReportedError;
         return false;
     }
     if (!back_to(kPassMarker, status)) return false;
-    for (const loop_record& loop : loops) {
+    for (const path_loop& loop : loops) {
         blk_path result;
         trim_one_loop(loop, is_arc(loop.start_type), is_arc(loop.end_type), result, deleted, status);
         if (status < 0) return list_error(status);
