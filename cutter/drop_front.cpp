@@ -16,6 +16,7 @@
 #include "cutter/torus_front.hpp"
 #include "host/vantu_messages.hpp"
 #include "nc_services/linnet_params_least.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "surfaces/qt_geometry.hpp"
 
 #include <algorithm>
@@ -28,7 +29,6 @@ namespace {
 
 constexpr int kFound = 0;
 constexpr int kNothingUnder = 1;
-constexpr int kFailed = -1;
 constexpr int kNearestDistance = 2;
 constexpr float kMicrometresPerMillimetre = 1000.0f;
 constexpr float kFoundBelow = -1.0e9f;

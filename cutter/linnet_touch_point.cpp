@@ -19,6 +19,7 @@
 #include "cutter/stock_cutter.hpp"
 #include "cutter/tool_push.hpp"
 #include "host/vantu_messages.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 // The largest step, as a share of the cutter's radius: a surface that the cutter can touch lies
 // under it over a stretch of the move of about its diameter.
 constexpr double kStepOfRadius = 0.5;

@@ -8,6 +8,7 @@
 #include "cutter/taper_depth_bound.hpp"
 #include "host/vantu_messages.hpp"
 #include "nc_services/linnet_params_least.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "surfaces/qt_geometry.hpp"
 #include "surfaces/tri_store_least.hpp"
 
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int kFound = 0;
 constexpr int kNothingNearer = 1;
-constexpr int kFailed = -1;
 constexpr int kTaperedBall = 0, kOtherCutter = 1;
 constexpr float kStartDistance = 1000.0f;
 // A triangle is handed over only when its highest corner lies this far above the offset tip.

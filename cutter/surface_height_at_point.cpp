@@ -3,10 +3,10 @@
 #include "cutter/surface_height_at_point.hpp"
 
 #include "cutter/stock_cutter.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kNoEntity = 0;
 
 void answer_height(const float* point, float z, float* normal, float* contact, float& height)

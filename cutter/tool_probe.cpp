@@ -3,12 +3,12 @@
 #include "cutter/tool_probe.hpp"
 
 #include "cutter/tool_push.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kTouchesNot = 0, kTouches = 1;
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "cutter/drop_front.hpp"
 #include "cutter/kernels/drop_profile.hpp"
 #include "nc_services/linnet_params_least.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "surfaces/qt_geometry.hpp"
 #include "surfaces/tri_store_least.hpp"
 
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int kNothingUnder = 1;
-constexpr int kFailed = -1;
 // The drop starts this far above the highest candidate.
 // A triangle's box is tried this far beyond the cutter's reach (its box lies 1 um beyond its
 // corners, the point is rounded to micrometres).

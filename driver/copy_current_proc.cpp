@@ -8,6 +8,7 @@
 #include "driver/mch_slot_init.hpp"
 #include "host/vantu.hpp"
 #include "nc_services/nc_state_texts.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/proc_block_writer.hpp"
 #include "toolpath/tp_list_access.hpp"
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kTopLevel = 1;
 constexpr int kGet = 1, kSet = 2;
 constexpr int kProcedureType = 12;

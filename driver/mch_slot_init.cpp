@@ -5,6 +5,7 @@
 
 #include "host/vantu.hpp"
 #include "nc_services/machining_type.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/assoc_to_cur_list.hpp"
 #include "toolpath/machine_table.hpp"
 #include "toolpath/mch_slots.hpp"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kAnyW = 0, kWOne = 1, kWTwo = 2, kWOther = 3;
 constexpr int kWWord = 3;
 

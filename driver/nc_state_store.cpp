@@ -11,6 +11,7 @@
 #include "nc_services/machining_type.hpp"
 #include "nc_services/nc_state_blocks.hpp"
 #include "nc_services/tool_position.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/machine_table.hpp"
 #include "toolpath/move_writer_state.hpp"
 #include "toolpath/tp_sublist.hpp"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kGetView = 1;
 constexpr int kLastView = 47;
 constexpr int kNeverSaved = 0;

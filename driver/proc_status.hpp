@@ -2,7 +2,8 @@
 // exchange them as plain integers.
 #pragma once
 
-inline constexpr int kGoOn = 0;     // the step succeeded; continue with the next step
+#include "pocket_arrays/status_words.hpp"  // kGoOn: the step succeeded; continue with the next step
+
 inline constexpr int kRedo = 1;     // back to the preparation step and define again
 inline constexpr int kCancel = -1;  // the run is over (user cancel, error or normal end)
 inline constexpr int kBack = -2;    // the user answered "back" to a question

@@ -8,6 +8,7 @@
 #include "host/vantu_tpreg.hpp"
 #include "nc_services/machining_type.hpp"
 #include "nc_services/nc_state_blocks.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/machine_table.hpp"
 #include "tools/current_tool.hpp"
 #include "tools/tool_lists.hpp"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 enum family { kMillingFamily, kLatheFamily, kWireFamily, kPunchFamily };
 
 constexpr int kUnchanged = -1;        // the row leaves the machining type as it is

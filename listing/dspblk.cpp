@@ -9,6 +9,7 @@
 #include "nc_services/display_break.hpp"
 #include "nc_services/nc_state_blocks.hpp"
 #include "nc_services/tool_position.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/copy_transform.hpp"
 #include "toolpath/tp_list_access.hpp"
 #include "toolpath/tp_read_proc.hpp"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kFailed = -1, kInEntity = 3;
+constexpr int kInEntity = 3;
 constexpr int kNoNumberShift = 10;
 constexpr int kTrace = 1;  // TLER: TOOL: TRACE
 constexpr int kStatusWindow = 2;

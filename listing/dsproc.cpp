@@ -11,6 +11,7 @@
 #include "nc_services/nc_state_blocks.hpp"
 #include "nc_services/nc_state_texts.hpp"
 #include "nc_services/tool_position.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/machine_table.hpp"
 #include "toolpath/proc_flags.hpp"
 #include "toolpath/tp_item_search.hpp"
@@ -22,7 +23,7 @@ namespace {
 
 using T = tool_position_state;
 
-constexpr int kFailed = -1, kInEntity = 3;
+constexpr int kInEntity = 3;
 constexpr int kByNumber = 1000;
 constexpr int kProcedureType = 12;
 constexpr int kProcFont = 4;

@@ -1,6 +1,7 @@
 // The formatted writer: the format is parsed into a tree of items, then the items are
 // applied to the values in order, with repeat counts and the restart when values remain.
 #include "listing/fmt_writer.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <cctype>
 #include <cmath>
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 // Bounds that keep a malformed or hostile format from running away.
 constexpr int kMostRepeat = 1000;
 constexpr int kMostWidth = 1000;

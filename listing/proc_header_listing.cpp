@@ -5,6 +5,7 @@
 #include "listing/lst_state.hpp"
 #include "listing/prtblk.hpp"
 #include "listing/tp_entity_open.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/tp_list_access.hpp"
 #include "toolpath/tp_words.hpp"
 
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kHeaderForm = 3;
 constexpr int kTextBlock = 10;
 constexpr int kNcClass = 9, kToolPathType = 3, kProcedureType = 4;

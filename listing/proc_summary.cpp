@@ -7,6 +7,7 @@
 #include "nc_services/nc_state_blocks.hpp"
 #include "nc_services/nc_state_texts.hpp"
 #include "nc_services/proc_type_tests.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/proc_flags.hpp"
 #include "toolpath/tp_item_search.hpp"
 #include "toolpath/tp_list_access.hpp"
@@ -21,7 +22,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kGlobals = 24, kFlags = 27, kMachineTable = 23, kOwnParams = 25;
 constexpr int kSuspended = 2;
 constexpr int kWithoutTool[] = {8, 17, 24, 25};

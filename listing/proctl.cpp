@@ -14,6 +14,7 @@
 #include "nc_services/nc_state_texts.hpp"
 #include "nc_services/proc_type_tests.hpp"
 #include "nc_services/tool_position.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/motion_end_points.hpp"
 #include "toolpath/tp_list_access.hpp"
 #include "toolpath/tp_words.hpp"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kFromEntity = 1, kCurrentList = 2;
 constexpr int kMarker = 1;
 constexpr int kWriteMode = 2;

@@ -9,6 +9,7 @@
 #include "listing/print_proc_block.hpp"
 #include "listing/prtbt0.hpp"
 #include "listing/prtbt1.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/tp_list_access.hpp"
 #include "toolpath/tp_words.hpp"
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kActivation = 30;
 constexpr int kTopLevel = 1;
 

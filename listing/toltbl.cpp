@@ -10,6 +10,7 @@
 #include "listing/tp_entity_open.hpp"
 #include "listing/tp_walk.hpp"
 #include "nc_services/nc_state_blocks.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/motion_end_points.hpp"
 #include "toolpath/proc_ctx_save.hpp"
 #include "toolpath/tp_blocks.hpp"
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kFromEntity = 1, kCurrentList = 2;
 constexpr int kMarker = 1;
 constexpr int kWriteMode = 2;

@@ -5,6 +5,7 @@
 #include "host/vantu.hpp"
 #include "nc_services/linnet_params_least.hpp"
 #include "nc_services/transform_point_d.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <vector>
 
@@ -12,8 +13,6 @@ debug_draw_state debug_draw_block;
 
 namespace {
 
-constexpr int kGoOn = 0;
-constexpr int kFailed = -1;
 constexpr int kEntityMode = 0;
 constexpr int kColours = 15;
 

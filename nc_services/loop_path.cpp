@@ -5,6 +5,7 @@
 
 #include "host/vantu.hpp"
 #include "nc_services/debug_draw.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -14,8 +15,6 @@ loop_store loop_store_block;
 
 namespace {
 
-constexpr int kGoOn = 0;
-constexpr int kFailed = -1;
 constexpr int kNoArray = -1;
 constexpr float kFarAway = 1.0e10f;
 constexpr int kSegmentOnly = 2;  // dislp2 mode: nearest point on the segment

@@ -3,6 +3,7 @@
 
 #include "host/vantu.hpp"
 #include "host/vantu_ncstate.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <cstddef>
 
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kNotOpen = -1;
 
 static_assert(sizeof(nc_entry) == kEntryRecordBytes);

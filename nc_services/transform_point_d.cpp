@@ -5,13 +5,11 @@
 #include "nc_services/transform_point_d.hpp"
 
 #include "host/vantu.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <vector>
 
 namespace {
-
-constexpr int kGoOn = 0;
-constexpr int kFailed = -1;
 
 // World to work plane adds the shift, work plane to world takes it away.
 void map_points(int direction, double* xyz, int count)

@@ -13,6 +13,7 @@
 #include "pocket_arrays/pokarr.hpp"
 #include "pocket_arrays/pokarr_drop_redundant.hpp"
 #include "pocket_arrays/pokmain.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/narrowed_mill.hpp"
 #include "tools/tool_accessors.hpp"
 
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int kGoOn = 0, kNothingBuilt = 1;
+constexpr int kNothingBuilt = 1;
 constexpr int kForward = 1;
 constexpr int kLiveLane = 1;
 

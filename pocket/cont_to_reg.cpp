@@ -5,6 +5,7 @@
 #include "host/vantu.hpp"
 #include "pocket/contour_table.hpp"
 #include "pocket/reg_region.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/machine_table.hpp"
 #include "tools/tool_accessors.hpp"
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kGoOn = 0, kFailed = -1, kUpdated = 1;
+constexpr int kUpdated = 1;
 // Chords of the polygon: a tenth of the tool's diameter, or this when the tool gives none.
 constexpr float kChordOfDiameter = 0.1f;
 constexpr float kChordWithoutTool = 0.01f;

@@ -6,12 +6,12 @@
 
 #include "host/vantu.hpp"
 #include "pocket/contour_table.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int kGoOn = 0;
 constexpr int kContourGeometry = 2;
 constexpr int kClassClosed = 1, kClassOpen = 2, kClassFace = 3, kClassLoop = 4;
 constexpr int kAnyKind = 0;

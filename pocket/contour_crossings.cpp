@@ -12,6 +12,7 @@
 #include "pocket/contour_polygon.hpp"
 #include "pocket/contour_table.hpp"
 #include "pocket/drelan_params.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,6 @@
 
 namespace {
 
-constexpr int kGoOn = 0, kFailed = -1;
 // Points of one contour closer than this are one point, and two pieces of it that are not
 // neighbours touch when they come this near: the host's single-precision tolerance, the scale
 // of the float points of the host's polygons.

@@ -12,6 +12,7 @@
 #include "pocket/contour_selection.hpp"
 #include "pocket/contour_table.hpp"
 #include "pocket/contour_upkeep.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "surfaces/geometry_access_least.hpp"
 
 #include <algorithm>
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr int kGoOn = 0, kCancel = -1, kBack = -2;
+constexpr int kCancel = -1, kBack = -2;
 constexpr int kYes = 1;
 constexpr int kContourGeometry = 2;
 constexpr int kGet = 1, kSet = 2;

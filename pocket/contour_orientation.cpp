@@ -9,12 +9,12 @@
 #include "pocket/contour_table.hpp"
 #include "pocket/polbuf.hpp"
 #include "pocket_arrays/pocket_prepare.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <vector>
 
 namespace {
 
-constexpr int kGoOn = 0, kFailed = -1;
 constexpr int kCounterClockwise = 1, kUndecided = -1;
 constexpr int kFirstPoint = 2;
 // The polygon of a record follows its curves to within this value.

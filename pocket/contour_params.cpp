@@ -11,6 +11,7 @@
 #include "pocket/contour_selection.hpp"
 #include "pocket/contour_table.hpp"
 #include "pocket/contour_upkeep.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int kGoOn = 0, kCancel = -1, kBack = -2, kFailed = -1;
+constexpr int kCancel = -1, kBack = -2;
 constexpr int kYes = 1;
 constexpr int kByDelta = 1, kByConstant = 2;
 constexpr float kOffsetMin = -500.0f, kOffsetMax = 10000.0f, kOffsetDelta = 9999.0f;

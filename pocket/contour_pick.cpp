@@ -11,6 +11,7 @@
 #include "pocket/contour_selection.hpp"
 #include "pocket/contour_table.hpp"
 #include "pocket/drelan_params.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "surfaces/geometry_access_least.hpp"
 
 #include <algorithm>
@@ -18,7 +19,7 @@
 
 namespace {
 
-constexpr int kGoOn = 0, kCancel = -1, kBack = -2, kNothing = -3;
+constexpr int kCancel = -1, kBack = -2, kNothing = -3;
 constexpr int kEditPage = 0, kChain = 1, kFace = 2, kLoop = 3;
 constexpr int kFoundSome = 2, kFoundMore = 3, kFoundByMask = 4;
 constexpr int kContourGeometry = 2;

@@ -6,6 +6,7 @@
 #include "nc_services/nc_state_blocks.hpp"
 #include "nc_services/proc_dialog_words.hpp"
 #include "pocket/contour_table.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "surfaces/curve_limits.hpp"
 #include "surfaces/line_entity.hpp"
 #include "toolpath/motion_end_points.hpp"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kGoOn = 0;
 constexpr int kRead = 1, kWrite = 2;
 constexpr int kCallerWord = 3, kTableFlag = 9;    // EDA2 words
 constexpr int kSolidOne = 2, kSolidWithNext = 4;  // ncs_table_aso_test kinds

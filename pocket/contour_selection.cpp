@@ -5,13 +5,13 @@
 
 #include "host/vantu.hpp"
 #include "pocket/contour_table.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-constexpr int kGoOn = 0, kFailed = -1;
 constexpr int kEdgeKind = 4, kEdgeType = 2;
 constexpr int kNoCheckCurve = -2, kUnknownCheckCurve = -1;
 // The open code whose ends carry no check curves to push.

@@ -6,6 +6,7 @@
 #include "host/vantu.hpp"
 #include "pocket/contour_selection.hpp"
 #include "pocket/contour_table.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "surfaces/geometry_access_least.hpp"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kGoOn = 0, kFailed = -1;
 constexpr int kFullRebuild = 1;
 constexpr int kMessageModule = 331, kOneDuplicate = 34, kSeveralDuplicates = 35;
 constexpr int kFullRoom = -10;  // the host's answer when the gathered records do not fit

@@ -5,13 +5,12 @@
 
 #include "host/vantu.hpp"
 #include "pocket/contour_polygon.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <vector>
 
 namespace {
 
-constexpr int kGoOn = 0;
-constexpr int kFailed = -1;
 constexpr int kNothingToDo = 1;
 
 int add_polygons(float tolerance, int count, const int* contours, reg_region* region)

@@ -12,13 +12,14 @@
 #include "pocket/contour_table.hpp"
 #include "pocket/entry_pnt_tables.hpp"
 #include "pocket/param_limits.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <algorithm>
 #include <string>
 
 namespace {
 
-constexpr int kGoOn = 0, kFailed = -1, kCancel = -1, kBack = -2;
+constexpr int kCancel = -1, kBack = -2;
 constexpr int kGivenPoint = 2, kAskPoint = 3;
 constexpr int kEntryPoint = 1, kEndPoint = 2;
 constexpr int kListChoice = 4, kRealParameter = 2;

@@ -7,6 +7,7 @@
 #include "host/vantu.hpp"
 #include "pocket/hatch_line_seams.hpp"
 #include "pocket/polbuf.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "surfaces/geometry_access_least.hpp"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ arrows_state arrows_block;
 
 namespace {
 
-constexpr int kGoOn = 0, kFailed = -1, kNotFound = -2;
+constexpr int kNotFound = -2;
 constexpr int kContourMode = 1;
 constexpr int kSelect = 2, kGetIndex = 1;
 // The polygon buffer the arrows work in.

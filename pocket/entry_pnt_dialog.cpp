@@ -7,6 +7,7 @@
 #include "host/vantu.hpp"
 #include "nc_services/interaction_modes.hpp"
 #include "nc_services/nc_state_blocks.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "surfaces/geometry_access_least.hpp"
 
 #include <cmath>
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kGoOn = 0, kCancel = -1, kBack = -2;
+constexpr int kCancel = -1, kBack = -2;
 constexpr int kAdd = 1, kDelete = 2, kModify = 3;
 constexpr int kGuideSubCode = 56;
 constexpr int kMessageModule = 331;

@@ -5,6 +5,7 @@
 
 #include "host/vantu.hpp"
 #include "pocket/n0_lvls.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <cmath>
 #include <limits>
@@ -13,7 +14,7 @@
 namespace {
 
 constexpr int kStrict = 1;
-constexpr int kGoOn = 0, kFailed = -1, kNoneInside = 1;
+constexpr int kNoneInside = 1;
 constexpr int kPolygonMode = 1;
 
 // inpol's answer for the point against the polygon of contour id (3 outside, also for a contour

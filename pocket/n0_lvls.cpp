@@ -4,6 +4,7 @@
 #include "pocket/n0_lvls.hpp"
 
 #include "host/vantu.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <string>
 
@@ -11,8 +12,6 @@ n0_lvls_state n0_lvls_block;
 
 namespace {
 
-constexpr int kGoOn = 0;
-constexpr int kFailed = -1;
 constexpr int kNoArray = -1;
 constexpr int kStep = 5;
 

@@ -5,6 +5,7 @@
 #include "nc_services/nc_state_blocks.hpp"
 #include "pocket/contour_table.hpp"
 #include "pocket/drelan_params.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <cmath>
 #include <vector>
@@ -13,7 +14,6 @@ namespace {
 
 using P = drelan_params;
 
-constexpr int kGoOn = 0, kFailed = -1;
 constexpr int kHatching = 1, kContourOnly = 3;
 constexpr int kGivenStartPoint = 2;
 constexpr int kZStepCode = 13;

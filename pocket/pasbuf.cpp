@@ -4,6 +4,7 @@
 #include "pocket/pasbuf.hpp"
 
 #include "host/vantu.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <cstring>
 #include <string>
@@ -12,8 +13,6 @@ pasbuf_state pasbuf_block;
 
 namespace {
 
-constexpr int kGoOn = 0;
-constexpr int kFailed = -1;
 constexpr int kNoArray = -1;
 constexpr int kElementBytes = 4;
 constexpr int kWordsAPoint = 3;

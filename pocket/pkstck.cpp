@@ -8,6 +8,7 @@
 #include "pocket/contour_table.hpp"
 #include "pocket/direction_arrows.hpp"
 #include "pocket/drelan_params.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/machine_table.hpp"
 
 #include <algorithm>
@@ -18,7 +19,7 @@ namespace {
 
 using P = drelan_params;
 
-constexpr int kGoOn = 0, kStayOpen = 1;
+constexpr int kStayOpen = 1;
 constexpr int kHatching = 1;
 constexpr int kApproachWithLengths = 1;
 // NC sub-codes whose contour kinds count one lower (their kind 2 is a curve chain too).

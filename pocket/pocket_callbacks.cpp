@@ -16,11 +16,11 @@
 #include "pocket/polbuf.hpp"
 #include "pocket/region_table.hpp"
 #include "pocket_arrays/pokmain.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/proc_flags.hpp"
 
 namespace {
 
-constexpr int kGoOn = 0;
 constexpr int kSetDefaults = 1;
 constexpr int kReadRecords = 1, kStoreRecords = 2, kTestRecords = 3;
 constexpr int kDeleteSymbols = 1;

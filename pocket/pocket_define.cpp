@@ -17,12 +17,13 @@
 #include "pocket/pocket_words.hpp"
 #include "pocket/proc_dialog_seams.hpp"
 #include "pocket/region_table.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 namespace {
 
 using P = drelan_params;
 
-constexpr int kGoOn = 0, kCancel = -1;
+constexpr int kCancel = -1;
 constexpr int kHatching = 1;
 constexpr int kRegionsMode = 2;
 constexpr int kArrowsOnContour = 1;

@@ -19,6 +19,7 @@
 #include "pocket/polbuf.hpp"
 #include "pocket/proc_dialog_seams.hpp"
 #include "pocket/region_table.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <cmath>
 #include <string>
@@ -27,7 +28,7 @@ namespace {
 
 using P = drelan_params;
 
-constexpr int kGoOn = 0, kCancel = -1, kBack = -2, kShowAgain = -3;
+constexpr int kCancel = -1, kBack = -2, kShowAgain = -3;
 constexpr int kHatch = 1, kLanes = 2;
 constexpr int kPocketOnly = 1, kContourOnly = 3;
 constexpr int kByValue = 1, kByTwoPoints = 2;

@@ -14,13 +14,14 @@
 #include "pocket_arrays/pocket_work.hpp"
 #include "pocket_arrays/pokarr_drop_redundant.hpp"
 #include "pocket_arrays/pokmain.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-constexpr int kGoOn = 0, kFailed = -1, kNoString = 1, kTooManyStrings = -10, kTooManyPoints = -11;
+constexpr int kNoString = 1, kTooManyStrings = -10, kTooManyPoints = -11;
 constexpr int kSave = 1;
 constexpr int kForward = 1;
 constexpr int kLiveLane = 1;

@@ -25,6 +25,7 @@
 #include "pocket_arrays/pocket_prepare.hpp"
 #include "pocket_arrays/pocket_state.hpp"
 #include "pocket_arrays/pocket_work.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "surfaces/nuv_pairs.hpp"
 #include "toolpath/markers.hpp"
 #include "toolpath/modal_setters.hpp"
@@ -39,7 +40,6 @@ namespace {
 
 using P = drelan_params;
 
-constexpr int kGoOn = 0, kFailed = -1;
 constexpr int kRun = 1;
 constexpr int kHatching = 1, kLanes = 2;
 constexpr int kPocketOnly = 1, kPocketAndContour = 2, kContourOnly = 3;

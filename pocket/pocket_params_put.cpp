@@ -10,6 +10,7 @@
 #include "pocket/entry_pnt_tables.hpp"
 #include "pocket/param_records.hpp"
 #include "pocket/pocket_words.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/machine_table.hpp"
 #include "toolpath/param_record.hpp"
 #include "toolpath/proc_flags.hpp"
@@ -24,7 +25,6 @@ namespace {
 using P = drelan_params;
 using S = param_source;
 
-constexpr int kGoOn = 0;
 constexpr int kGeometryKind = 10003;
 constexpr int kGeometryCode = 305, kCountCode = 35;
 constexpr int kGeometryHeadWords = 6;

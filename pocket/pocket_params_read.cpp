@@ -15,6 +15,7 @@
 #include "pocket/param_records.hpp"
 #include "pocket/region_table.hpp"
 #include "pocket_arrays/pocket_prepare.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/param_record.hpp"
 #include "toolpath/proc_flags.hpp"
 #include "toolpath/tp_words.hpp"
@@ -27,7 +28,6 @@ namespace {
 using P = drelan_params;
 using S = param_source;
 
-constexpr int kGoOn = 0, kFailed = -1;
 constexpr int kEntryPointsUsed = 2;
 constexpr int kGeometryKind = 10003;
 constexpr int kGeometryCode = 305, kCountCode = 35;

@@ -6,6 +6,7 @@
 
 #include "host/vantu.hpp"
 #include "pocket/contour_polygon.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <climits>
 #include <cstring>
@@ -15,8 +16,6 @@ polbuf_state polbuf_block;
 
 namespace {
 
-constexpr int kGoOn = 0;
-constexpr int kFailed = -1;
 constexpr int kNoArray = -1;
 constexpr int kWordBytes = 4;
 constexpr int kModeGet = 1;

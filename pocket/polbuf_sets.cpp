@@ -5,14 +5,13 @@
 
 #include "host/vantu.hpp"
 #include "nc_services/debug_draw.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <cstring>
 #include <vector>
 
 namespace {
 
-constexpr int kGoOn = 0;
-constexpr int kFailed = -1;
 constexpr int kModeGet = 1;
 constexpr int kModeSet = 2;
 constexpr int kPointsOf = 2;  // polbuf_get_ptr mode of a polygon's first point

@@ -4,14 +4,13 @@
 #include "pocket/reg_region.hpp"
 
 #include "host/vantu.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <cstring>
 #include <vector>
 
 namespace {
 
-constexpr int kGoOn = 0;
-constexpr int kFailed = -1;
 constexpr int kNoArray = -1;
 constexpr int kWordBytes = 4;
 // Initial room of a new region, and the least growth of its arrays.

@@ -7,6 +7,7 @@
 #include "host/vantu.hpp"
 #include "pocket/contour_table.hpp"
 #include "pocket/n0_lvls.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -16,8 +17,6 @@ region_table region_table_block;
 
 namespace {
 
-constexpr int kGoOn = 0;
-constexpr int kFailed = -1;
 // Reach of the contour polygons: ten times the tolerance, at most 0.1.
 constexpr float kReachFactor = 10.0f;
 constexpr float kReachMost = 0.1f;

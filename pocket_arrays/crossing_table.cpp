@@ -11,6 +11,7 @@
 #include "pocket_arrays/pk_tolerance.hpp"
 #include "pocket_arrays/pocket_prepare.hpp"
 #include "pocket_arrays/pocket_work.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,6 @@ constexpr const char* kNoLinkText = "COMLUP,PROBLEMS IN FINDING COMMON LOOP.";
 constexpr int kNoLink = -9999;
 constexpr int kPlanOnly = 10000;
 constexpr int kLuplupLinked = 3;
-constexpr int kFailed = -1;
 
 // Position of a crossing on element e of a loop: distance from the start for a line, the arc
 // parameter for an arc (its end angles kept in `arc_ends`, loop_arc_param).

@@ -18,6 +18,7 @@
 #include "pocket_arrays/pocket_state.hpp"
 #include "pocket_arrays/pocket_work.hpp"
 #include "pocket_arrays/pokmain.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "pocket_lanes/engine_codes.hpp"
 #include "pocket_lanes/lane_engine.hpp"
 
@@ -29,7 +30,6 @@ pocket_run_words pocket_run_block;
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kRegionRefused = 2;
 constexpr int kPlanar = 2;
 constexpr int kOneOffset = 1;

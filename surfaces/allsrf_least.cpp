@@ -2,13 +2,12 @@
 #include "surfaces/allsrf_least.hpp"
 
 #include "host/vantu_messages.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "surfaces/part_surface_sources_least.hpp"
 #include "surfaces/tri_model_sources_least.hpp"
 #include "surfaces/tri_store_least.hpp"
 
 namespace {
-
-constexpr int kFailed = -1;
 
 bool fail(const char* text, int& status)
 {

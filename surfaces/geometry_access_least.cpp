@@ -3,13 +3,13 @@
 #include "surfaces/geometry_access_least.hpp"
 
 #include "host/vantu.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kBoxPoints = 7000;
 // Chord tolerance of the curves sampled for the box.
 constexpr double kBoxChord = 1.0e-3;

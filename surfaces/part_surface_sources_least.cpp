@@ -4,6 +4,7 @@
 #include "host/vantu_entity_ext.hpp"
 #include "host/vantu_messages.hpp"
 #include "host/vantu_part_surfaces.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "surfaces/surface_grid.hpp"
 #include "surfaces/tri_model_sources_least.hpp"
 #include "surfaces/tri_store_least.hpp"
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kFailed = -1;
 
 struct part_grid {
     double x0 = 0.0, y0 = 0.0, cell_size = 0.0;

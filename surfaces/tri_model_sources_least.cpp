@@ -2,6 +2,7 @@
 #include "surfaces/tri_model_sources_least.hpp"
 
 #include "host/vantu_messages.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "surfaces/surface_grid.hpp"
 #include "surfaces/tri_store_least.hpp"
 
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 // Bounds of what an OFF file may ask for: far above any part's triangulation, low enough that a
 // corrupt count fails cleanly.
 constexpr long kMostOffVertices = 10000000;

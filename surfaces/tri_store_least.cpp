@@ -7,6 +7,7 @@
 
 #include "host/vantu_memory.hpp"
 #include "host/vantu_messages.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -20,8 +21,6 @@ qt_nodes_block qt_nodes;
 
 namespace {
 
-constexpr int kGoOn = 0;
-constexpr int kFailed = -1;
 constexpr float kMicrometresPerMillimetre = 1000.0f;
 // A normal shorter than this (twice the area of the triangle, in square millimetres) is not
 // formed: the triangle has no area and keeps (0, 0, 1).

@@ -3,6 +3,7 @@
 #include "toolpath/block_writers.hpp"
 
 #include "host/vantu_messages.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/tp_block_open.hpp"
 #include "toolpath/tp_words.hpp"
 
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kMaxTextChars = 80;
 
 // Writes fields in layout order; every write is skipped once a status is negative.

@@ -3,6 +3,7 @@
 
 #include "host/vantu.hpp"
 #include "nc_services/display_services.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/block_writers.hpp"
 #include "toolpath/copy_transform.hpp"
 #include "toolpath/mch_slots.hpp"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kSwitchOff = -1;
 constexpr int kOldVersion = 600;
 constexpr int kMaxTextChars = 80;

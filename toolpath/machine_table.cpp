@@ -6,6 +6,7 @@
 #include "host/vantu_entity.hpp"
 #include "host/vantu_messages.hpp"
 #include "host/vantu_template.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/param_record.hpp"
 #include "toolpath/tp_entity_open.hpp"
 #include "toolpath/tp_item_search.hpp"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kSegmentCode = 23;
 constexpr int kDeftypByItem = -1;
 constexpr int kFirstExtItem = 55, kLastExtItem = 64;

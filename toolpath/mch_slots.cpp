@@ -9,6 +9,7 @@
 #include "nc_services/exec_control.hpp"
 #include "nc_services/exec_disp_mode.hpp"
 #include "nc_services/nc_state_blocks.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/assoc_to_cur_list.hpp"
 #include "toolpath/block_writers.hpp"
 #include "toolpath/exec_break_menu.hpp"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kDeftypValue = 0, kDeftypSubtype = 1;
 constexpr int kFeedSlot = 1, kSpindleSlot = 2, kCoolantSlot = 3, kCuttingSpeedSlot = 10, kStoredFeedSlot = 59,
               kToolSlot = 100, kToolItemSlot = 55;

@@ -9,6 +9,7 @@
 #include "nc_services/connect_params.hpp"
 #include "nc_services/exec_disp_mode.hpp"
 #include "nc_services/machining_type.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/approach_common.hpp"
 #include "toolpath/approach_retract.hpp"
 #include "toolpath/machine_table.hpp"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kGoString = 2, kNoApproachCode = 13, kPlungeOffset = 10;
 constexpr int kClearingStatements = 3;
 constexpr int kFittedSplines = 1, kPointStrings = 2;

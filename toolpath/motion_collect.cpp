@@ -8,6 +8,7 @@
 #include "host/vantu_memory.hpp"
 #include "host/vantu_messages.hpp"
 #include "nc_services/mill_services.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/machine_table.hpp"
 #include "toolpath/mch_slots.hpp"
 
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kGrowthStep = 100;
 // Smooth: the step turns by less than 50 degrees from the run's direction; the directions given
 // with the points turn by less than 40 degrees from one point to the next.

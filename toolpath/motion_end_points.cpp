@@ -4,12 +4,13 @@
 #include "host/vantu_list.hpp"
 #include "host/vantu_messages.hpp"
 #include "nc_services/tool_position.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/tp_list_access.hpp"
 #include "toolpath/tp_words.hpp"
 
 namespace {
 
-constexpr int kFailed = -1, kUnmoved = -2;
+constexpr int kUnmoved = -2;
 constexpr int kAtListEnd = 1;
 constexpr int kMarker = 1;
 constexpr int kMarkSet = 1, kMarkReturn = 2;

@@ -3,6 +3,7 @@
 #include "toolpath/motion_writers.hpp"
 
 #include "host/vantu_messages.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/block_writers.hpp"
 #include "toolpath/mch_slots.hpp"
 #include "toolpath/motion_common.hpp"
@@ -12,7 +13,6 @@
 #include <vector>
 
 namespace {
-constexpr int kFailed = -1;
 constexpr int kShow = 1;
 constexpr int kNurbsType = 5;
 using W = move_writer_state;

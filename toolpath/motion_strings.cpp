@@ -7,6 +7,7 @@
 #include "nc_services/display_break.hpp"
 #include "nc_services/display_services.hpp"
 #include "nc_services/exec_control.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/block_writers.hpp"
 #include "toolpath/exec_break_menu.hpp"
 #include "toolpath/mch_slots.hpp"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kDirectionLine = 22;
 constexpr int kShowAndAsk = 1, kNoShow = 2, kShowOnly = -1;
 using W = move_writer_state;

@@ -3,11 +3,10 @@
 
 #include "host/vantu_list.hpp"
 #include "host/vantu_messages.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/tp_words.hpp"
 
 namespace {
-
-constexpr int kFailed = -1;
 
 bool known_deftyp(int deftyp)
 {

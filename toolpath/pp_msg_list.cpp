@@ -11,6 +11,7 @@
 #include "host/vantu_textarea.hpp"
 #include "nc_services/msg_kind_texts.hpp"
 #include "nc_services/nc_state_blocks.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/block_writers.hpp"
 #include "toolpath/tp_blocks.hpp"
 #include "toolpath/tp_list_access.hpp"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int kFailed = -1, kNothingTyped = -2, kListFailed = -3;
+constexpr int kNothingTyped = -2, kListFailed = -3;
 constexpr int kTextType = 4;
 constexpr int kMarkSet = 1, kMarkReturn = 2;
 constexpr int kCountMarker = 4, kReplaceMarker = 1;

@@ -3,6 +3,7 @@
 
 #include "host/vantu.hpp"
 #include "nc_services/nc_state_blocks.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/machine_table.hpp"
 #include "toolpath/open_sub_list.hpp"
 #include "toolpath/proc_first_last.hpp"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kGet = 1, kSet = 2;
 constexpr int kGlobals = 24, kFlags = 27, kMachineTable = 23;
 constexpr int kSublistItem = 1;

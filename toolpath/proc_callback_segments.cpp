@@ -3,11 +3,11 @@
 #include "toolpath/proc_callback_segments.hpp"
 
 #include "host/vantu_messages.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/param_record.hpp"
 #include "toolpath/tp_words.hpp"
 
 namespace {
-constexpr int kFailed = -1;
 constexpr int kOwnParametersSegment = 25;
 }  // namespace
 

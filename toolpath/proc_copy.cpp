@@ -3,6 +3,7 @@
 
 #include "host/vantu.hpp"
 #include "nc_services/fnc_names.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/proc_flags.hpp"
 #include "toolpath/proc_geom_entities.hpp"
 #include "toolpath/tp_item_search.hpp"
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr int kFailed = -1, kNoLine = -2;
+constexpr int kNoLine = -2;
 constexpr int kFromRecord = 1;
 constexpr int kRead = 1, kWrite = 2;
 constexpr int kAppend = 1;

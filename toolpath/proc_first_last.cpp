@@ -4,6 +4,7 @@
 
 #include "host/vantu_list.hpp"
 #include "host/vantu_messages.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/motion_end_points.hpp"
 #include "toolpath/tp_item_search.hpp"
 #include "toolpath/tp_list_access.hpp"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kProcedureType = 12;
 constexpr int kSublistItem = 1;
 constexpr int kLinkCapacity = 64;   // the host's link words, with room to spare

@@ -4,6 +4,7 @@
 #include "toolpath/proc_flags.hpp"
 
 #include "host/vantu_messages.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/param_record.hpp"
 #include "toolpath/tp_item_search.hpp"
 #include "toolpath/tp_words.hpp"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kSegmentCode = 27;
 constexpr int kGet = 1, kSet = 2;
 constexpr int kSetId = 1, kClearFlag = 2, kClearFlagSetId = 3;

@@ -2,6 +2,7 @@
 #include "toolpath/proc_geom_entities.hpp"
 
 #include "host/vantu.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kRead = 1, kWrite = 2;
 constexpr int kSettle = 1;
 constexpr int kSetId = 1;

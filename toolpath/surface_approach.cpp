@@ -6,6 +6,7 @@
 #include "host/vantu_messages.hpp"
 #include "nc_services/connect_params.hpp"
 #include "nc_services/machining_type.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/approach_common.hpp"
 #include "toolpath/approach_retract.hpp"
 #include "toolpath/markers.hpp"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kApproachPair = 5, kApproachOpen = 9, kApproachClose = 10;
 constexpr int kTouchMode = 1;
 constexpr float kArcStep = 11.25f, kArcEnd = 270.0f;

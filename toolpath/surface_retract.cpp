@@ -6,6 +6,7 @@
 #include "host/vantu_messages.hpp"
 #include "nc_services/connect_params.hpp"
 #include "nc_services/warn_at_point.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/approach_common.hpp"
 #include "toolpath/approach_retract.hpp"
 #include "toolpath/markers.hpp"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kRetractPair = 6, kRetractOpen = 11, kRetractClose = 12;
 constexpr int kTouchMode = 1;
 constexpr int kRapidAfter = 2, kBaseAfter = 1;

@@ -5,11 +5,11 @@
 
 #include "host/vantu_list.hpp"
 #include "host/vantu_messages.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/tp_list_access.hpp"
 #include "toolpath/tp_words.hpp"
 
 namespace {
-constexpr int kFailed = -1;
 constexpr int kHeaderType = 0, kProcedureType = 12;
 bool is_new_line(int where) { return where == kWhereList || where == kWhereListNumbered; }
 }  // namespace

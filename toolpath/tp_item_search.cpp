@@ -6,6 +6,7 @@
 #include "host/vantu_list.hpp"
 #include "host/vantu_messages.hpp"
 #include "host/vantu_nc.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/param_record.hpp"
 #include "toolpath/tp_words.hpp"
 
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kNotFound = 1;
 constexpr int kBlockHeadWords = 3;  // type, block number, procedure type
 constexpr int kWordBudget = 10000;

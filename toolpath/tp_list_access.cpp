@@ -4,12 +4,12 @@
 
 #include "host/vantu_list.hpp"
 #include "host/vantu_messages.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/entity_block_guard.hpp"
 #include "toolpath/tp_words.hpp"
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kUnmoved = -2;
 constexpr int kAtListEnd = 1;
 constexpr int kAccessNext = 1, kAccessPrevious = -1, kAccessLast = 3;

@@ -7,6 +7,7 @@
 #include "host/vantu_messages.hpp"
 #include "host/vantu_nc.hpp"
 #include "nc_services/tool_position.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/machine_table.hpp"
 #include "toolpath/param_record.hpp"
 #include "toolpath/proc_flags.hpp"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kNoTransformation = -1;
 constexpr int kIgnoreUnlessTransforming = 2;
 constexpr int kHeightWords = 10;

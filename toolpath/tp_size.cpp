@@ -2,12 +2,12 @@
 #include "toolpath/tp_size.hpp"
 
 #include "host/vantu.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/tp_item_search.hpp"
 #include "toolpath/tp_words.hpp"
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kGet = 1, kMarkSet = 1, kMarkReturn = 2;
 constexpr int kMarker = 3;
 constexpr int kFirstLine = 2, kNextLine = 1, kLevelEnd = -1;

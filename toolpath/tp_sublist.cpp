@@ -3,6 +3,7 @@
 
 #include "host/vantu_list.hpp"
 #include "host/vantu_messages.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/tp_item_search.hpp"
 #include "toolpath/tp_words.hpp"
 
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kGet = 1, kSet = 2;
 
 int current_level(int& status)

@@ -7,6 +7,7 @@
 #include "host/vantu_messages.hpp"
 #include "host/vantu_nc.hpp"
 #include "host/vantu_template.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/entity_block_guard.hpp"
 
 #include <cstring>
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kFailed = -1;
 
 bool bad_buffer(int n, const word* values) { return n < 0 || (n > 0 && !values); }
 

@@ -4,6 +4,7 @@
 
 #include "host/vantu_memory.hpp"
 #include "host/vantu_messages.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/machine_table.hpp"
 #include "toolpath/motion_fit.hpp"
 #include "toolpath/move_writer_state.hpp"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kGet = 1, kSet = 2;
 constexpr int kDownMode = 3;
 constexpr int kFittedSplines = 1;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kFailed = -5;
+constexpr int kToolError = -5;
 constexpr int kRead = 1, kWrite = 2;
 
 // The host's work-plane words, set to 0 and 0 while the symbol is drawn in world coordinates and
@@ -74,7 +74,7 @@ void SYTYPE(int tool_class, int& master_id, int& status)
             edelet(master, ignored);
         }
         eroutc("SYTYPE, CANNOT CREATE DEFAULT TOOL SYMBOL", 0);
-        status = kFailed;
+        status = kToolError;
         return;
     }
     master_id = master;

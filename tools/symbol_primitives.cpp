@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kFailed = -5;
+constexpr int kToolError = -5;
 constexpr int kSet = 2, kRead = 1, kWrite = 2;
 // Arcs below this radius get at least six steps of their data (see sym_slot_arc).
 constexpr float kSmallArcRadius = 5.0f;
@@ -108,7 +108,7 @@ tool_colour_cells& tool_colours() { return module_block<tool_colour_cells>(); }
 void sym_slot_line(symbol_list& list, const float (&start)[3], const float (&end)[3], int& status)
 {
     int* slot = free_slot(list);
-    status = kFailed;
+    status = kToolError;
     if (!slot) return;
     int id = -1;
     if (eqpt3(start, end) != 0)
@@ -116,7 +116,7 @@ void sym_slot_line(symbol_list& list, const float (&start)[3], const float (&end
     else
         sym_line(id, start, end, status);
     if (status != 0) {
-        status = kFailed;
+        status = kToolError;
         return;
     }
     *slot = id;
@@ -127,12 +127,12 @@ void sym_slot_arc(symbol_list& list, const float (&centre)[3], float radius, flo
                   int& status)
 {
     int* slot = free_slot(list);
-    status = kFailed;
+    status = kToolError;
     if (!slot) return;
     int id = -1;
     dbdarc_from_angles(id, centre, radius, start_angle, sweep_angle, status);
     if (status != 0) {
-        status = kFailed;
+        status = kToolError;
         return;
     }
     *slot = id;

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kFailed = -5;
+constexpr int kToolError = -5;
 constexpr int kNewTool = 2, kCopyGiven = 15, kDuplicate = 7;
 constexpr int kSet = 2;
 constexpr int kHolderCreate = 3;
@@ -100,7 +100,7 @@ void create_one(int tool_class, int operation, int version, int source, int& new
     if (status != 0) {
         made.remove();
         t.IDTOOL = kNoTool;
-        status = kFailed;
+        status = kToolError;
         return;
     }
     new_id = made.tool;
@@ -134,7 +134,7 @@ void CRTOOL(int tool_class, int operation, int version, int slot, int& list_posi
         eroutc(operation == kNewTool || operation == kCopyGiven ? "CRTOOL, ERRORS IN CREATING TOOLS"
                                                                 : "CRTOOL, ERRORS IN COPYING TOOLS",
                0);
-        status = kFailed;
+        status = kToolError;
     }
     if (operation != kCopyGiven) prmptc("");
 }
@@ -168,5 +168,5 @@ void tool_create(int tool_class, int slot, int& tool_id, int& status)
     }
     state_text20_field(2, kept_text);
     tool_table_ids().allowed = kept_allowed;
-    if (status != 0 && status != -1 && status != -2) status = kFailed;
+    if (status != 0 && status != -1 && status != -2) status = kToolError;
 }

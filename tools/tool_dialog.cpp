@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kAccepted = 0, kFailed = -5, kLeft = -1;
+constexpr int kAccepted = 0, kToolError = -5, kLeft = -1;
 constexpr int kTall = 1000;  // screen height in pixels above which the form sits one row lower
 constexpr int kGet = 1, kSet = 2;
 constexpr int kInternal = 1, kLibrary = 2;
@@ -133,13 +133,13 @@ int dialog_run::open()
     nu_modl_get_did_init(kToolLabelTable, did);
     if (did == 0) {
         nu_modl_init(kToolLabelTable, tool_labels(), status);
-        if (status < 0) return kFailed;
+        if (status < 0) return kToolError;
         labels_opened_ = true;
     }
     if (mode_ != 8) read_colours();
     entry_name_ = trimmed(tool_block().TLNAME);
     entry_holder_ = tool_block().HOLDER;
-    if (mode_setup() != 0) return kFailed;
+    if (mode_setup() != 0) return kToolError;
     current_tool& t = tool_block();
     t.TLNAME = tool_text(dd_upper(trimmed(t.TLNAME)));
     name_field_ = trimmed(t.TLNAME);
@@ -217,7 +217,7 @@ int dialog_run::mode_setup()
         const int old = t.HOLDER;
         int used_number = 1;
         if (old > 0 && mode_ == 8) holder_number_in_use(class_, old, used_number);
-        if (used_number < 0) return kFailed;
+        if (used_number < 0) return kToolError;
         if (old > 0 && (mode_ == 12 || used_number == 0)) {
             renumber();
             if (mode_ == 8 && status == 0)
@@ -256,7 +256,7 @@ int dialog_run::mode_setup()
     default: break;
     }
     int_lib_ = t.ISLIBR >= 0 ? kLibrary : kInternal;
-    return status < 0 ? kFailed : 0;
+    return status < 0 ? kToolError : 0;
 }
 
 void dialog_run::declare_items(form_builder& form)
@@ -420,7 +420,7 @@ next dialog_run::changed_item(int item, int& status)
         if (int_lib_ == was) return next::again;
         if (int_lib_ == kInternal) t.ISLIBR = -1;
         if (mode_setup() != 0) {
-            status = kFailed;
+            status = kToolError;
             return next::end;
         }
         return next::rebuild;
@@ -457,8 +457,8 @@ next dialog_run::changed_item(int item, int& status)
     else if (item == items_.user)
         user_definitions_page(kUserSlot, mode_, form_word_, page_status);
     if (item == items_.more_data || item == items_.tech || item == items_.user) {
-        if (page_status == kFailed) {
-            status = kFailed;
+        if (page_status == kToolError) {
+            status = kToolError;
             return next::end;
         }
         return next::rebuild;
@@ -501,7 +501,7 @@ next dialog_run::accept(int& status)
         found = result >= 0 ? 0 : 1;
     }
     if (found < 0) {
-        status = kFailed;
+        status = kToolError;
         return next::end;
     }
     if (found == 0) {
@@ -514,7 +514,7 @@ next dialog_run::accept(int& status)
         int in_use = 1;
         holder_number_in_use(class_, t.HOLDER, in_use);
         if (in_use < 0) {
-            status = kFailed;
+            status = kToolError;
             return next::end;
         }
         if (in_use == 0) {
@@ -603,7 +603,7 @@ int dialog_run::run()
 
 void tool_dialog(int tool_class, int mode, int used_flag, int& status)
 {
-    status = kFailed;
+    status = kToolError;
     if (tool_class < 1 || tool_class > kToolClasses) return;
     dialog_run run(tool_class, mode, used_flag);
     status = run.run();

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kFailed = -5;
+constexpr int kToolError = -5;
 constexpr int kHolderRead = 1, kHolderWrite = 2, kHolderReset = 4;
 constexpr int kDefaultSymbolKind = 9;
 
@@ -53,7 +53,7 @@ void read_tool(int tool_class, int tool_id, int& holder_id, int& status)
         int found_class = -1;
         read_tool_entity_header(tool_id, found_class, header, status);
         if (status != 0 || found_class != tool_class) {
-            status = kFailed;
+            status = kToolError;
             return;
         }
     }
@@ -98,7 +98,7 @@ void write_tool(int tool_class, int tool_id, int holder_id, int& status)
 
 void tool_entity_io(int mode, int tool_class, int tool_id, int& holder_id, int& status)
 {
-    status = kFailed;
+    status = kToolError;
     int ready = 0;
     tool_tables_ensure(tool_class, ready);
     if (ready < 0) return;
@@ -106,14 +106,14 @@ void tool_entity_io(int mode, int tool_class, int tool_id, int& holder_id, int& 
         read_tool(tool_class, tool_id, holder_id, status);
     else if (mode == kEntityWrite && tool_id >= 1)
         write_tool(tool_class, tool_id, holder_id, status);
-    if (status != 0) status = kFailed;
+    if (status != 0) status = kToolError;
 }
 
 void master_info(int& master_id, int& kind, std::string& name, std::string& file_name, int& status)
 {
     name.assign(kToolText, ' ');
     file_name.assign(128, ' ');
-    status = kFailed;
+    status = kToolError;
     if (master_id >= 1) {
         std::string file, master_name;
         int found = -1;

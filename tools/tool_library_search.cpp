@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kFailed = -5;
+constexpr int kToolError = -5;
 constexpr int kFound = 0, kNotFound = 1;
 constexpr int kCompareInt = 1, kCompareFolded = 4;
 
@@ -21,7 +21,7 @@ int table_has(int table_id, const char* field, int value)
     if (table_id < 1) return 0;
     int record = 0;
     tool_record_fields(table_id, field, kCompareInt, value, 0.0f, "", record);
-    return record < 0 ? kFailed : record > 0 ? 1 : 0;
+    return record < 0 ? kToolError : record > 0 ? 1 : 0;
 }
 
 // 1 when a tool of the allowed classes has the holder number, 0 when none, -5 on error.
@@ -71,7 +71,7 @@ void tool_name_in_use(std::string_view name, int tool_class, int& result)
         int record = 0;
         tool_record_fields(table, field, kCompareFolded, 0, 0.0f, wanted, record);
         if (record < 0)
-            result = kFailed;
+            result = kToolError;
         else if (record > 0)
             result = kFound;
         return record != 0;
@@ -88,13 +88,13 @@ void holder_number_in_use(int tool_class, int holder, int& result)
 {
     set_allowed_tool_classes(1, tool_class);
     const int found = family_has_holder(holder);
-    result = found < 0 ? kFailed : found > 0 ? kFound : kNotFound;
+    result = found < 0 ? kToolError : found > 0 ? kFound : kNotFound;
 }
 
 void holder_number_free(int tool_class, int& holder, int& status)
 {
     set_allowed_tool_classes(1, tool_class);
-    status = kFailed;
+    status = kToolError;
     // Among n tools one of the numbers 1 .. n + 1 is free.
     const int last = family_tool_count() + 1;
     for (int n = 1; n <= last; ++n) {
@@ -113,7 +113,7 @@ void holder_number_free(int tool_class, int& holder, int& status)
 
 void agie_register_free(int& status)
 {
-    status = kFailed;
+    status = kToolError;
     const int table = tool_table_ids().table_of(kAgie);
     int records = 0, in_use = 0, counted = 0;
     tool_record_count(table, records, in_use, counted);

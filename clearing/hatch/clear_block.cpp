@@ -5,12 +5,12 @@
 #include "clearing/hatch/contour_rings.hpp"
 #include "host/vantu_memory.hpp"
 #include "host/vantu_messages.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 clear_state clear_block;
 
 namespace {
 
-constexpr int kGoOn = 0, kFailed = -1;
 constexpr int kCloseArray = 1;
 // Records handed out per block of the point list's array.
 constexpr int kPointsPerBlock = 256;

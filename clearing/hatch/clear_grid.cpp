@@ -2,12 +2,12 @@
 #include "clearing/hatch/clear_grid.hpp"
 
 #include "clearing/hatch/clear_block.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <cmath>
 
 namespace {
 
-constexpr int kGoOn = 0, kFailed = -1;
 constexpr int kRaiseSecond = 1;
 
 // The cell index along one axis, -1 outside 0 .. cells - 1.

@@ -4,6 +4,7 @@
 
 #include "clearing/hatch/hatch_segments.hpp"
 #include "host/vantu.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <algorithm>
 
@@ -11,7 +12,6 @@ hatch_rings hatch_rings_block;
 
 namespace {
 
-constexpr int kGoOn = 0, kFailed = -1;
 constexpr int kForward = 1;
 constexpr int kKeepRings = 0;
 // The edge arrays start with room for 10 ends and grow by 10.

@@ -16,6 +16,7 @@
 #include "pocket/polbuf.hpp"
 #include "pocket_arrays/pocket_state.hpp"
 #include "pocket_arrays/pocket_work.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "pocket_arrays/way_region.hpp"
 #include "pocket_lanes/moves/pocket_approach.hpp"
 #include "toolpath/approach_retract.hpp"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int kGoOn = 0, kFailed = -1;
 constexpr int kCloseArray = 1;
 constexpr int kRangeOnly = 1;
 constexpr int kCountWord = 1;

@@ -7,10 +7,10 @@
 #include "nc_services/machining_type.hpp"
 #include "nc_services/proc_geometry_words_least.hpp"
 #include "nc_services/prog_line.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 namespace {
 
-constexpr int kGoOn = 0, kFailed = -1;
 constexpr int kProgressTotal = 1;
 constexpr int kHatchMachining = 1;
 // The procedure code whose lines keep to the side-step grid.

@@ -10,13 +10,13 @@
 #include "host/vantu.hpp"
 #include "nc_services/machining_type.hpp"
 #include "nc_services/prog_line.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr int kGoOn = 0, kFailed = -1;
 constexpr int kForward = 1;
 constexpr int kProgressDone = 4;
 // A hatch point this many tolerances from the reference stands on it.

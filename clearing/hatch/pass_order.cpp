@@ -4,6 +4,7 @@
 #include "clearing/hatch/surface_pass_seams.hpp"
 #include "host/vantu_memory.hpp"
 #include "nc_services/machining_type.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "pocket_lanes/chain_order.hpp"
 
 #include <bit>
@@ -11,8 +12,6 @@
 #include <unordered_map>
 
 namespace {
-
-constexpr int kGoOn = 0, kFailed = -1;
 
 bool is_pass_start(const clearing_point& p) { return p.code == kPassStart || p.code == kLaterLevelStart; }
 

@@ -11,6 +11,7 @@
 #include "nc_services/machining_type.hpp"
 #include "nc_services/mill_services.hpp"
 #include "nc_services/prog_line.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/machine_table.hpp"
 
 #include <algorithm>
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kGoOn = 0, kFailed = -1;
 constexpr int kDone = 1;
 constexpr int kProgressTotalUp = 3;
 // A gap in ordinate of this many side steps between the end reached and the last cut end before

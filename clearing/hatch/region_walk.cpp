@@ -6,12 +6,12 @@
 
 #include "clearing/hatch/clear_block.hpp"
 #include "nc_services/prog_line.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <vector>
 
 namespace {
 
-constexpr int kGoOn = 0, kFailed = -1;
 constexpr int kDone = 1;
 constexpr int kProgressTotalUp = 3;
 constexpr int kLinkAlongContour = 1;

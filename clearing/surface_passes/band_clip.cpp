@@ -2,6 +2,7 @@
 #include "clearing/surface_passes/band_clip.hpp"
 
 #include "host/vantu.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 // A point counts as inside up to this far above the ceiling (or the tolerance when smaller):
 // the strings' heights carry float rounding of the drop, which must not split a pass lying on
 // the ceiling.

@@ -3,12 +3,12 @@
 
 #include "host/vantu.hpp"
 #include "pocket/polbuf.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <cmath>
 
 namespace {
 
-constexpr int kFailed = -1;
 // The polygons are read from the first one on, starting at its count word.
 constexpr int kCountWordMode = 1;
 

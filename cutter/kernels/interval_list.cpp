@@ -5,6 +5,7 @@
 #include "cutter/kernels/interval_list.hpp"
 
 #include "host/vantu_memory.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 #include <algorithm>
 
@@ -12,7 +13,6 @@ interval_list_state interval_list_block;
 
 namespace {
 
-constexpr int kGoOn = 0;
 constexpr int kNone = -1;
 constexpr int kRoomStep = 100;
 

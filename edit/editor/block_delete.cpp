@@ -34,7 +34,7 @@ namespace {
 // Markers: the first block of the range, its last block (and, once the connection stands, the
 // block after which the cursor steps on).
 constexpr int kFirstMarker = 5, kLastMarker = 6;
-constexpr int kFailed = -3, kCancelled = -2;
+constexpr int kReportedError = -3, kCancelled = -2;
 constexpr int kAnswerYes = 1, kAnswerCancel = -1, kAskAgain = -3;
 constexpr int kDirectly = 1, kThroughClear = 2, kDeleteLoop = 3;
 constexpr int kFirstMill = 22, kLastMill = 26;
@@ -240,7 +240,7 @@ bool place_display(int mode, int previous, blk_path& result, int& status)
         ncd_set_block_position(kCurrentDisplayFile, -1, {1, procedure, 0}, status);
         if (status >= 0) return true;
         eroutc("DLTBLK, ERRORS IN THE DISPLAY FILE", 0);
-        status = kFailed;
+        status = kReportedError;
         return false;
     }
     result.set(procedure, previous);

@@ -5,6 +5,7 @@
 
 #include "host/vantu_list.hpp"
 #include "host/vantu_messages.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/block_writers.hpp"
 #include "toolpath/motion_end_points.hpp"
 #include "toolpath/tp_blocks.hpp"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kEndOnFirst = 1;
 constexpr int kMarkSet = 1;
 // The list markers: the string, the place after the last block written, the place to end on.

@@ -4,6 +4,7 @@
 
 #include "host/vantu_compare.hpp"
 #include "host/vantu_messages.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/tp_item_search.hpp"
 #include "toolpath/tp_words.hpp"
 
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kTextGroup = 24;
 // The words each text item holds at most.
 constexpr int kTextWords = kTextChars / 4, kTableNameWords = kTableNameChars / 4;

@@ -8,10 +8,10 @@
 #include "host/vantu_list.hpp"
 #include "host/vantu_messages.hpp"
 #include "listing/live_display.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kPassedOver = 2;
 constexpr int kAccessFirst = 2, kAccessAgain = 0;
 constexpr int kBreakFirst = 1, kBreakLast = 2;

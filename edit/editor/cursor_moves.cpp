@@ -19,11 +19,12 @@
 #include "nc_services/display_break.hpp"
 #include "nc_services/nc_state_blocks.hpp"
 #include "nc_services/tool_position.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/tp_list_access.hpp"
 
 namespace {
 
-constexpr int kFailed = -1, kDisplayFailed = -3;
+constexpr int kDisplayFailed = -3;
 constexpr int kCatalogue = 317, kStepPrompt = 10, kToolChanged = 11;
 constexpr int kPassedOver = 2, kStoppedAt = 3;
 constexpr int kTlerDisplay = 0, kTlerTrace = 1, kTlerNoTool = 2;

@@ -12,11 +12,11 @@
 #include "host/vantu_messages.hpp"
 #include "host/vantu_ncd_file.hpp"
 #include "listing/live_display.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/tp_words.hpp"
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kPassedOver = 2, kStoppedAt = 3;
 constexpr int kBreakFirst = 1, kBreakLast = 2;
 constexpr int kMarkerType = 99, kParameterType = 1;

@@ -15,6 +15,7 @@
 #include "host/vantu_proc_dialogs.hpp"
 #include "nc_services/nc_state_blocks.hpp"
 #include "nc_services/unwind_guard.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/approach_common.hpp"
 #include "toolpath/machine_table.hpp"
 #include "toolpath/mch_slots.hpp"
@@ -32,7 +33,7 @@ namespace {
 constexpr int kPlaceMarker = 5, kInsertedEndMarker = 12;
 constexpr int kNote = 1;
 constexpr int kSaveContext = 2, kRestoreContext = 1;
-constexpr int kFailed = -1, kReentryFailed = -3;
+constexpr int kReentryFailed = -3;
 constexpr int kShowAgain = -3;
 constexpr int kWithDirection = 3;
 constexpr int kDisplayAfter = 1;

@@ -67,10 +67,10 @@ bool degenerate(const plane_string& s, std::size_t segment)
 
 // The loop of segment i crossing segment j at the crossing: the blocks of their ends, the
 // crossing's height from both segments and the path's direction there, in the working view.
-loop_record make_loop(const loop_string& string, const plane_string& s, std::size_t i, std::size_t j,
-                      const float (&crossing)[2])
+path_loop make_loop(const loop_string& string, const plane_string& s, std::size_t i, std::size_t j,
+                    const float (&crossing)[2])
 {
-    loop_record loop;
+    path_loop loop;
     loop.start_number = string.numbers[i + 1];
     loop.start_type = string.types[i + 1];
     loop.end_number = string.numbers[j + 1];
@@ -90,7 +90,7 @@ loop_record make_loop(const loop_string& string, const plane_string& s, std::siz
 
 // The scan over the segments 0 .. segments - 1 of the string in the plane.
 void scan_crossings(const loop_string& string, const plane_string& s, std::size_t segments, int most_loops,
-                    std::vector<loop_record>& loops)
+                    std::vector<path_loop>& loops)
 {
     const point3& first = s.points.front();
     const point3& last = s.points[segments];
@@ -118,7 +118,7 @@ void scan_crossings(const loop_string& string, const plane_string& s, std::size_
 
 }  // namespace
 
-void find_loops(const loop_string& string, int fit_count, int most_loops, std::vector<loop_record>& loops, int& status)
+void find_loops(const loop_string& string, int fit_count, int most_loops, std::vector<path_loop>& loops, int& status)
 {
     loops.clear();
     const std::size_t entries = string.points.size();
@@ -150,7 +150,7 @@ void find_loops(const loop_string& string, int fit_count, int most_loops, std::v
     std::size_t segments = entries - 1;
     while (segments > 0 && degenerate(s, segments - 1)) --segments;
     if (segments >= 3) scan_crossings(string, s, segments, most_loops, loops);
-    for (loop_record& loop : loops) {
+    for (path_loop& loop : loops) {
         point3 model{};
         mapw2m(loop.crossing.data(), model.data());
         loop.crossing = model;

@@ -83,7 +83,7 @@ bool step(int& status)
 // Cuts the motion at the list position (its end point and direction given): the start block
 // ends at the crossing, the end block begins there, a block between goes (and the list stands on
 // the next block). Marker 5 notes a new start block, marker 6 the end block.
-void cut_block(const loop_record& loop, int start_is_arc, int end_is_arc, const point3& loop_start, const point3& end,
+void cut_block(const path_loop& loop, int start_is_arc, int end_is_arc, const point3& loop_start, const point3& end,
                int& status)
 {
     int type = 0, block_class = 0, number = 0;
@@ -138,8 +138,7 @@ void show_cut(blk_path& result, int& status)
 
 }  // namespace
 
-void trim_one_loop(const loop_record& loop, int start_is_arc, int end_is_arc, blk_path& result, int& deleted,
-                   int& status)
+void trim_one_loop(const path_loop& loop, int start_is_arc, int end_is_arc, blk_path& result, int& deleted, int& status)
 {
     point3 before{}, end{}, direction{};
     int number = 0, type = 0, block_class = 0;

@@ -19,7 +19,7 @@ namespace {
 // Markers: where the trimming began, the start of the current pass and of the range, the end of
 // the range, and where the next pass begins.
 constexpr int kBeganMarker = 7, kPassMarker = 5, kRangeEndMarker = 6, kNextPassMarker = 8;
-constexpr int kFailed = -3, kRefused = -2;
+constexpr int kReportedError = -3, kRefused = -2;
 constexpr int kAnswerYes = 1, kAnswerCancel = -1, kAnswerAgain = -3;
 
 bool is_arc(int type) { return type == 3 || type == 223; }
@@ -65,14 +65,14 @@ bool walk_to(int number, int& status)
 // Finds and cuts the loops of the pass collected in s; the list stands on the pass's start.
 bool trim_pass(const loop_string& s, int& deleted, int& status)
 {
-    std::vector<loop_record> loops;
+    std::vector<path_loop> loops;
     find_loops(s, static_cast<int>(s.points.size()), kMostLoops, loops, status);
     if (status < 0) {
-        status = kFailed;
+        status = kReportedError;
         return false;
     }
     if (!back_to(kPassMarker, status)) return false;
-    for (const loop_record& loop : loops) {
+    for (const path_loop& loop : loops) {
         blk_path result;
         trim_one_loop(loop, is_arc(loop.start_type), is_arc(loop.end_type), result, deleted, status);
         if (status < 0) return list_error(status);
@@ -87,7 +87,7 @@ bool trim_passes(int last_number, loop_string s, int& deleted, int& status)
         int range_end = 0;
         collect_loop_pass(last_number, s, range_end, status);
         if (status == kLoopNotLinearOrCircular) {
-            if (back_to(kBeganMarker, status)) status = kFailed;
+            if (back_to(kBeganMarker, status)) status = kReportedError;
             return false;
         }
         if (status < 0) return false;
@@ -120,7 +120,7 @@ void EDTLOP(const blk_path& first, blk_path& last, int& type, int& deleted, int&
     point3 point{}, direction{};
     FNDRNG(kPassMarker, kRangeEndMarker, a, b, 0, in_layer, no_previous, point, direction, status);
     if (status < 0) {
-        status = kFailed;  // reported by the range search
+        status = kReportedError;  // reported by the range search
         return;
     }
     blk_path range_first, range_last;

@@ -30,7 +30,7 @@ struct loop_string {
 
 // A loop: the block holding its start (the first crossing segment), the block holding its end
 // (the second crossing segment), and the crossing with the path's direction there.
-struct loop_record {
+struct path_loop {
     int start_number = 0, start_type = 0;
     int end_number = 0, end_type = 0;
     point3 crossing{}, direction{};
@@ -59,7 +59,7 @@ void collect_loop_pass(int last_number, loop_string& s, int& range_end, int& sta
 // closes the path and is no loop. Status 0 (no loops when fewer than 3 segments have length);
 // -1 after "THREE POINTS ARE REQUIRED TO DEFINE A PLANE" (fewer than 3 entries) or "THE STRING
 // OF POINTS CANNOT DEFINE A PLANE".
-void find_loops(const loop_string& string, int fit_count, int most_loops, std::vector<loop_record>& loops, int& status);
+void find_loops(const loop_string& string, int fit_count, int most_loops, std::vector<path_loop>& loops, int& status);
 
 // Cuts one loop out of the list, which stands before the loop's start block: the blocks between
 // its start and end blocks go, the start block (an arc when start_is_arc) ends at the crossing,
@@ -68,7 +68,7 @@ void find_loops(const loop_string& string, int fit_count, int most_loops, std::v
 // and shows the two cut ones after the motion before the loop, which result names (the
 // procedure block when none). deleted is set once a block was touched. Uses list markers 5
 // (the new start block) and 6 (the end block). Status 0; -1 on a list error.
-void trim_one_loop(const loop_record& loop, int start_is_arc, int end_is_arc, blk_path& result, int& deleted,
+void trim_one_loop(const path_loop& loop, int start_is_arc, int end_is_arc, blk_path& result, int& deleted,
                    int& status);
 
 // The polygon of an arc in plane `plane` (1 XY, 2 XZ, 3 YZ) about the 2-D centre swept by angle

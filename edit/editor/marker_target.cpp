@@ -8,10 +8,10 @@
 
 #include "edit/editor/cursor_list.hpp"
 #include "edit/editor/list_utilities.hpp"
+#include "pocket_arrays/status_words.hpp"
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kMarkerType = 99;
 constexpr int kBreakFirst = 1, kBreakLast = 2;
 

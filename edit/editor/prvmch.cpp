@@ -8,6 +8,7 @@
 #include "listing/block_handlers.hpp"
 #include "listing/status_line.hpp"
 #include "nc_services/nc_state_blocks.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/machine_table.hpp"
 #include "toolpath/motion_end_points.hpp"
 #include "toolpath/tp_blocks.hpp"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kMarkSet = 1;
 constexpr int kStartMarker = 1;
 constexpr int kSourceWritten = 3;

@@ -8,6 +8,7 @@
 #include "edit/time/divide_pieces.hpp"
 #include "host/vantu.hpp"
 #include "listing/dsproc.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/tp_item_search.hpp"
 #include "toolpath/tp_sublist.hpp"
 #include "toolpath/tp_words.hpp"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kDivided = 1;
 constexpr int kMessageModule = 317, kNothingToDivide = 33, kToolNotInSet = 34;
 constexpr int kDisplayByNumber = 1000;

@@ -4,6 +4,7 @@
 
 #include "driver/mch_slot_init.hpp"
 #include "host/vantu.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/tp_blocks.hpp"
 #include "toolpath/tp_item_search.hpp"
 #include "toolpath/tp_list_access.hpp"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kToolChangeMarker = 9;
 constexpr int kParamFeed = 1, kParamSpin = 2, kParamTool = 100;
 // The link by which the motion output attaches a tool to its procedure, detached one tool at a time.

@@ -4,6 +4,7 @@
 
 #include "edit/editor/list_utilities.hpp"
 #include "host/vantu.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/machine_table.hpp"
 #include "toolpath/tp_item_search.hpp"
 #include "toolpath/tp_words.hpp"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kGroupGlobal = 24, kGroupMachine = 23;
 constexpr int kItemKind = 62, kItemFeedPercent4 = 63, kItemSpinPercent4 = 64;
 constexpr int kItemToolIds = 125, kItemSingleTool = 126, kItemFeedPercents = 127, kItemSpinPercents = 128;

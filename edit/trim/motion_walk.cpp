@@ -22,6 +22,7 @@
 #include "host/vantu_vector.hpp"
 #include "host/vantu_vector_s.hpp"
 #include "nc_services/tool_position.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/arc_plane_axes.hpp"
 #include "toolpath/mch_slots.hpp"
 #include "toolpath/motion_end_points.hpp"
@@ -38,7 +39,7 @@
 
 namespace {
 
-constexpr int kFailed = -1, kUnmoved = -2;
+constexpr int kUnmoved = -2;
 constexpr int kMethodAnyPlane = 2, kOperationDelete = 3;
 constexpr int kInside = 1, kOnContour = 2, kOutside = 3;
 constexpr int kSplitMarker = 13;

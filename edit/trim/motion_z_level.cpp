@@ -14,6 +14,7 @@
 #include "host/vantu_vector.hpp"
 #include "host/vantu_vector_s.hpp"
 #include "nc_services/nc_state_blocks.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/motion_writers.hpp"
 #include "toolpath/move_writer_state.hpp"
 #include "toolpath/proc_block_writer.hpp"
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr int kFailed = -1, kUnmoved = -2;
+constexpr int kUnmoved = -2;
 constexpr int kHidden = 2;
 constexpr int kAdd = 1, kSet = 0;
 constexpr int kClearWarningGroup = 317, kClearWarningNumber = 31;

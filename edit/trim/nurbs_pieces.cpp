@@ -7,6 +7,7 @@
 #include "host/vantu_ncstate.hpp"
 #include "host/vantu_temp_curves.hpp"
 #include "host/vantu_transforms.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/motion_writers.hpp"
 #include "toolpath/tp_words.hpp"
 
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kFailed = -1, kNoPassage = 1;
+constexpr int kNoPassage = 1;
 constexpr int kTemporaryCurve = -1, kSpace = 3, kPointOnly = 0;
 constexpr int kCallerTrim = 1;
 // A cubic span turns at most twice: sixteen samples a span do not step over a passage and back.

@@ -16,6 +16,7 @@
 #include "nc_services/unwind_guard.hpp"
 #include "pocket/contour_selection.hpp"
 #include "pocket/polbuf.hpp"
+#include "pocket_arrays/status_words.hpp"
 #include "toolpath/machine_table.hpp"
 #include "tools/tool_accessors.hpp"
 
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int kFailed = -1;
 constexpr int kMostCurves = 4500;
 constexpr int kPolygonWords = 9000;
 constexpr int kOpenBuffers = 2;

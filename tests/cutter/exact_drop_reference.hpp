@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -85,7 +86,8 @@ private:
         }
         for (int k = 0; k < 3; ++k) {
             const double *a = c + 3 * k, *b = c + 3 * ((k + 1) % 3);
-            if (edge_bound(a, b, x, y) > best) best = std::max(best, on_edge(a, b, x, y));
+            if (edge_bound(a, b, x, y) > best && line_bound(a, b, x, y) > best)
+                best = std::max(best, on_edge(a, b, x, y));
         }
         return best;
     }
@@ -117,6 +119,28 @@ private:
                1e-9 * (1.0 + std::fabs(a[2]) + std::fabs(b[2]));
     }
 
+    // Above the highest the cutter rests on the whole line through a and b, found without a
+    // search where edge_bound is weak (the edge passes under the axis, its ends high): at the
+    // distance u along the line in plan from the point nearest the axis, where the line stands
+    // at z0, the tip rests at z0 + s u - lift(d) for the line's slope s, with d >= |u| and the lift
+    // growing outwards, so no higher than z0 plus the highest of s r - lift(r) over r within the
+    // radius: the drop onto a plane of that slope (tangent_radius). Room is left for the rounding
+    // of the distances, which may take a point a hair nearer the axis (the lift, convex, rises
+    // most over a hair at its rim), and of the heights.
+    double line_bound(const double* a, const double* b, double x, double y) const
+    {
+        const double dx = b[0] - a[0], dy = b[1] - a[1], l2 = dx * dx + dy * dy;
+        if (l2 == 0.0) return std::numeric_limits<double>::infinity();
+        const double t = ((x - a[0]) * dx + (y - a[1]) * dy) / l2, rise = b[2] - a[2];
+        const double z0 = a[2] + t * rise, slope = std::fabs(rise) / std::sqrt(l2);
+        const double rho = tangent_radius(slope);
+        const double hair = 1e-12 * (1.0 + std::fabs(a[0]) + std::fabs(a[1]) + std::fabs(x) + std::fabs(y) +
+                                     std::fabs(dx) + std::fabs(dy));
+        const double rim_rise = rim_lift_ - lift(std::max(0.0, radius_ - hair));
+        return z0 + slope * rho - lift(rho) + slope * hair + rim_rise +
+               1e-9 * (1.0 + std::fabs(a[2]) + std::fabs(b[2]) + std::fabs(z0) + slope * radius_);
+    }
+
     // The highest of f over the part of the edge a..b within the outer radius.
     double on_edge(const double* a, const double* b, double x, double y) const
     {
@@ -133,6 +157,10 @@ private:
             if (lo > hi) return kNothing;
         }
         const auto f = [&](double t) { return a[2] + t * (b[2] - a[2]) - lift(std::hypot(ax + t * dx, ay + t * dy)); };
+        // A cutter without lift within its radius (a flat end): f is the edge's height, which
+        // rounds monotonically along it, so the search, whose points stay between the ends, finds
+        // the higher end to the last bit.
+        if (rim_lift_ == 0.0) return std::max(f(lo), f(hi));
         double at = 0.0;
         return concave_max(f, lo, hi, at);
     }

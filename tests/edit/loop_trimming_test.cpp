@@ -69,7 +69,7 @@ TEST(LoopSearch, FindsTheLoopsOfNamedPassesInTheirPlane)
             control::reset();
             NPT1().at(tp_header_state::kView) = 0;
             const loop_string s = lifted(r.xy, tilt, 4.0f);
-            std::vector<loop_record> loops;
+            std::vector<path_loop> loops;
             int status = -9;
             find_loops(s, int(s.points.size()), kMostLoops, loops, status);
             ASSERT_EQ(status, 0) << r.name << " tilt " << tilt;
@@ -95,7 +95,7 @@ TEST(LoopSearch, SeededStringsGiveTheSameLoopsFlatAndTilted)
         std::uniform_real_distribution<float> any(-50.0f, 50.0f);
         std::vector<std::array<float, 2>> xy;
         for (int k = 0; k < 12; ++k) xy.push_back({any(rng), any(rng)});
-        std::vector<loop_record> flat, tilted;
+        std::vector<path_loop> flat, tilted;
         int status = 0;
         control::reset();
         find_loops(lifted(xy, 0.0), 12, kMostLoops, flat, status);
@@ -129,7 +129,7 @@ TEST(LoopSearch, RefusesStringsThatDefineNoPlane)
     for (const row& r : rows) {
         control::reset();
         control::clear_messages();
-        std::vector<loop_record> loops;
+        std::vector<path_loop> loops;
         int status = 0;
         find_loops(lifted(r.xy, 0.3), int(r.xy.size()), kMostLoops, loops, status);
         EXPECT_EQ(status, -1);
@@ -301,11 +301,11 @@ TEST(LoopCut, TrimsTheLoopOfATiltedFigureEightAndAnArcCrossingALaterLine)
             s.types.push_back(2);
             s.numbers.push_back(w[1]);
         }
-        std::vector<loop_record> loops;
+        std::vector<path_loop> loops;
         int status = 0;
         find_loops(s, int(s.points.size()), kMostLoops, loops, status);
         ASSERT_EQ(loops.size(), 1u) << r.name;
-        const loop_record& loop = loops[0];
+        const path_loop& loop = loops[0];
         const stored_motion end_before = stored(loop.end_number);
         editor_test::put_cursor_on(10);
         blk_path result;

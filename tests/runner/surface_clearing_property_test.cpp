@@ -24,6 +24,7 @@
 #include <fstream>
 #include <limits>
 #include <random>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -280,8 +281,18 @@ public:
     // A triangle whose plane lies less than this over the tip found could raise it by no more.
     static constexpr double kDropSlack = 1e-6;
 
-    // The tip height of the cutter over (x, y); kNothing when no triangle lies under it.
+    // The tip height of the cutter over (x, y); kNothing when no triangle lies under it. A drop
+    // is kept by its point: the judges ask again at a third of their points (a move's end, the
+    // points about it, the tips of a pass at a section beside the pass before and after it).
     double drop(double x, double y) const
+    {
+        const auto [kept, fresh] = drops_.try_emplace({x, y}, kNothing);
+        if (fresh) kept->second = drop_searched(x, y);
+        return kept->second;
+    }
+
+    // The tip height of the cutter over (x, y), searched over the triangles within its reach.
+    double drop_searched(double x, double y) const
     {
         const std::vector<std::size_t>* list = bucket(reach_, x, y);
         if (list == nullptr) return kNothing;
@@ -431,6 +442,14 @@ private:
     // the cutter a few hundred thousand times a run, and an allocation each time cost as much as
     // the drops under the sanitizers' allocator.
     mutable std::vector<std::pair<double, std::size_t>> order_;
+    // The drops found, by their point (x, y) to the last bit.
+    struct point_hash {
+        std::size_t operator()(const std::pair<double, double>& p) const
+        {
+            return std::hash<double>()(p.first) * 31u + std::hash<double>()(p.second);
+        }
+    };
+    mutable std::unordered_map<std::pair<double, double>, double, point_hash> drops_;
 };
 
 // ---- the judge --------------------------------------------------------------------------------
