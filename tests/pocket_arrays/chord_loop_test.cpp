@@ -27,6 +27,19 @@ std::vector<xy> round_loop(double cx, double cy, double r, double from = 0.0)
     return e;
 }
 
+// The corners of a loop round (cx, cy), `corners` of them at radii drawn from r to r (1 + wave).
+std::vector<xy> wavy_corners(std::mt19937& rng, double cx, double cy, double r, double wave, int corners)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<xy> e;
+    for (int k = 0; k < corners; ++k) {
+        const double a = 2.0 * kPi * k / corners, rk = r * (1.0 + wave * unit(rng));
+        e.push_back({cx + rk * std::cos(a), cy + rk * std::sin(a)});
+    }
+    return e;
+}
+
 }  // namespace
 
 TEST_F(LaneTest, ChordLoopDistanceCountsCrossingsAndKeepsWithinTheChords)
@@ -82,14 +95,9 @@ TEST_F(LaneTest, ChordLoopsNearerAnswersAsTheDistanceOverRandomPairs)
     constexpr double kPi = 3.14159265358979323846;
     std::mt19937 rng(20261212u);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    // A loop round (cx, cy) of `corners` corners at radii from r to r (1 + wave), its last stretch
-    // an arc of the circle through its last corner.
+    // A wavy loop whose last stretch is an arc of the circle through its last corner.
     const auto wavy = [&](double cx, double cy, double r, double wave, int corners) {
-        std::vector<xy> e;
-        for (int k = 0; k < corners; ++k) {
-            const double a = 2.0 * kPi * k / corners, rk = r * (1.0 + wave * unit(rng));
-            e.push_back({cx + rk * std::cos(a), cy + rk * std::sin(a)});
-        }
+        std::vector<xy> e = wavy_corners(rng, cx, cy, r, wave, corners);
         push_arc(e, std::hypot(e.back().x - cx, e.back().y - cy), 1.0, cx, cy, e.front().x, e.front().y);
         return e;
     };
@@ -129,11 +137,7 @@ TEST_F(LaneTest, ChordLoopsApartFromADiscStandApartOverRandomPairs)
     for (int row = 0; row < 60; ++row) {
         const double r = 0.5 + 2.0 * unit(rng), hr = 3.0 + 6.0 * unit(rng), gap = 3.0 * unit(rng);
         const double at = 2.0 * kPi * unit(rng), out = hr + r + gap;
-        std::vector<xy> hole;
-        for (int k = 0; k < 30 + row; ++k) {
-            const double a = 2.0 * kPi * k / (30 + row), rk = hr * (1.0 + 0.2 * unit(rng));
-            hole.push_back({rk * std::cos(a), rk * std::sin(a)});
-        }
+        std::vector<xy> hole = wavy_corners(rng, 0.0, 0.0, hr, 0.2, 30 + row);
         hole.push_back(hole.front());
         std::vector<xy> island = round_loop(out * std::cos(at), out * std::sin(at), r, unit(rng));
         if (row % 3 == 1) {
