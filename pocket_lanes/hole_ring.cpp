@@ -95,19 +95,58 @@ bool merged_apart_from_ring(int n, int lane_l)
     return merged != 0 && lane_live(merged) && !lane_is_ring_of_hole(merged, lane_l);
 }
 
+// The island's current lane through the states (see island_apart_from_ring_known), 0 when none lives.
+int island_lane_known(int n, const island_states& states)
+{
+    const int k = states.newest[static_cast<std::size_t>(lane_table_block.level[n] - states.first_level)];
+    if (k > n) return k;
+    const int merged = merged_into(n);
+    return merged != 0 && lane_live(merged) ? merged : 0;
+}
+
 // island_apart_from_ring through the states: the newest live lane of the island's level, when
 // newer than its contour, is the island's current lane.
 // An island merged into another's lane is asked of that lane's ring through the same kept
 // ancestors: the specks taken in by one neighbour share its lane.
 bool island_apart_from_ring_known(int n, int lane_l, island_states& states)
 {
-    int k = states.newest[static_cast<std::size_t>(lane_table_block.level[n] - states.first_level)];
-    if (k <= n) {
-        k = merged_into(n);
-        if (k == 0 || !lane_live(k)) return false;
-    }
+    const int k = island_lane_known(n, states);
+    if (k == 0) return false;
     if (states.ring.lane != k) ring_ancestors_find(k, states.ring);
     return !ring_ancestors_hold_hole(states.ring, lane_l);
+}
+
+// Whether an island whose own lane is gone (taken in by another island's lane that held it, with
+// no merge to link them) lies inside a live island lane other than the ring round hole L: its
+// contour (`contour`, boxed in `box`) is then covered by that lane, which meets the hole in the
+// merges as a lane of its own, as an island apart from the ring does.
+bool held_apart_from_ring(const pokarr& contour, const double* box, int lane_l, island_states& states, int& status)
+{
+    const lane_table& lt = lane_table_block;
+    pokarr_work holder(lane_array_dimension());
+    for (const int k : states.newest) {
+        if (k == 0 || lt.group[k] != 0 || !lane_live(k)) continue;
+        // A lane holds the contour only when its box holds the contour's box; a cached box is
+        // asked before the lane is read.
+        double holder_box[4];
+        const auto box_holds = [&] {
+            return box[0] >= holder_box[0] && box[1] >= holder_box[1] && box[2] <= holder_box[2] &&
+                   box[3] <= holder_box[3];
+        };
+        if (lane_box_cached(k, holder_box) && !box_holds()) continue;
+        lane_to_pokarr(k, holder.a, status);
+        if (status != 0) {
+            status = kEngineArrayFailed;
+            return false;
+        }
+        lane_box(k, -1, holder.a, holder_box, status);
+        if (status != 0) return false;
+        if (!box_holds()) continue;
+        if (points_against_loop(contour, holder.a, status) != kLoopInside || status != 0) continue;
+        if (states.ring.lane != k) ring_ancestors_find(k, states.ring);
+        if (!ring_ancestors_hold_hole(states.ring, lane_l)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -201,6 +240,10 @@ bool hole_meets_island(int lane_l, int& status)
         if (!states.made) island_states_make(last, states);
         if (states.ignored[static_cast<std::size_t>(n)] != 0 || island_apart_from_ring_known(n, lane_l, states))
             continue;
+        const bool held_apart =
+            island_lane_known(n, states) == 0 && held_apart_from_ring(island.a, box, lane_l, states, status);
+        if (status != 0) return false;
+        if (held_apart) continue;
         int where = 0;
         pnt_in_inside_loop(island.a.x[0], island.a.y[0], inside, where, status);
         if (status != 0) return false;

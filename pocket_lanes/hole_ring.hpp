@@ -31,8 +31,9 @@ bool island_apart_from_ring(int n, int lane_l);
 // Whether an island reaches into hole lane L: its contour stands inside L, or comes nearer L than
 // the island's first offset less the pocket's tolerance. The islands merged into the ring after
 // the hole was cut, or taken in by it, are not cut out of the hole: such a hole's lanes would run
-// inside their offsets. Islands whose first offset vanished (ignored), and islands apart from the
-// ring (island_apart_from_ring), do not count.
+// inside their offsets. Islands whose first offset vanished (ignored), islands apart from the
+// ring (island_apart_from_ring), and islands whose lane was taken in by a live lane of another
+// island that holds their contour, apart from the ring, do not count.
 // Status 0, or 11 when a lane cannot be read; a failed inside test hands its status on. Reads the
 // lane table (the contours are its first rows, each with its first offset) and
 // pocket_work.tolerance.

@@ -122,3 +122,43 @@ TEST_F(HoleRing, IslandMergedIntoRingCountsAndIntoAnotherLaneNot)
         EXPECT_EQ(status, 0) << r.name;
     }
 }
+
+// A speck A inside the hole (the square from (10, 10) to (14, 14)) whose first offset was taken in
+// by the wider lane of island B round it, with no merge to link them: A stands where B's lane
+// stands, apart from the ring, and does not count; once B's lane is gone too, the ring holds A and
+// it counts.
+TEST_F(HoleRing, IslandTakenInByAnotherIslandsLaneStandsWhereThatLaneStands)
+{
+    constexpr int ring = 7;
+    struct row {
+        const char* name;
+        int b_status;  // B's lane: live (1) or gone (0)
+        bool meets;
+    } rows[] = {
+        {"A taken in by B's live lane round it", 1, false},
+        {"B's lane gone: the ring holds A", 0, true},
+    };
+    for (const row& r : rows) {
+        lane_table_reset();
+        int status = 0;
+        const auto add = [&status](int lane_status, int level, int parent, int link1, const contour& c) {
+            pokarr loop = make_from(c);
+            lane_add(lane_status, level, parent, link1, 0, 0.3, 0, loop, status);
+            pokarr_free(loop);
+        };
+        add(0, 1, 0, 0, rectangle(0, 0, 40, 30));
+        add(0, kLevelIsland + 1, 0, 0, circle(12, 12, 0.1));
+        add(0, kLevelIsland + 2, 0, 0, circle(12, 12, 0.6));
+        add(0, kLevelIsland + 3, 0, 0, circle(30, 25, 1));
+        lane_table_block.island_count = 3;
+        add(0, kLevelIsland + 1, 2, 0, circle(12, 12, 0.4));
+        add(r.b_status, kLevelIsland + 2, 3, 0, circle(12, 12, 0.9));
+        add(1, kLevelIsland + 3, 4, 0, rectangle(5, 5, 35, 28));
+        add(1, 2, 0, ring, rectangle(10, 10, 14, 14));
+        ASSERT_EQ(status, 0) << r.name;
+        const int hole = lane_table_block.count;
+        lane_table_block.group[hole] = 1;
+        EXPECT_EQ(hole_meets_island(hole, status), r.meets) << r.name;
+        EXPECT_EQ(status, 0) << r.name;
+    }
+}
