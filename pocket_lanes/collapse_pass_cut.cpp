@@ -707,13 +707,25 @@ void walk_cut(const std::vector<piece>& w, std::size_t split, const std::vector<
     }
 }
 
-// The pieces as a chain of entries: the first start, then each end (with its arc record).
+// Whether the piece, written from where the cut stands, would end there without a whole turn. A
+// detour joins the rest at a vertex within `near` of its end, so a piece may start that far from
+// where the cut stands; one that ends there lies wholly that near it and adds nothing, and its
+// arc written from that point back to it would be cut as a whole circle.
+bool ends_where_cut_stands(const piece& p, const pokarr& out)
+{
+    const double end[2] = {p.ex, p.ey}, stands[2] = {out.x[out.count - 1], out.y[out.count - 1]};
+    return pk_eq_pnt2(end, stands) != 0 && !(p.arc && p.length > std::numbers::pi * std::fabs(p.r));
+}
+
+// The pieces as a chain of entries: the first start, then each end (with its arc record), but for
+// a piece that ends where the cut stands.
 void write_pieces(const std::vector<piece>& cut, pokarr& out, int& status)
 {
     const double first[2] = {cut.front().sx, cut.front().sy};
     pokarr_add_pnt(first, out, status);
     for (const piece& p : cut) {
         if (status != 0) return;
+        if (ends_where_cut_stands(p, out)) continue;
         if (p.arc) {
             pokarr_add_arc(p.ex, p.ey, nullptr, p.cx, p.cy, p.r, p.dir, out, status);
         } else {

@@ -311,3 +311,36 @@ TEST_F(CollapsePassCut, CutIsCleanUnlessEnteredInAStretchRunTwiceWithoutATurn)
 }
 
 }  // namespace
+
+namespace {
+
+// A lane of a packed pocket entered on an arc 0.001 past the vertex where the arc begins: a pass
+// of no width runs back from a turn and across to the entry, and the lane comes round at last to
+// that vertex and along the arc to the entry.
+contour entered_beside_an_arc_start()
+{
+    const xy centre{2.94843774, 15.0367865};
+    contour c{{3.16908131, 15.4290687}};
+    push_arc(c, 0.45007652, -1.0, centre.x, centre.y, 3.27374435, 15.3478243);
+    for (const xy p : {xy{3.39691937, 15.2189986}, xy{3.58848689, 15.6697261}, xy{3.51287461, 15.4918226},
+                       xy{3.16908131, 15.4290687}, xy{3.03018722, 15.5067715}, xy{3.15022885, 15.7892102},
+                       xy{2.90437353, 15.5771554}, xy{2.84631869, 15.609633}, xy{2.5, 16.5}, xy{2.0, 15.66},
+                       xy{2.62152574, 15.6668912}, xy{2.74155787, 15.6682393}, xy{2.84631869, 15.609633},
+                       xy{3.16817607, 15.4295765}})
+        c.push_back(p);
+    push_arc(c, 0.45007652, -1.0, centre.x, centre.y, 3.16908131, 15.4290687);
+    return c;
+}
+
+TEST_F(CollapsePassCut, CutWritesNoWholeCircleWhereAPieceEndsWhereItStands)
+{
+    pokarr a = make_from(entered_beside_an_arc_start());
+    int status = -1;
+    const double saved = collapse_pass_cut_once(a, kNear, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(saved, 0.0);
+    EXPECT_FALSE(has_closed_arc(a));
+    pokarr_free(a);
+}
+
+}  // namespace

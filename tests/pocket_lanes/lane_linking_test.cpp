@@ -41,15 +41,6 @@ contour circle_of_arcs(double first, double second)
     return c;
 }
 
-// Whether an arc of the path runs from a point back to the same point: cut, it would be a whole
-// circle.
-bool has_closed_arc(const pokarr& a)
-{
-    for (int i = 1; i + 3 < a.count; ++i)
-        if (a.x[i] > kMarkerX / 2 && std::hypot(a.x[i + 3] - a.x[i - 1], a.y[i + 3] - a.y[i - 1]) < 1e-9) return true;
-    return false;
-}
-
 TEST_F(LaneLinking, LoopGoesOnToItsExitTheShorterWay)
 {
     const contour square{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};

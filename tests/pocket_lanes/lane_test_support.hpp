@@ -48,6 +48,15 @@ inline void push_arc(std::vector<xy>& e, double r, double dir, double cx, double
     e.push_back({ex, ey});
 }
 
+// Whether an arc of the path runs from a point back to the same point: cut, it would be a whole
+// circle.
+inline bool has_closed_arc(const pokarr& a)
+{
+    for (int i = 1; i + 3 < a.count; ++i)
+        if (a.x[i] > kMarkerX / 2 && std::hypot(a.x[i + 3] - a.x[i - 1], a.y[i + 3] - a.y[i - 1]) < 1e-9) return true;
+    return false;
+}
+
 inline pokarr make_from(const std::vector<xy>& entries)
 {
     pokarr a;

@@ -420,7 +420,9 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // tried after those clearly clean); so too 20561486 and 20761299 (0.0118 of 0.0234, 0.0122 of
 // 0.0241) and 20461547 (0.186 of 0.371); 20561431 (a speck's first offset taken in by the wider
 // offset of the island round it, inside a hole of a ring, counted as reaching into the hole as if
-// the ring held it: the hole was ended, 7.75 mm2 uncut).
+// the ring held it: the hole was ended, 7.75 mm2 uncut); 20261700 (a first lane cut from a turn,
+// with a detour joined to the rest at a vertex 0.001 off its end: the arc piece after it, ending
+// where the cut stood, was written as a whole circle through island 9).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -440,7 +442,7 @@ const std::vector<packed_row> kPackedNamed = {
     {20561237, 0.5}, {20661264, 0.5}, {20261259},      {20661238},      {20761238},      {20661228, 0.5},
     {20361228, 1.0}, {20561221, 0.5}, {20761258, 1.5}, {20461237},      {20261226},      {20561232},
     {20461249},      {20461250, 1.0}, {20661259, 0.5}, {20261225, 0.5}, {20361256, 0.5}, {20561486},
-    {20761299},      {20461547},      {20561431}};
+    {20761299},      {20461547},      {20561431},      {20261700}};
 std::vector<packed_row> packed_seeds_of(int shard)
 {
     if (const char* one = std::getenv("DRELAN_PACKED_SEED"); one != nullptr)
