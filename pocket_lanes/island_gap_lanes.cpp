@@ -42,6 +42,8 @@ namespace {
 
 // The lens is sampled at points this share of the step apart at most.
 constexpr double kSampleShare = 0.25;
+// A lens point stands on the second offset within this share of the tolerance of its distance.
+constexpr double kOnSecondShare = 0.1;
 // A whole turn: an arc's sweep is measured in it.
 constexpr double kFullTurn = 2.0 * std::numbers::pi;
 // Island lanes of more entries than this are indexed before their distances are measured.
@@ -251,7 +253,10 @@ bool lens_leaves_gap(const pokarr& lens, indexed_lanes& islands, double second_d
 {
     const pocket_work& pw = pocket_work_block;
     const double step = pw.engine_step, floor = 2.0 * pw.tolerance;
-    const double on_second = second_distance - pw.tolerance;
+    // A side point counts as lying on the second offset only within a tenth of the tolerance of
+    // it: a branch lane may run a little inside the second offset, nearer than the tolerance, and
+    // its points there, taken for the offset's, made ends of the side beside the widest gap.
+    const double on_second = second_distance - kOnSecondShare * pw.tolerance;
     // A lens whose box has a diagonal below the step holds no point a step from its corners.
     double box[4];
     pokarr_box(lens, box);

@@ -422,7 +422,10 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // offset of the island round it, inside a hole of a ring, counted as reaching into the hole as if
 // the ring held it: the hole was ended, 7.75 mm2 uncut); 20261700 (a first lane cut from a turn,
 // with a detour joined to the rest at a vertex 0.001 off its end: the arc piece after it, ending
-// where the cut stood, was written as a whole circle through island 9).
+// where the cut stood, was written as a whole circle through island 9); 20761595 (cut the other way
+// round, a branch lane ran inside an island's second offset, nearer it than the tolerance, beside
+// the widest gap between its source and the island lane: its points there, taken for the offset's,
+// ended the lens's side, and the gap, 0.017 wider than a step, got no lane, 0.0003 mm2 uncut).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -442,7 +445,7 @@ const std::vector<packed_row> kPackedNamed = {
     {20561237, 0.5}, {20661264, 0.5}, {20261259},      {20661238},      {20761238},      {20661228, 0.5},
     {20361228, 1.0}, {20561221, 0.5}, {20761258, 1.5}, {20461237},      {20261226},      {20561232},
     {20461249},      {20461250, 1.0}, {20661259, 0.5}, {20261225, 0.5}, {20361256, 0.5}, {20561486},
-    {20761299},      {20461547},      {20561431},      {20261700}};
+    {20761299},      {20461547},      {20561431},      {20261700},      {20761595}};
 std::vector<packed_row> packed_seeds_of(int shard)
 {
     if (const char* one = std::getenv("DRELAN_PACKED_SEED"); one != nullptr)
