@@ -775,7 +775,9 @@ TEST(SurfaceClearing, NamedSurfacesOfTheWiderRunPassEveryJudge)
         {6895, "a chord 0.25 long 0.019 under the drop where the flat end's rim reached a corner, its tangents meeting "
                "at the end"},
     };
-    for (const row& r : rows) {
+    // Every row in the plain run; every third under the sanitizers (named_row_stride).
+    for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
+        const row& r = rows[k];
         const mill_row& mill = kMills[r.seed % std::size(kMills)];
         const surface_case s = random_surface(r.seed);
         const run_faults faults = clear_and_judge(s, mill, std::to_string(r.seed));
