@@ -91,7 +91,8 @@ bool append_corner(const double* q1, const double* q2, int count, int arc_flag, 
 }
 
 // Offsets the arc whose start is entry j (record j + 1 .. j + 4): the offset start point and the
-// arc of radius r + side * dir * d, or only its end point when it has shrunk to nothing.
+// arc of radius r + side * dir * d, or only its end point when it has shrunk to nothing or its
+// ends have come within the point tolerance.
 bool offset_arc_body(const pokarr& loop, int j, int side, double distance, double arc_tolerance, pokarr& result,
                      int& status)
 {
@@ -106,7 +107,11 @@ bool offset_arc_body(const pokarr& loop, int j, int side, double distance, doubl
     const point2 s_off = ls > 0.0 ? shifted(c, s.x - c.x, s.y - c.y, new_r / ls) : s;
     const point2 e_off = le > 0.0 ? shifted(c, e.x - c.x, e.y - c.y, new_r / le) : e;
     if (!append_point(s_off, result, status)) return false;
-    if (new_r > r || new_r > arc_tolerance) return append_arc(e_off, c, new_r, dir, result, status);
+    // A short arc shrunk until its offset's ends meet would read as a whole circle: it becomes a
+    // line to its end (a whole circle of the source stays one).
+    const double source_start[2] = {s.x, s.y}, source_end[2] = {e.x, e.y}, end[2] = {e_off.x, e_off.y};
+    const bool closes = pk_arc_ends_where_it_starts(result, end) && pk_eq_pnt2(source_start, source_end) == 0;
+    if ((new_r > r || new_r > arc_tolerance) && !closes) return append_arc(e_off, c, new_r, dir, result, status);
     return append_point(e_off, result, status);
 }
 

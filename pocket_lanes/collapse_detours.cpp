@@ -45,8 +45,8 @@ void add_element_to(const chain_element& e, double x, double y, pokarr& a, int& 
         add_point(x, y, a, status);
         return;
     }
-    const double p[2] = {x, y}, last[2] = {a.x[a.count - 1], a.y[a.count - 1]};
-    if (pk_eq_pnt2(p, last) != 0) return;
+    const double p[2] = {x, y};
+    if (pk_arc_ends_where_it_starts(a, p)) return;
     pokarr_add_arc(x, y, nullptr, e.cx, e.cy, e.r, e.dir, a, status);
 }
 

@@ -713,8 +713,8 @@ void walk_cut(const std::vector<piece>& w, std::size_t split, const std::vector<
 // arc written from that point back to it would be cut as a whole circle.
 bool ends_where_cut_stands(const piece& p, const pokarr& out)
 {
-    const double end[2] = {p.ex, p.ey}, stands[2] = {out.x[out.count - 1], out.y[out.count - 1]};
-    return pk_eq_pnt2(end, stands) != 0 && !(p.arc && p.length > std::numbers::pi * std::fabs(p.r));
+    const double end[2] = {p.ex, p.ey};
+    return pk_arc_ends_where_it_starts(out, end) && !(p.arc && p.length > std::numbers::pi * std::fabs(p.r));
 }
 
 // The pieces as a chain of entries: the first start, then each end (with its arc record), but for

@@ -257,7 +257,7 @@ void closing_stretch(const pokarr& path, int k, const double* point, pokarr& str
         return;
     }
     const double end[2] = {path.x[k + 3], path.y[k + 3]};
-    if (pk_eq_pnt2(point, end) == 0)
+    if (!pk_arc_ends_where_it_starts(stretch, end))
         pokarr_add_arc(end[0], end[1], nullptr, path.x[k + 2], path.y[k + 2], path.x[k + 1],
                        pk_arc_direction(path.y[k + 1]), stretch, status);
     if (status == 0 && k + 4 < path.count) pokarr_append(path.count - k - 4, path, k + 4, stretch, status);
@@ -302,8 +302,7 @@ void path_on_to(const double* exit, pokarr& path, int& status)
     if (status != 0) return;
     // An exit at the element's start ends the way on there: an arc from a point to the same
     // point would be cut as a whole circle.
-    const double last[2] = {path.x[path.count - 1], path.y[path.count - 1]};
-    if (pk_eq_pnt2(nearest, last) != 0) return;
+    if (pk_arc_ends_where_it_starts(path, nearest)) return;
     if (arc)
         pokarr_add_arc(nearest[0], nearest[1], nullptr, cx, cy, r, direction, path, status);
     else
