@@ -24,6 +24,8 @@ constexpr int kArcMarker = 5, kLastMarker = 6;
 constexpr int kJustWritten = 1;
 constexpr int kAfterBlock = 1, kProcedureStart = -1;
 constexpr int kLineType = 2, kLineWithNormal = 222;
+// An arc's block type less this is the line of its kind (3, 23, 223 to 2, 22, 222).
+constexpr int kArcToLineType = 1;
 
 ncd_address motion_address(int number) { return {2, list_cursor().cursor_proc_blkno, number}; }
 
@@ -55,7 +57,9 @@ float partial_sweep(const tp_arc_block& arc, const point3& from, const point3& t
     return angle;
 }
 
-// Replaces the arc at the list position by its part from `from` to `to`.
+// Replaces the arc at the list position by its part from `from` to `to`. A part whose ends meet
+// (the crossing lies at the arc's start or end) becomes a line of the arc's kind to `to`: its sweep
+// is noise, which turned against the arc's sense would make a whole circle.
 void rewrite_arc(const point3& from, const point3& to, const point3* direction, int& status)
 {
     int size = 0, type = 0, block_class = 0;
@@ -63,10 +67,15 @@ void rewrite_arc(const point3& from, const point3& to, const point3* direction, 
     tp_block_head_read(kWhereList, size, type, block_class, status);
     if (status >= 0) tpread_arc(kWhereList, type, arc, status);
     if (status < 0) return;
+    if (direction) arc.direction = *direction;
+    if (eqpt3(from.data(), to.data()) != 0) {
+        tp_list_delete(-1, status);
+        if (status >= 0) put_line_block(kWhereList, type - kArcToLineType, arc.number, to, arc.direction, status);
+        return;
+    }
     arc.angle = partial_sweep(arc, from, to, status);
     if (status < 0) return;
     arc.end = to;
-    if (direction) arc.direction = *direction;
     tp_list_delete(-1, status);
     if (status >= 0) put_arc_block(kWhereList, type, arc, status);
 }

@@ -64,7 +64,8 @@ void find_loops(const loop_string& string, int fit_count, int most_loops, std::v
 // Cuts one loop out of the list, which stands before the loop's start block: the blocks between
 // its start and end blocks go, the start block (an arc when start_is_arc) ends at the crossing,
 // with the crossing's direction, and the end block begins there (an arc when end_is_arc; a line
-// runs from the crossing by itself), each under its own number. The display forgets the blocks
+// runs from the crossing by itself), each under its own number; an arc whose part left has its
+// ends together (the crossing at its start or end) is written as a line of its kind. The display forgets the blocks
 // and shows the two cut ones after the motion before the loop, which result names (the
 // procedure block when none). deleted is set once a block was touched. Uses list markers 5
 // (the new start block) and 6 (the end block). Status 0; -1 on a list error.

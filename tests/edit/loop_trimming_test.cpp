@@ -329,6 +329,47 @@ TEST(LoopCut, TrimsTheLoopOfATiltedFigureEightAndAnArcCrossingALaterLine)
     }
 }
 
+TEST(LoopCut, AnArcCutAtItsStartOrEndIsNoWholeCircle)
+{
+    // The loop's crossing lies at an arc's start or end, two millionths off it the way that turns
+    // against the arc: the part of the arc left has its ends together and sweeps nothing.
+    struct row {
+        const char* name;
+        std::vector<std::vector<word>> blocks;
+        path_loop loop;
+        point3 arc_end;  // where the arc's block ends after the cut
+    };
+    const float pi = float(M_PI);
+    const auto arc = [](int number, float angle, float x, float y) {
+        return std::vector<word>{3, number, 1, real_to_word(angle), 0, 0, 0, real_to_word(x), real_to_word(y), 0};
+    };
+    const point3 crossing{10.0f, -2e-6f, 0.0f};
+    const std::vector<row> rows = {
+        // A half circle from (10, 0) counter-clockwise; a later line runs back through its start.
+        {"start arc",
+         {line_words(10, 10, 0), arc(11, pi, -10, 0), line_words(12, -10, -10), line_words(13, 14, 2)},
+         {11, 3, 13, 2, crossing, {0, 0, 1}},
+         crossing},
+        // A half circle clockwise to (10, 0), on an earlier line that it ends on.
+        {"end arc",
+         {line_words(10, -10, -10), line_words(11, 14, 2), line_words(12, -10, 0), arc(13, -pi, 10, 0)},
+         {11, 2, 13, 3, crossing, {0, 0, 1}},
+         {10, 0, 0}},
+    };
+    for (const row& r : rows) {
+        editor_test::build_words(r.blocks);
+        editor_test::put_cursor_on(10);
+        blk_path result;
+        int deleted = 0, status = 0;
+        trim_one_loop(r.loop, r.loop.start_type == 3, r.loop.end_type == 3, result, deleted, status);
+        ASSERT_EQ(status, 0) << r.name;
+        const int number = r.loop.start_type == 3 ? r.loop.start_number : r.loop.end_number;
+        const stored_motion m = stored(number);
+        EXPECT_LT(std::fabs(m.angle), 1e-3f) << r.name << ": type " << m.type;
+        for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(m.end[k], r.arc_end[k], 1e-5) << r.name;
+    }
+}
+
 TEST(LoopPass, CollectsLinesAndArcsUpToTheRangeEndOrThePassEnd)
 {
     struct row {
