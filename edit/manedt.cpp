@@ -66,7 +66,9 @@ enum menu_line : int {
     kBlankOpt,
     kExit = 24,
 };
-constexpr int kConfirm = 0, kGoOn = -1, kLeave = -2, kShowAgain = -3;
+// The page's answers (modif1: 0 Enter, -1 go on, -2 leave, -3 show again), which the dispatch takes
+// beside its lines: answers of a menu, not the module's status words (whose kGoOn is 0).
+constexpr int kConfirm = 0, kPageGoOn = -1, kLeave = -2, kShowAgain = -3;
 
 constexpr const char* kJumpsWithLayer = "JUMP START  >@JUMP END    >@JUMP LAYER/Z>@JUMP BLOCK  >";
 constexpr const char* kJumpsPlain = "JUMP START  >@JUMP END    >@JUMP BLOCK  >";
@@ -636,7 +638,7 @@ next dispatch(editor_session& s, int line, bool& jump_layer_new, int& status)
     case kExit:
         if (s.edit_mode == kEditDelete) return after_delete(s, status);
         return leave(s, status);
-    case kGoOn:
+    case kPageGoOn:
         if (s.edit_mode == kEditDelete) return after_delete(s, status);
         return next::cycle;
     case kLeave:
