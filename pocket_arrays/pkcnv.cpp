@@ -1,14 +1,16 @@
 // Conversion of one contour curve into entries of the contour point array: a straight line gives
-// its end point, an arc in the pocket plane gives exact arc records (pieces below half a turn),
-// anything else a polyline within the tolerance. The curve's start point was stored by the
-// curve before it.
+// its end point, an arc in the pocket plane gives exact arc records (pieces below half a turn; an
+// arc shorter than the point tolerance its end point), anything else a polyline within the
+// tolerance. The curve's start point was stored by the curve before it.
 #include "host/tolerance.hpp"
 #include "host/vantu.hpp"
+#include "pocket_arrays/pk_tolerance.hpp"
 #include "pocket_arrays/pocket_prepare.hpp"
 #include "pocket_arrays/pocket_state.hpp"
 #include "pocket_arrays/pokmain.hpp"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -118,12 +120,22 @@ void pkcnv_arc(int entity, const double* data, double /*tolerance*/, int& index,
     evcrvd(entity, data[1], end, nullptr, status);
     if (status != 0) return;
     const double direction = ((arc.normal[2] < 0.0) != (data[2] < 0.0)) ? -1.0 : 1.0;
+    // An arc shorter than the point tolerance (not a whole turn) becomes a line: its record, or
+    // each of its thirds, would end where it starts and be read as a whole circle.
+    if (pk_eq_pnt2(start, end) != 0 && std::fabs(data[1] - data[0]) < std::numbers::pi) {
+        POKCPT(end, index, status);
+        return;
+    }
 
     double a[2] = {start[0] - arc.centre[0], start[1] - arc.centre[1]};
     double b[2] = {end[0] - arc.centre[0], end[1] - arc.centre[1]};
     const double la = std::hypot(a[0], a[1]), lb = std::hypot(b[0], b[1]);
     const double cross = la > 0.0 && lb > 0.0 ? (a[0] * b[1] - a[1] * b[0]) / (la * lb) : 0.0;
-    if (cross * direction > vantu::kDoubleTolerance) {
+    // Below half a turn: turning the arc's way, or too short for the turn to show (its ends on
+    // the same side of the centre, its range below half a turn), whose thirds would each end
+    // within the point tolerance of their start.
+    const bool tiny = a[0] * b[0] + a[1] * b[1] > 0.0 && std::fabs(data[1] - data[0]) < std::numbers::pi;
+    if (cross * direction > vantu::kDoubleTolerance || tiny) {
         arc_record(arc, direction, end, index, status);
         return;
     }

@@ -89,6 +89,10 @@ void curve_polyline(int entity, double t0, double t1, double tolerance, int dime
                     int& count, int& status);
 // Converts a polyline entity into points; 2-D or 3-D by pocket_state.pocket_dimension.
 void pkcnv_polyline(int entity, const double* data, double tolerance, int& index, int& status);
+// Converts an arc in the pocket plane into arc records from the entry before index: one below
+// half a turn (an arc too short for its turn to show included), else three of a third of its
+// range each; an arc (not a whole turn) whose ends lie within the point tolerance gives its end
+// point alone.
 void pkcnv_arc(int entity, const double* data, double tolerance, int& index, int& status);
 // 0 when the entity is an arc whose radius is 1000 side steps or more (treated as points), else 1.
 int pkcnv_open_entity(int entity, double side_step);

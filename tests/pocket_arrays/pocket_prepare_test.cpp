@@ -103,6 +103,57 @@ TEST_F(Prepare, ArcOf270DegreesBecomesThreeQuarterRecords)
     EXPECT_EQ(pkcont_tables_block.first[2], 1 + 4 + 1 + 1);
 }
 
+TEST_F(Prepare, ArcWithinThePointToleranceBecomesALine)
+{
+    // A fan: the line (0, 0) to (10, 0), an arc of radius 10 about the origin sweeping `sweep`
+    // (radians), the line home; or a whole circle alone. Its arc records, and those of them whose
+    // ends meet (read as whole circles).
+    struct row {
+        const char* name;
+        double sweep;
+        int records, closed;
+    };
+    const std::vector<row> rows = {
+        {"ends 5e-7 apart", 5e-8, 0, 0},
+        {"ends 2e-6 apart", 2e-7, 1, 0},
+        {"a tenth of a turn", 0.2 * M_PI, 1, 0},
+        {"a whole circle", 2 * M_PI, 3, 0},
+    };
+    int set = 0;
+    for (const row& r : rows) {
+        int status = 0;
+        POKREL(1, status);
+        ++set;
+        const int arc = vantu::control::add_arc({0, 0, 0}, 10.0, 0.0, r.sweep * 180.0 / M_PI);
+        if (r.sweep < M_PI) {
+            const double ex = 10 * std::cos(r.sweep), ey = 10 * std::sin(r.sweep);
+            const int out = vantu::control::add_line({0, 0, 0}, {10, 0, 0});
+            const int home = vantu::control::add_line({ex, ey, 0}, {0, 0, 0});
+            vantu::control::define_curve_set(set,
+                                             {{out, 0.0, 10.0, 1.0}, {arc, 0.0, r.sweep, 1.0}, {home, 0.0, 10.0, 1.0}});
+        } else {
+            vantu::control::define_curve_set(set, {{arc, 0.0, r.sweep, 1.0}});
+        }
+        const contours_of c{{0, kContourPart}, {0, set}};
+        pocket_prepare(1, 0, nullptr, c.view(), status);
+        ASSERT_EQ(status, 0) << r.name;
+        const pkcont_tables& t = pkcont_tables_block;
+        int records = 0, closed = 0;
+        for (int i = t.first[1]; i + 3 < t.first[2]; ++i) {
+            double mx = 0, my = 0, sx = 0, sy = 0, ex = 0, ey = 0;
+            pokmain_get_cpt(i, mx, my);
+            if (mx != kArcMarker) continue;
+            pokmain_get_cpt(i - 1, sx, sy);
+            pokmain_get_cpt(i + 3, ex, ey);
+            ++records;
+            if (std::hypot(ex - sx, ey - sy) < 1e-6) ++closed;
+            i += 3;
+        }
+        EXPECT_EQ(records, r.records) << r.name;
+        EXPECT_EQ(closed, r.closed) << r.name;
+    }
+}
+
 TEST_F(Prepare, StockOuterContourBecomesPartUnlessAPartIslandExists)
 {
     polygon_set(1, {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}});
