@@ -169,7 +169,10 @@ void rebuild(const pokarr& array, int index, double t, const full_entry& p, rest
     append_entry(p, target, status);
     if (status >= 0) copy_pass(array, index, array.count - 1, target, status);
     if (status >= 0 && index != 1) copy_pass(array, 1, index - 1, target, status);
-    if (status >= 0 && pk_is_marker(array.x[index]) && t > 0.0 && !pk_is_zero(t))
+    // The arc's first part, unless the split point lies at its start (by the point tolerance, which
+    // a short arc's parameter need not reach): an arc from its start back to it is a whole circle.
+    if (status >= 0 && pk_is_marker(array.x[index]) && t > 0.0 && !pk_is_zero(t) &&
+        !pk_arc_ends_where_it_starts(target.array, p.p))
         append_run(array, index, kArcRecordEntries - 1, target, status);
     if (status >= 0) append_entry(p, target, status);
     pokarr& to = target.array;
@@ -279,9 +282,12 @@ void pokarr_restart_at(pokarr& array, int index, int mode, double t, double& x, 
         int vertical = 0;
         pokarr_elem_ends(array, index, p.p, p.normal, vertical);
     }
-    if (pk_is_marker(array.x[index]) && t >= kArcEndParam) {
+    if (pk_is_marker(array.x[index])) {
         const double end[3] = {array.x[index + 3], array.y[index + 3], pokarr_coordinate(array, index + 3, 2)};
-        if (pk_eq_pnt(p.p, end)) {
+        const double start[3] = {array.x[index - 1], array.y[index - 1], pokarr_coordinate(array, index - 1, 2)};
+        // At the end by the point tolerance also short of kArcEndParam (a short arc), unless the
+        // arc is a whole circle (its ends together).
+        if (pk_eq_pnt(p.p, end) && (t >= kArcEndParam || !pk_eq_pnt(start, end))) {
             // The arc's own end: start at the next element so that no empty arc is left; after
             // the last element that is the first.
             index = index + kArcRecordEntries >= array.count ? 1 : index + kArcRecordEntries;

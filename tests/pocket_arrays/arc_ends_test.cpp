@@ -1,9 +1,11 @@
-// Writers of arc records by their end point: the run between two crossings and the raw offset
-// leave no arc whose end lies within the point tolerance of its start (such a record reads as a
-// whole circle), but keep the arcs that have length and a whole circle that was one.
+// Writers of arc records by their end point: the run between two crossings, the raw offset and
+// the restart of a loop leave no arc whose end lies within the point tolerance of its start (such
+// a record reads as a whole circle), but keep the arcs that have length and a whole circle that
+// was one.
 #include "pocket_lanes/lane_test_support.hpp"
 
 #include "pocket_arrays/lane_offset.hpp"
+#include "pocket_arrays/pokarr_restart.hpp"
 #include "pocket_arrays/pokarr_run.hpp"
 
 #include <cmath>
@@ -75,6 +77,17 @@ pokarr offset_of(const std::vector<xy>& entries, double d)
     return result;
 }
 
+// fan(sweep) restarted at the point at parameter t of its arc.
+pokarr restarted(double sweep, double t)
+{
+    pokarr a = make_from(fan(sweep));
+    double x = 0.0, y = 0.0;
+    int status = 0;
+    pokarr_restart_at(a, 2, kRestartAtParam, t, x, y, status);
+    EXPECT_EQ(status, 0);
+    return a;
+}
+
 }  // namespace
 
 TEST_F(LaneTest, ArcsWrittenByTheirEndNeverEndWhereTheyStart)
@@ -101,6 +114,10 @@ TEST_F(LaneTest, ArcsWrittenByTheirEndNeverEndWhereTheyStart)
         {"offset of a short arc shrunk to a point's size", [] { return offset_of(fan(1.6e-7), 8.0); }, {0, 0}},
         {"offset of a short arc shrunk less", [] { return offset_of(fan(1.6e-7), 1.0); }, {1, 0}},
         {"offset of a whole circle", [circle] { return offset_of(circle, 1.0); }, {1, 1}},
+        // Restarts at a point 5e-7 from an end of an arc 0.01 or 0.0002 long.
+        {"restart just after the start of a short arc", [] { return restarted(1e-3, 5e-5); }, {1, 0}},
+        {"restart just before the end of a short arc", [] { return restarted(2e-5, 0.9975); }, {1, 0}},
+        {"restart inside an arc", [] { return restarted(1.0, 0.5); }, {2, 0}},
     };
     for (const row& r : rows) {
         pokarr a = r.write();
