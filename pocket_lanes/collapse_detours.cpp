@@ -12,6 +12,7 @@
 #include "pocket_arrays/pocket_prepare.hpp"
 #include "pocket_arrays/pocket_work.hpp"
 #include "pocket_arrays/pokarr_convert.hpp"
+#include "pocket_arrays/pokarr_measures.hpp"
 #include "pocket_arrays/pokarr_work.hpp"
 #include "pocket_lanes/engine_codes.hpp"
 #include "pocket_lanes/loop_turn.hpp"
@@ -569,6 +570,17 @@ void insert_detours(const std::deque<pokarr_work>& loops, const std::vector<atta
         pokarr_move(out, path, status);
 }
 
+// The direction of a detour lane by its area: a detour may cross itself by a hair where its walls
+// meet at a cusp (at its lowest-left point the turn then tells the wrong way), and its few elements
+// cost little to measure.
+int detour_direction(pokarr& loop)
+{
+    double area = 0.0;
+    int direction = 0;
+    pokarr_area_dir(loop, area, direction);
+    return direction;
+}
+
 }  // namespace
 
 struct collapse_detour_room {
@@ -647,7 +659,7 @@ void collapse_detours_cut(int lane, pokarr& path, int& status)
             return;
         }
         if (loop.count < 4) continue;
-        if (loop_direction(loop) == direction) pokarr_reverse(loop);
+        if (detour_direction(loop) == direction) pokarr_reverse(loop);
         attach(loop, path, room.elements, room.candidates, room.runs, static_cast<int>(room.used) - 1, room.joins);
     }
     if (room.joins.empty()) return;

@@ -50,6 +50,10 @@ constexpr double kSecondIslandFloor = 0.013;
 // share of the step from every other lane.
 constexpr double kApartSecondShare = 0.95;
 constexpr double kApartMarginShare = 0.1;
+// An island nearer another lane than that has its second offset short of half its clearance by
+// half this share of the step (when that is more than the shared distance): the second offsets of
+// two such islands keep this share of the step between them and cross no branch lane.
+constexpr double kNearMarginShare = 0.3;
 // Retries of a branch offset that gave nothing.
 constexpr double kRetryShare = 0.6;
 constexpr double kRetryFirstShare = 0.98;
@@ -289,12 +293,15 @@ double second_island_distance(double step, int pass, int branch_count)
 // The distance of each island's second offset, by island number (1 to the engine's island count;
 // entry 0 holds the shared distance): a whole step less a share (kApartSecondShare) for an island
 // whose first lane stands farther than two steps and a margin (kApartMarginShare of the step)
-// from every other island's first lane and every branch lane of the pass, the shared distance of
-// second_island_distance for the others. Round an island standing apart the ring after its first
-// lane then follows a step out, as every later ring does, and is cut once: its second offset
-// crosses no other island's second offset, so that no neck between two first lanes is left
-// without a lane (the branch lanes that later cross it leave lenses, which keep_island_gap_lanes
-// makes lanes where material would be left). Surface pockets keep the shared distance.
+// from every other island's first lane and every branch lane of the pass; for an island nearer
+// than that, half its clearance less a margin (kNearMarginShare) where that is more than the
+// shared distance of second_island_distance; the shared distance for the others. Round an island
+// standing apart the ring after its first lane then follows a step out, as every later ring does,
+// and is cut once; round a nearer one it follows as far out as its neighbours leave room for, not
+// a fifth of a step beside the first lane. Either way its second offset crosses no other island's
+// second offset, so that no neck between two first lanes is left without a lane (the branch lanes
+// that later cross it leave lenses, which keep_island_gap_lanes makes lanes where material would
+// be left). Surface pockets keep the shared distance.
 std::vector<double> own_second_distances(double step, int pass, int branch_count)
 {
     const double shared = second_island_distance(step, pass, branch_count);
@@ -303,8 +310,14 @@ std::vector<double> own_second_distances(double step, int pass, int branch_count
     const double apart = (2.0 + kApartMarginShare) * step;
     std::vector<double> clearance;
     islands_own_clearance(pass, 1, branch_count, apart, clearance);
-    for (std::size_t k = 1; k < own.size() && k < clearance.size(); ++k)
-        if (clearance[k] > apart) own[k] = std::max(shared, kApartSecondShare * step);
+    for (std::size_t k = 1; k < own.size() && k < clearance.size(); ++k) {
+        if (clearance[k] > apart) {
+            own[k] = std::max(shared, kApartSecondShare * step);
+            continue;
+        }
+        const double within = 0.5 * (clearance[k] - kNearMarginShare * step);
+        if (within > shared) own[k] = std::min(within, kApartSecondShare * step);
+    }
     return own;
 }
 

@@ -120,6 +120,7 @@ TEST_F(CollapseDetours, AlongThePathOnlyTheShorterPartIsCutTwice)
     const contour v_path{{0, 0}, {3, 0}, {5, -2}, {7, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
     const double v_length = 36.0 + 4.0 * std::sqrt(2.0), v_area = 104.0;
     const contour slot{{0, 0}, {3, 0}, {3, -2}, {4, -2}, {4, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+    const contour square = rectangle(0, 0, 10, 10);
     contour arc_across{{3, 0}};  // round (5, 6) to (7, 0), across the V above its tip
     push_arc(arc_across, std::sqrt(40.0), 1.0, 5, 6, 7, 0);
     arc_across.insert(arc_across.end(), {{5, -2}, {3, 0}});
@@ -152,6 +153,16 @@ TEST_F(CollapseDetours, AlongThePathOnlyTheShorterPartIsCutTwice)
          {{3, 0}, {3.5, 1}, {4, 0}, {4, -2}, {3.5, -1.8}, {3, -2}, {3, 0}},
          cap + 1.0 + 2.0 * kink,
          -0.5},
+        // Counter-clockwise by its area, but its walls cross near its lowest-left point, where it
+        // turns clockwise: it must still run against the path.
+        {"crossing itself beside its lowest-left point: round it whole against the path",
+         square,
+         40.0,
+         100.0,
+         {{5, 0}, {6, 1}, {4, 1}, {3, 0.15}, {2, 0.05}, {3, 0.25}, {5, 0}},
+         std::sqrt(2.0) + 2.0 + std::hypot(1.0, 0.85) + std::hypot(1.0, 0.1) + std::hypot(1.0, 0.2) +
+             std::hypot(2.0, 0.25),
+         -1.775},
         {"an M dipping into the slot, the mouth outside it: round it whole",
          slot,
          44.0,

@@ -628,6 +628,17 @@ std::vector<pocket_case> named_corpus()
                    {rectangle(0, 0, 30, 12), circle(7, 6, 2), circle(15, 6.5, 2), circle(23, 6, 2)},
                    {0.9, 0.9, 0.9, 0.9},
                    0.9});
+    // Round islands whose first lanes stand less than two steps apart but more than the shared
+    // second offsets would need: each island's second offset goes out to about half the gap, the
+    // necks between the first lanes and the cusps where the later rings meet must be cut.
+    for (const double gap : {0.8, 1.2, 1.6, 2.0}) {
+        const double step = 0.5, d = 4.0 + 2.0 * step + gap * step;
+        out.push_back(
+            {"round islands " + std::to_string(gap) + " steps apart",
+             {rectangle(0, 0, 30, 20), circle(8, 8, 2), circle(8 + d, 8, 2), circle(8 + 0.5 * d, 8 + 0.87 * d, 2)},
+             {step, step, step, step},
+             step});
+    }
     // Four round islands whose offsets merge into a ring round a hole wider than a step, and a
     // fifth merged into the ring after the hole was made: the hole must still be cleared.
     out.push_back({"ring of islands round a hole",
