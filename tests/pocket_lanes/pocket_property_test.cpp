@@ -98,22 +98,27 @@ ClipperLib::Paths contour_region(const loop& l)
 // of the box: such a run is replaced by the chord from its first point to its last, beyond that
 // side too. The loops and the chords' loops differ by loops wholly beyond a side, which wind round
 // no point of the box, and every edge that reaches into the box is the same edge: a region of a
-// few thousand points becomes the few points about the box.
-ClipperLib::Paths loops_near_box(ClipperLib::Paths loops, const ClipperLib::IntRect& box)
+// few thousand points becomes the few points about the box, read once and never copied whole.
+ClipperLib::Paths loops_near_box(const ClipperLib::Paths& loops, const ClipperLib::IntRect& box)
 {
     const auto beyond = [&box](const ClipperLib::IntPoint& p, int side) {
         return side == 0 ? p.X < box.left : side == 1 ? p.X > box.right : side == 2 ? p.Y < box.top : p.Y > box.bottom;
     };
-    for (int side = 0; side < 4; ++side)
-        for (ClipperLib::Path& l : loops) {
-            const std::size_t n = l.size();
-            ClipperLib::Path kept;
-            for (std::size_t i = 0; i < n; ++i)
-                if (!beyond(l[i], side) || !beyond(l[(i + n - 1) % n], side) || !beyond(l[(i + 1) % n], side))
-                    kept.push_back(l[i]);
-            l = std::move(kept);
-        }
-    return loops;
+    const auto without_runs = [&beyond](const ClipperLib::Path& l, int side) {
+        const std::size_t n = l.size();
+        ClipperLib::Path kept;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!beyond(l[i], side) || !beyond(l[(i + n - 1) % n], side) || !beyond(l[(i + 1) % n], side))
+                kept.push_back(l[i]);
+        return kept;
+    };
+    ClipperLib::Paths out;
+    for (const ClipperLib::Path& l : loops) {
+        ClipperLib::Path kept = without_runs(l, 0);
+        for (int side = 1; side < 4; ++side) kept = without_runs(kept, side);
+        out.push_back(std::move(kept));
+    }
+    return out;
 }
 
 // Whether the island with a margin around it lies inside the outer contour and clear of the
