@@ -11,6 +11,7 @@
 #include "host/control/messages.hpp"
 #include "pocket_arrays/kernel_geometry.hpp"
 #include "pocket_lanes/engine_codes.hpp"
+#include "tests/support/build_under_test.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -851,26 +852,39 @@ inline std::vector<std::string> no_lane_faults(const pocket_case& c)
     return faults;
 }
 
-// Every property of the computation just run; status is the computation's.
-inline std::vector<std::string> judge(const pocket_case& c, int status)
+// How much of the judge a run of the property suites takes. The plain run judges every property.
+// The sanitizers' run looks for memory faults along the paths the engine takes, over the very
+// pockets the plain run judges (the engine computes the same lanes in both builds): it keeps what
+// the lanes alone tell (the status, the cutting order, every lane simple, cut once) and leaves the
+// measures against the region (clearance and coverage, Clipper's offsets and sweeps over the
+// whole pocket) to the plain run. Under the sanitizers' allocator those cost ten times their plain
+// time, three times the instrumented engine's.
+enum class judged { fully, by_lanes };
+
+inline judged judged_in_this_run() { return test_support::sanitized_run() ? judged::by_lanes : judged::fully; }
+
+// The properties of the computation just run that `how` takes (every one by default); status is
+// the computation's.
+inline std::vector<std::string> judge(const pocket_case& c, int status, judged how = judged::fully)
 {
     if (status == kEngineNoLane) return no_lane_faults(c);
     if (status != kEngineDone && status != kEngineEndPointNote) return {"status " + std::to_string(status)};
     std::vector<std::string> faults = cutting_order_faults();
     const std::vector<cut_move> moves = cut_moves();
-    for (auto* check : {&clearance_faults, &coverage_faults}) {
-        const std::vector<std::string> more = (*check)(c, moves);
-        faults.insert(faults.end(), more.begin(), more.end());
-    }
+    if (how == judged::fully)
+        for (auto* check : {&clearance_faults, &coverage_faults}) {
+            const std::vector<std::string> more = (*check)(c, moves);
+            faults.insert(faults.end(), more.begin(), more.end());
+        }
     const std::vector<std::string> more = simplicity_faults(moves, c.tolerance);
     faults.insert(faults.end(), more.begin(), more.end());
     return faults;
 }
 
-// Every property, and the chains' first lanes cut once.
-inline std::vector<std::string> judge_cut_once(const pocket_case& c, int status)
+// The properties `how` takes, and the chains' first lanes cut once.
+inline std::vector<std::string> judge_cut_once(const pocket_case& c, int status, judged how = judged::fully)
 {
-    std::vector<std::string> faults = judge(c, status);
+    std::vector<std::string> faults = judge(c, status, how);
     if (faults.size() == 1 && faults.front().rfind("status", 0) == 0) return faults;
     const std::vector<std::string> twice = cut_once_faults(c, cut_moves());
     faults.insert(faults.end(), twice.begin(), twice.end());

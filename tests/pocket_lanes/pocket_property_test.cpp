@@ -2,9 +2,12 @@
 // (convex, star and wandering outer contours; round, convex, mildly and deeply concave polygonal
 // islands; steps from 0.4 to 4; a share cut with sharp lane corners), and a named corpus of
 // pockets that once went wrong. DRELAN_POCKETS sets how many random pockets a run judges (300 by
-// default, spread over shards; 24 under the sanitizers, whose run looks for memory faults while
-// the plain run judges the geometry of every seed); DRELAN_POCKET_STEP gives every random and
-// packed pocket that step instead of its own.
+// default, spread over shards; 246 under the sanitizers, the first 41 seeds of each shard, whose
+// run looks for memory faults while the plain run judges the geometry of the same seeds:
+// judged_in_this_run); DRELAN_POCKET_STEP gives every random and packed pocket that step instead
+// of its own. Under the sanitizers the seeded suites cut 300 pockets in all: these 246, 6 drawn packed
+// pockets and 24 named ones (every third), 12 of tests/runner/hatch_moves_test.cpp and 12 of
+// tests/runner/lane_links_test.cpp.
 #include "pocket_judge.hpp"
 
 #include "bench/pocket_w1_layout.hpp"
@@ -29,7 +32,7 @@ constexpr unsigned kSeed = 20261208u;
 int pockets_per_shard()
 {
     const char* text = std::getenv("DRELAN_POCKETS");
-    const int total = text != nullptr ? std::atoi(text) : test_support::sanitized_run() ? 24 : 300;
+    const int total = text != nullptr ? std::atoi(text) : test_support::sanitized_run() ? 246 : 300;
     return std::max(1, (total + kShards - 1) / kShards);
 }
 
@@ -91,12 +94,40 @@ ClipperLib::Paths contour_region(const loop& l)
     return {p};
 }
 
+// The loops without the points that lie, with the points on both sides of them, beyond one side
+// of the box: such a run is replaced by the chord from its first point to its last, beyond that
+// side too. The loops and the chords' loops differ by loops wholly beyond a side, which wind round
+// no point of the box, and every edge that reaches into the box is the same edge: a region of a
+// few thousand points becomes the few points about the box, read once and never copied whole.
+ClipperLib::Paths loops_near_box(const ClipperLib::Paths& loops, const ClipperLib::IntRect& box)
+{
+    const auto beyond = [&box](const ClipperLib::IntPoint& p, int side) {
+        return side == 0 ? p.X < box.left : side == 1 ? p.X > box.right : side == 2 ? p.Y < box.top : p.Y > box.bottom;
+    };
+    const auto without_runs = [&beyond](const ClipperLib::Path& l, int side) {
+        const std::size_t n = l.size();
+        ClipperLib::Path kept;
+        for (std::size_t i = 0; i < n; ++i)
+            if (!beyond(l[i], side) || !beyond(l[(i + n - 1) % n], side) || !beyond(l[(i + 1) % n], side))
+                kept.push_back(l[i]);
+        return kept;
+    };
+    ClipperLib::Paths out;
+    for (const ClipperLib::Path& l : loops) {
+        ClipperLib::Path kept = without_runs(l, 0);
+        for (int side = 1; side < 4; ++side) kept = without_runs(kept, side);
+        out.push_back(std::move(kept));
+    }
+    return out;
+}
+
 // Whether the island with a margin around it lies inside the outer contour and clear of the
-// islands placed before it.
+// islands placed before it: nothing of it is left outside the room (only the room about the grown
+// island takes part).
 bool fits(const loop& island, const ClipperLib::Paths& room, double margin)
 {
     const ClipperLib::Paths grown = offset_of(contour_region(island), ClipperLib::etClosedPolygon, margin);
-    const ClipperLib::Paths outside = boolean(ClipperLib::ctDifference, grown, room);
+    const ClipperLib::Paths outside = boolean(ClipperLib::ctDifference, grown, loops_near_box(room, bounds_of(grown)));
     return kg::area_of(outside) == 0.0;
 }
 
@@ -256,7 +287,7 @@ TEST_P(WholePocketShard, RandomPocketsAreCutWhollyOnceAndClearOfEveryContour)
     for (const unsigned seed : seeds_of(GetParam())) {
         const bool sharp = sharp_share(seed);
         const pocket_case c = sharp ? with_sharp_corners(random_pocket(seed)) : random_pocket(seed);
-        std::vector<std::string> faults = judge_cut_once(c, compute(c));
+        std::vector<std::string> faults = judge_cut_once(c, compute(c), judged_in_this_run());
         draw_failure("pocket_" + std::to_string(seed), c, faults);
         if (listed_run() && !sharp && leaves_material(seed)) take_listed_faults("uncut area", c.name, faults);
         EXPECT_TRUE(faults.empty()) << report(c, faults);
@@ -479,7 +510,7 @@ TEST_P(WholePocketShard, PackedIslandsAreCutWhollyOnceAndClearOfEveryIsland)
         if (!named && sharp_share(seed)) cuts.back() = with_sharp_corners(cuts.back());
         if (both_ways && sharp) cuts.push_back(with_sharp_corners(cut_either_way(seed, packed_pocket(seed, step))));
         for (const pocket_case& c : cuts) {
-            std::vector<std::string> faults = judge_cut_once(c, compute(c));
+            std::vector<std::string> faults = judge_cut_once(c, compute(c), judged_in_this_run());
             draw_failure("packed_" + std::to_string(seed) + (step > 0.0 ? "_step_" + std::to_string(step) : "") +
                              (c.direction_sign < 0 ? "_other_way" : "") + (c.corner_arcs == 0 ? "_sharp" : ""),
                          c, faults);
@@ -830,10 +861,10 @@ TEST_F(WholePocket, SharpCornersLeaveFewerArcsAndCutWhole)
         });
     };
     for (const auto& [round, least, mitres] : rows) {
-        ASSERT_TRUE(judge(round, compute(round)).empty()) << round.name;
+        ASSERT_TRUE(judge(round, compute(round), judged_in_this_run()).empty()) << round.name;
         const int round_arcs = arcs();
         const pocket_case sharp = with_sharp_corners(round);
-        const std::vector<std::string> faults = judge_cut_once(sharp, compute(sharp));
+        const std::vector<std::string> faults = judge_cut_once(sharp, compute(sharp), judged_in_this_run());
         EXPECT_TRUE(faults.empty()) << report(sharp, faults);
         EXPECT_GE(1.0 - static_cast<double>(arcs()) / round_arcs, least)
             << sharp.name << ": " << arcs() << " arcs of " << round_arcs;
@@ -846,7 +877,7 @@ TEST_F(WholePocket, NamedPocketsAreCutWhollyOnceAndClearOfEveryContour)
 {
     const std::vector<pocket_case> rows = named_corpus();
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        const std::vector<std::string> faults = judge_cut_once(rows[row], compute(rows[row]));
+        const std::vector<std::string> faults = judge_cut_once(rows[row], compute(rows[row]), judged_in_this_run());
         EXPECT_TRUE(faults.empty()) << report(rows[row], faults);
         draw_failure("named_" + std::to_string(row), rows[row], faults);
     }
@@ -875,7 +906,7 @@ TEST_F(WholePocket, RoomsWithIslandsAreCutWhollyOnce)
                     std::vector<pocket_case> cuts{round};
                     if ((row - 1) % 8 == 0) cuts.push_back(with_sharp_corners(round));
                     for (const pocket_case& c : cuts) {
-                        const std::vector<std::string> faults = judge_cut_once(c, compute(c));
+                        const std::vector<std::string> faults = judge_cut_once(c, compute(c), judged_in_this_run());
                         EXPECT_TRUE(faults.empty()) << report(c, faults);
                     }
                 }
@@ -1047,7 +1078,7 @@ TEST_F(WholePocket, PackedIslandsAndSpecksGiveTheirOutcome)
             EXPECT_TRUE(cut_moves().empty()) << r.c.name << " cuts";
             continue;
         }
-        std::vector<std::string> faults = judge(r.c, status);
+        std::vector<std::string> faults = judge(r.c, status, judged_in_this_run());
         draw_failure("islands_" + std::to_string(row), r.c, faults);
         EXPECT_TRUE(faults.empty()) << report(r.c, faults);
     }
@@ -1056,9 +1087,13 @@ TEST_F(WholePocket, PackedIslandsAndSpecksGiveTheirOutcome)
 // W1's layout (bench/pocket_w1_layout.hpp), every contour offset by the step: at 800 islands and
 // step 0.3 an island's second offset taken in by the merged lane of a ring of islands round it
 // left its first offset out of every chain. Judged for the cutting order and the clearance of
-// every move (the other measures of so many lanes take Clipper minutes); DRELAN_POCKETS above 300
-// adds 400, 600 and 800 islands at steps 0.2 to 1.
-TEST_F(WholePocket, W1LayoutsAreClearOfEveryIsland)
+// every move (the other measures of so many lanes take Clipper minutes; the clearance is left to
+// the plain run as judged_in_this_run says); DRELAN_POCKETS above 300 adds 400, 600 and 800
+// islands at steps 0.2 to 1. A suite of its own, so that CTest runs it beside the other pockets:
+// the instrumented engine takes most of a minute over these 800 islands.
+class W1Layout : public WholePocket {};
+
+TEST_F(W1Layout, LayoutsAreClearOfEveryIsland)
 {
     std::vector<std::pair<int, double>> cases{{800, 0.3}};
     if (pockets_per_shard() * kShards > 300)
@@ -1074,7 +1109,8 @@ TEST_F(WholePocket, W1LayoutsAreClearOfEveryIsland)
         const int status = compute(c);
         ASSERT_EQ(status, kEngineDone) << c.name;
         std::vector<std::string> faults = cutting_order_faults();
-        const std::vector<std::string> near = clearance_faults(c, cut_moves());
+        const std::vector<std::string> near =
+            judged_in_this_run() == judged::fully ? clearance_faults(c, cut_moves()) : std::vector<std::string>{};
         faults.insert(faults.end(), near.begin(), near.end());
         EXPECT_TRUE(faults.empty()) << report(c, faults);
     }

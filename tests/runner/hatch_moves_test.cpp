@@ -6,7 +6,8 @@
 // lie outside the region the tool centre may reach, each contour offset by its offset less 1e-3:
 // none passes through an island or a wall, and no arc's chord lies on the material's side.
 // DRELAN_HATCH_POCKETS sets how many random pockets a run judges (90 by default, 12 under the
-// sanitizers, whose run looks for memory faults while the plain run judges every seed).
+// sanitizers, whose run looks for memory faults while the plain run judges every seed: 12 of the
+// 300 pockets the seeded suites cut there, tests/pocket_lanes/pocket_property_test.cpp says which).
 #include "random_pocket_support.hpp"
 #include "tests/support/build_under_test.hpp"
 

@@ -4,7 +4,8 @@
 // an island or a wall (the region the tool centre may reach, every offset less the tolerance).
 // The README's example 12 and 16 deep, and seeded random pockets of several levels with round,
 // polygonal and slot islands; DRELAN_LANE_LINK_POCKETS sets how many a run judges (60 by default,
-// 12 under the sanitizers).
+// 12 under the sanitizers, a share of the 300 pockets the seeded suites cut there:
+// tests/pocket_lanes/pocket_property_test.cpp says which).
 #include "random_pocket_support.hpp"
 #include "tests/support/build_under_test.hpp"
 
