@@ -105,16 +105,29 @@ template <int nd> [[gnu::always_inline]] inline void start_of(const pokarr& arra
 // The point of element e's body nearest to p: its distance d, parameter et and point q; false
 // when the element's floor lies beyond `within`, so that nothing of it could be taken. A line's
 // parameter is measured only when d lies within `within` (et stays 0 otherwise).
+// An index's arcs' end angles (pk_nearest_index::arc_ends) are taken from it, measured at an arc's
+// first measure; without an index (ends nullptr) each measure measures them.
 template <int nd>
 [[gnu::always_inline]] inline bool measure_body(const double* p, const pokarr& array, const chain_element& e,
-                                                double within, double& d, double& et, double* q)
+                                                double within, double& d, double& et, double* q,
+                                                std::vector<arc_end_angles>* ends = nullptr)
 {
     const double* x = array.x;
     const double* y = array.y;
     if (chain_element_beyond(x, y, e, p[0], p[1], within)) return false;
     double s[3];
     start_of<nd>(array, e, s);
-    if (e.arc) {
+    if (e.arc && ends != nullptr) {
+        arc_end_angles& kept = (*ends)[static_cast<std::size_t>(e.start)];
+        // Not a number until measured (an arc whose ends are not numbers is measured every time).
+        if (std::isnan(kept.start)) kept = arc_angles_of_ends(e.cx, e.cy, s[0], s[1], x[e.end], y[e.end]);
+        arc_dist_pnt_at_angles(2, p[0], p[1], e.r, e.dir, e.cx, e.cy, s[0], s[1], x[e.end], y[e.end], kept, d, q[0],
+                               q[1], et);
+        if (nd == 3) {
+            q[2] = s[2] + et * (array.z[e.end] - s[2]);
+            d = std::hypot(d, p[2] - q[2]);
+        }
+    } else if (e.arc) {
         arc_dist_pnt(2, p[0], p[1], e.r, e.dir, e.cx, e.cy, s[0], s[1], x[e.end], y[e.end], d, q[0], q[1], et);
         if (nd == 3) {
             q[2] = s[2] + et * (array.z[e.end] - s[2]);
@@ -141,7 +154,8 @@ template <int nd>
 // then its body, each taken when nearer than the best so far plus the slack.
 template <int nd>
 [[gnu::always_inline]] inline void take_element(const double* p, const pokarr& array, const chain_element& e, int i,
-                                                const candidate& previous, candidate& best)
+                                                const candidate& previous, candidate& best,
+                                                std::vector<arc_end_angles>* ends = nullptr)
 {
     double s[3];
     start_of<nd>(array, e, s);
@@ -149,7 +163,7 @@ template <int nd>
     if (vd < best.distance + kDistanceSlack && !is_previous(previous, i, 0.0, vd))
         best = {i, 0.0, s[0], s[1], s[2], vd};
     double d = 0.0, et = 0.0, q[3] = {0.0, 0.0, 0.0};
-    if (!measure_body<nd>(p, array, e, best.distance + kDistanceSlack, d, et, q)) return;
+    if (!measure_body<nd>(p, array, e, best.distance + kDistanceSlack, d, et, q, ends)) return;
     if (d < best.distance + kDistanceSlack && !left_to_next(array, e, et, q) && !is_previous(previous, i, et, d))
         best = {i, et, q[0], q[1], q[2], d};
 }
@@ -245,7 +259,8 @@ void smallest_in(const double* p, const pokarr& array, const pk_nearest_index& i
             start_of<nd>(array, e, s);
             offer(pk_distance<nd>(p, s), i);
             double d = 0.0, et = 0.0, q[3] = {0.0, 0.0, 0.0};
-            if (measure_body<nd>(p, array, e, smallest + kDistanceSlack, d, et, q) && !left_to_next(array, e, et, q))
+            if (measure_body<nd>(p, array, e, smallest + kDistanceSlack, d, et, q, &index.arc_ends) &&
+                !left_to_next(array, e, et, q))
                 offer(d, i);
             i = e.next;
         }
@@ -280,7 +295,7 @@ template <int nd> candidate nearest_indexed_in(const double* point, const pokarr
             i == index.first[b] && block_floor(index, b, p[0], p[1]) > best.distance + kDistanceSlack + kFloorMargin;
         for (; !passed_by && i < index.first[b + 1] && best.distance > 0.0;) {
             const chain_element e = chain_element_at(array.x, array.y, array.count, i);
-            take_element<nd>(p, array, e, i, none, best);
+            take_element<nd>(p, array, e, i, none, best, &index.arc_ends);
             i = e.next;
         }
         i = index.first[b + 1];
@@ -385,7 +400,9 @@ void pokarr_nearest_index(const pokarr& array, pk_nearest_index& index)
 {
     index.first.clear();
     index.box.clear();
+    index.arc_ends.clear();
     if (array.x == nullptr || array.y == nullptr) return;
+    loop_arc_angles_reset(array.count, index.arc_ends);
     std::vector<chain_element> elements;
     chain_elements_of(array.x, array.y, array.count, elements);
     if (elements.empty()) return;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "pocket_arrays/chain_elements.hpp"
+#include "pocket_arrays/pk_element.hpp"
 #include "pocket_arrays/pokarr.hpp"
 
 #include <memory>
@@ -56,9 +57,13 @@ void pokarr_nearest_pnt(int dimension, const double* point, const pokarr& array,
 // does not change pass by the blocks too far away. first holds each block's first element and,
 // last, the element after the last one the plain search reads; box four values per block (x min,
 // y min, x max, y max). Built by pokarr_nearest_index; empty for an array without elements.
+// arc_ends keeps, per entry, the end angles of the arc starting there (arc_angles_of_ends),
+// measured at the arc's first measure through the index (the searches through an index measure
+// the same arcs again and again): the measures take them as arc_dist_pnt would measure them.
 struct pk_nearest_index {
     std::vector<int> first;
     std::vector<double> box;
+    mutable std::vector<arc_end_angles> arc_ends;
 };
 void pokarr_nearest_index(const pokarr& array, pk_nearest_index& index);
 

@@ -457,18 +457,17 @@ near_list near_pieces(pass_reach& r, std::size_t g, std::size_t j)
 }
 
 // The highest place, in the path turned `offset` places round, of the pieces near point j of
-// piece g; -1 when no piece is near it.
+// piece g; -1 when no piece is near it. Piece q stands at place (q - offset) mod n: the pieces
+// before the offset at the highest places (n - offset on), so that the highest is the last of them
+// where there is one, else the last of all (the lists are in increasing order).
 long highest_near(pass_reach& r, std::size_t offset, std::size_t g, std::size_t j)
 {
-    const std::size_t n = r.path->size();
-    // Place q + n - offset, less n where that reaches n: (q - offset) mod n for q below n.
-    const std::size_t shift = n - offset % n;
-    long highest = -1;
-    for (const std::uint32_t q : near_pieces(r, g, j)) {
-        const std::size_t place = q + shift;
-        highest = std::max(highest, static_cast<long>(place >= n ? place - n : place));
-    }
-    return highest;
+    const std::size_t n = r.path->size(), from = offset % n;
+    const near_list near = near_pieces(r, g, j);
+    if (near.first == near.last) return -1;
+    const std::uint32_t* q = near.last;
+    while (q != near.first && q[-1] >= from) --q;
+    return q != near.first ? static_cast<long>(q[-1] + n - from) : static_cast<long>(near.last[-1] - from);
 }
 
 // Notes where the lists of a piece's points change (near_row::changes), every point asked.

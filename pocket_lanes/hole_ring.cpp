@@ -45,9 +45,13 @@ struct island_states {
     // The newest live lane of each of the contours' levels, by level less first_level.
     int first_level = 0;
     std::vector<int> newest;
+    // The lane each island's first offset was merged into (merged_into), by contour row.
+    std::vector<int> merged;
     // The ancestors of the ring lane last asked about: the islands merged into one ring share it.
     ring_ancestors ring;
 };
+
+void island_states_merged(int last, island_states& states);
 
 void island_states_make(int last, island_states& states)
 {
@@ -72,6 +76,7 @@ void island_states_make(int last, island_states& states)
         if (lane_live(k) && lt.level[k] >= low && lt.level[k] <= high)
             states.newest[static_cast<std::size_t>(lt.level[k] - low)] = k;
     }
+    island_states_merged(last, states);
 }
 
 // The lane that island lanes merged from lane `from` became: the last of the island lanes that
@@ -87,6 +92,56 @@ int merged_into(int from)
     return last;
 }
 
+// merged_into of every contour row 2 .. last in one pass over the table: each row follows the
+// lanes that name the lane it stands at as a link, from the lanes after it on. Rows that come to
+// stand at one lane follow the same lanes from there on: they are a set (joined by their roots,
+// root_of), which stands at one lane (at, by set) and moves on whole; set_at gives the set
+// standing at a lane (-1: none).
+void island_states_merged(int last, island_states& states)
+{
+    const lane_table& lt = lane_table_block;
+    std::vector<int> set_at(static_cast<std::size_t>(std::max(lt.count, last)) + 1, -1);
+    std::vector<int> parent, at, set_of_row(static_cast<std::size_t>(last) + 1, -1);
+    const auto root_of = [&parent](int set) {
+        while (parent[static_cast<std::size_t>(set)] != set) {
+            const int up = parent[static_cast<std::size_t>(parent[static_cast<std::size_t>(set)])];
+            parent[static_cast<std::size_t>(set)] = up;
+            set = up;
+        }
+        return set;
+    };
+    // The set standing at lane `from` moves to lane k, joining the set already there.
+    const auto move_set = [&](int from, int k) {
+        const int set = set_at[static_cast<std::size_t>(from)];
+        set_at[static_cast<std::size_t>(from)] = -1;
+        int& there = set_at[static_cast<std::size_t>(k)];
+        if (there < 0) {
+            there = set;
+            at[static_cast<std::size_t>(set)] = k;
+        } else {
+            parent[static_cast<std::size_t>(set)] = there;
+        }
+    };
+    for (int k = 2; k <= lt.count; ++k) {
+        if (lt.level[k] > kLevelIsland)
+            for (const int from : {lt.link1[k], lt.link2[k]})
+                if (from >= 2 && from < k && set_at[static_cast<std::size_t>(from)] >= 0) move_set(from, k);
+        if (k > last) continue;
+        int& there = set_at[static_cast<std::size_t>(k)];
+        if (there < 0) {
+            there = static_cast<int>(parent.size());
+            parent.push_back(there);
+            at.push_back(k);
+        }
+        set_of_row[static_cast<std::size_t>(k)] = there;
+    }
+    states.merged.assign(static_cast<std::size_t>(last) + 1, 0);
+    for (int row = 2; row <= last; ++row) {
+        const int stands = at[static_cast<std::size_t>(root_of(set_of_row[static_cast<std::size_t>(row)]))];
+        if (stands != row) states.merged[static_cast<std::size_t>(row)] = stands;
+    }
+}
+
 // An island whose first offset was merged into the lane of an island of another level (a speck's
 // offset taken in by its neighbour's) stands where that lane stands.
 bool merged_apart_from_ring(int n, int lane_l)
@@ -100,7 +155,7 @@ int island_lane_known(int n, const island_states& states)
 {
     const int k = states.newest[static_cast<std::size_t>(lane_table_block.level[n] - states.first_level)];
     if (k > n) return k;
-    const int merged = merged_into(n);
+    const int merged = states.merged[static_cast<std::size_t>(n)];
     return merged != 0 && lane_live(merged) ? merged : 0;
 }
 

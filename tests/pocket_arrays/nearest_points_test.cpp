@@ -287,6 +287,9 @@ TEST_F(LaneTest, IndexedNearestPointIsThePlainSearchToTheBit)
     std::uniform_real_distribution<double> around(-25.0, 25.0), far(-2000.0, 2000.0), height(-3.0, 3.0);
     const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
     int row = 0, told_beyond = 0;
+    // One index built again for every loop: what it kept of the loop before (its arcs' end angles)
+    // must not answer for the next.
+    pk_nearest_index index;
     for (const kind k : {kind::convex, kind::star, kind::random_walk, kind::arc_edged, kind::near_degenerate})
         for (const int n : {5, 60, 400})
             for (const bool twice : {false, true})
@@ -300,7 +303,6 @@ TEST_F(LaneTest, IndexedNearestPointIsThePlainSearchToTheBit)
                     pokarr_copy(plain, a, status);
                     ASSERT_EQ(status, 0);
                     for (int i = 0; dimension == 3 && i < a.count; ++i) a.z[i] = height(rng);
-                    pk_nearest_index index;
                     pokarr_nearest_index(a, index);
                     std::vector<std::array<double, 3>> points;
                     for (int q = 0; q < 40; ++q)

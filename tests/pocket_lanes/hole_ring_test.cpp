@@ -81,23 +81,27 @@ TEST_F(HoleRing, IslandReachesIntoHoleWhenNearerThanItsOffset)
     }
 }
 
-// Two islands whose first offsets were merged into lanes of other levels, one of them the ring
-// the hole was cut from: an island merged into the ring counts for the hole, one merged into
-// another live lane does not, whichever of the two is asked first. The hole is the square from
-// (10, 10) to (14, 14); island A (row 3) stands inside it, island P (row 2) off its corner,
-// nearer than its first offset by box only.
+// Two islands whose first offsets were merged into lanes of other levels (directly, or into a lane
+// merged on in its turn), one of them the ring the hole was cut from: an island merged into the
+// ring counts for the hole, one merged into another live lane does not, whichever of the two is
+// asked first. The hole is the square from (10, 10) to (14, 14); island A (row 3) stands inside
+// it, island P (row 2) off its corner, nearer than its first offset by box only.
 TEST_F(HoleRing, IslandMergedIntoRingCountsAndIntoAnotherLaneNot)
 {
-    constexpr int p = 2, a = 3, ring = 4;
+    constexpr int p = 2, a = 3, first_merge = 4, ring = 5;
     struct row {
         const char* name;
-        int ring_links[2], other_links[2];  // the islands each merged lane was made from
+        // The islands each merged lane was made from; a first merge (a lane merged on in its turn
+        // into the ring or the other lane, dead) from none where it plays no part.
+        int ring_links[2], other_links[2], first_links[2];
         bool meets;
     } rows[] = {
-        {"P into the other lane, A into the ring: A inside the hole", {a, 0}, {p, 0}, true},
-        {"P into the ring, A into the other lane: P keeps its distance", {p, 0}, {a, 0}, false},
-        {"both into the ring", {p, a}, {0, 0}, true},
-        {"both into the other lane", {0, 0}, {p, a}, false},
+        {"P into the other lane, A into the ring: A inside the hole", {a, 0}, {p, 0}, {0, 0}, true},
+        {"P into the ring, A into the other lane: P keeps its distance", {p, 0}, {a, 0}, {0, 0}, false},
+        {"both into the ring", {p, a}, {0, 0}, {0, 0}, true},
+        {"both into the other lane", {0, 0}, {p, a}, {0, 0}, false},
+        {"A into a lane merged on into the ring", {first_merge, 0}, {p, 0}, {a, 0}, true},
+        {"A into a lane merged on into the other lane", {0, 0}, {p, first_merge}, {a, 0}, false},
     };
     for (const row& r : rows) {
         lane_table_reset();
@@ -112,6 +116,7 @@ TEST_F(HoleRing, IslandMergedIntoRingCountsAndIntoAnotherLaneNot)
         add(0, kLevelIsland + 1, none, circle(15.2, 15.2, 0.5));
         add(0, kLevelIsland + 2, none, circle(12, 12, 0.5));
         lane_table_block.island_count = 2;
+        add(0, kLevelIsland + 3, r.first_links, circle(20, 20, 2));
         add(1, kLevelIsland + 3, r.ring_links, circle(20, 20, 3));
         add(1, kLevelIsland + 4, r.other_links, circle(30, 10, 3));
         add(1, 2, from_ring, rectangle(10, 10, 14, 14));
