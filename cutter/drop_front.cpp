@@ -280,6 +280,22 @@ bool located_cutter_get(const char* caller, located_cutter& cutter)
     return false;
 }
 
+void located_contact_normal(const located_cutter& cutter, const float* tip, const float* contact, const float* corners,
+                            bool on_face, float* normal)
+{
+    // The rounding over a tapered flank's top is the fillet there, its centre that far above the
+    // flank's top.
+    const float fillet = cutter.flank_rounding, fillet_centre = cutter.cut_length + fillet * std::sin(cutter.taper);
+    int status = 0;
+    tool_contact_offset(cutter.diameter, cutter.corner, cutter.taper, fillet, fillet_centre, tip, contact, normal,
+                        status);
+    // A flat end's rim is where its bottom meets its side (a tapered flank, whose own normal rises
+    // by the taper): the cutter's own normal there lies level, the surface's tells the height's slope.
+    const bool rim = cutter.type == kCutterFlat && status != kContactOnAxis &&
+                     (!cutter.tapered || normal[2] < 0.5f * std::sin(cutter.taper));
+    if (rim) flat_rim_normal(tip, contact, corners, on_face, normal);
+}
+
 namespace {
 
 // The drop of tool_drop_z_above with the touched point of the triangles.
@@ -312,7 +328,7 @@ void drop_touching_above(const float* point, float floor, float* result, float* 
     bool read = true;
     if (tapered) {
         int drop_status = 0;
-        taper_drop_at(at, lp.tilted_axis, best.height, best.contact, drop_status);
+        taper_drop_at(at, lp.tilted_axis, best.height, best.contact, best.corners, drop_status);
         read = drop_status >= 0;
     } else if (tilted) {
         read = tilted_drop(at, cutter, best);
@@ -329,16 +345,9 @@ void drop_touching_above(const float* point, float floor, float* result, float* 
         return;
     }
     float tip[3] = {at[0], at[1], best.height}, towards[3];
-    // The rounding over a tapered flank's top is the fillet there, its centre that far above the
-    // flank's top.
-    const float taper = cutter.taper, fillet = cutter.flank_rounding;
-    const float fillet_centre = cutter.cut_length + fillet * std::sin(taper);
-    int normal_status = 0;
-    tool_contact_offset(cutter.diameter, cutter.corner, taper, fillet, fillet_centre, tip, best.contact, towards,
-                        normal_status);
-    // The cutter's own normal at a flat end's rim lies level: the surface's tells its height's slope.
-    if (!tapered && cutter.type == kCutterFlat && normal_status != kContactOnAxis)
-        flat_rim_normal(tip, best.contact, best.corners, best.face, towards);
+    // The tapered solver does not say whether it met the face.
+    const bool on_face = tapered ? contact_on_face(best.corners, best.contact) : best.face;
+    located_contact_normal(cutter, tip, best.contact, best.corners, on_face, towards);
     if (tilted) {
         frame_vector_back(tip);
         frame_vector_back(towards);

@@ -38,6 +38,15 @@ struct located_cutter {
 // taper that is negative or not below a right angle or a negative cut length.
 bool located_cutter_get(const char* caller, located_cutter& cutter);
 
+// The contact normal (from the contact into the cutter) of the cutter with its tip at `tip`
+// touching the triangle of `corners` (9 floats) at `contact`, on its face (on_face) or not, all in
+// the cutter's frame: the cutter's own normal there (tool_contact_offset), or where a flat end's
+// rim touches, tapered or not (its own normal lies level there), the normal of its height
+// (flat_rim_normal), which tells the height's slope as a ball's contact normal does. The drop and
+// the push take their normals from it.
+void located_contact_normal(const located_cutter& cutter, const float* tip, const float* contact, const float* corners,
+                            bool on_face, float* normal);
+
 // Drops the cutter of linnet_params (type, diameter, corner radius, taper and cut length; tilted
 // axis and tool axis) at the point's XY (along the tool axis through the point when it is tilted)
 // onto the triangle model; a tapered cutter through the tapered toroidal solver. Status 0 with the

@@ -121,10 +121,11 @@ struct touch_strings {
 // The walk of one move.
 class touch_walk {
 public:
-    touch_walk(const float* start, const float* end, float tolerance, float stock)
+    // sharp: the cutter has no corner radius (a flat end, tapered or not), see bulges.
+    touch_walk(const float* start, const float* end, float tolerance, float stock, bool sharp)
         : start_(start), end_(end), tolerance_(tolerance), stock_(stock),
           length_(std::hypot(static_cast<double>(end[0]) - start[0], static_cast<double>(end[1]) - start[1])),
-          spacing_(drop_station_spacing(tolerance, stock))
+          spacing_(drop_station_spacing(tolerance, stock)), sharp_(sharp)
     {}
 
     double length() const { return length_; }
@@ -305,8 +306,7 @@ public:
             const double astray = std::max(through - std::max(g0, g1), std::min(g0, g1) - through) * stretch;
             const double tangents_above =
                 std::max(above(s, p) + (g0 - s.line.rise) * stretch, above(s, q) + (s.line.rise - g1) * stretch);
-            if (astray <= kDipShare * tolerance_ &&
-                (g0 - g1 <= 4.0 * tolerance_ * stretch / (spacing_ * spacing_) || tangents_above <= tolerance_))
+            if (astray <= kDipShare * tolerance_ && (within_one_bend(g0 - g1, stretch) || tangents_above <= tolerance_))
                 return false;
         } else if (0.25 * std::max(std::fabs(g0 - secant(p, q)), std::fabs(secant(p, q) - g1)) * stretch <=
                    kSuspectShare * tolerance_) {
@@ -325,6 +325,20 @@ public:
         if (!m.s.found || above(s, m) > kDipShare * tolerance_) return true;
         return bulges(p, m, g0, sloped(m, secant(m, q)), s, depth + 1, failed) ||
                (!failed && bulges(m, q, sloped(m, secant(p, m)), g1, s, depth + 1, failed));
+    }
+
+    // Whether slopes parting by `bend` over a stretch are those of one contact bending no sharper
+    // than the stations' spacing allows for, which stands no more than the tolerance above their
+    // chord. A ball's or a bull-nose's contact passes from one face to the next over its corner
+    // radius, and so do their slopes; a flat end's rim crossing an edge bends at once, by as much as
+    // the edge's slope along the rim allows, and its slopes at two stations tell nothing of what
+    // lies between: its height may run up p's tangent, fall sharply onto a lower face and meet the
+    // contact of q at a crease while their slopes part by less than one bend (seed 6574 of the
+    // surface clearing: 0.011 over the chord with slopes 0.77 and 0.63 0.17 apart). Its height is
+    // bounded by the higher of the tangents alone.
+    bool within_one_bend(double bend, double stretch) const
+    {
+        return !sharp_ && bend <= 4.0 * tolerance_ * stretch / (spacing_ * spacing_);
     }
 
     // The slope of the height at p measured towards `toward` (a distance along the step), over
@@ -367,6 +381,7 @@ private:
     float stock_;
     double length_;
     double spacing_;  // of the stations checked between two string points
+    bool sharp_;      // the contacts may bend sharper than the spacing's radius
     // The stations checked within a step, kept from one step to the next.
     mutable std::vector<placed> row_;
 };
@@ -402,7 +417,7 @@ void linnet_touch_point(int /*context*/, int mode, const float* start, const flo
                       point_counts,
                       touch_mode ? std::min(point_capacity, kTouchPointsMost) : point_capacity,
                       string_capacity};
-    const touch_walk walk(start, end, tolerance, stock);
+    const touch_walk walk(start, end, tolerance, stock, cutter.corner <= 0.0f);
     const double length = walk.length();
     step_limits limits;
     limits.least = length * kFinestShare;

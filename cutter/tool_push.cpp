@@ -52,10 +52,11 @@ struct push_candidate {
     double lower, upper;
 };
 
-// The nearest contact found so far.
+// The nearest contact found so far, with the corners of its triangle (relative to the start).
 struct push_best {
     double travel = HUGE_VAL;
     double contact[3] = {0.0, 0.0, 0.0};
+    double corners[9] = {};
     bool cut_at_start = false;
 };
 
@@ -144,6 +145,7 @@ void try_candidate(const located_cutter& cutter, const move_frame& m, const push
     }
     best.travel = std::max(travel, 0.0);
     std::copy(contact, contact + 3, best.contact);
+    std::copy(c.corners, c.corners + 9, best.corners);
 }
 
 int to_micrometres(double value)
@@ -300,10 +302,13 @@ void stop_at(const located_cutter& cutter, const float* from, const move_frame& 
     const float touched[3] = {static_cast<float>(m.start.x + best.contact[0]),
                               static_cast<float>(m.start.y + best.contact[1]),
                               static_cast<float>(m.start.z + best.contact[2])};
-    const float no_fillet = 0.0f;
-    int normal_status = 0;
-    tool_contact_offset(cutter.diameter, cutter.corner, cutter.taper, no_fillet, cutter.cut_length, tip, touched,
-                        stop.normal, normal_status);
+    float corners[9];
+    for (int k = 0; k < 9; ++k) {
+        const double origin = k % 3 == 0 ? m.start.x : k % 3 == 1 ? m.start.y : m.start.z;
+        corners[k] = static_cast<float>(origin + best.corners[k]);
+    }
+    // The solvers do not say whether they met the face.
+    located_contact_normal(cutter, tip, touched, corners, contact_on_face(corners, touched), stop.normal);
     from_frame(stop.normal);
     std::copy(tip, tip + 3, stop.tip);
     from_frame(stop.tip);

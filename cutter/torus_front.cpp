@@ -89,7 +89,7 @@ void drop_triangles(const float* point, const float& reach, const int& tilted, s
     status = 0;
 }
 
-void taper_drop_at(const float* point, const int& tilted, float& height, float* contact, int& status)
+void taper_drop_at(const float* point, const int& tilted, float& height, float* contact, float* corners, int& status)
 {
     const linnet_params& lp = linnet_params_block;
     const drop_profile profile =
@@ -98,6 +98,7 @@ void taper_drop_at(const float* point, const int& tilted, float& height, float* 
     drop_triangles(point, static_cast<float>(profile.outer), tilted, triangles, status);
     if (status != 0) return;
     double best = -HUGE_VAL, best_contact[3] = {0.0, 0.0, 0.0};
+    const drop_triangle* touched = nullptr;
     for (const drop_triangle& t : triangles) {
         // The tip cannot come to rest above a triangle's highest corner.
         if (t.top <= best) break;
@@ -106,6 +107,7 @@ void taper_drop_at(const float* point, const int& tilted, float& height, float* 
         const double drop = profile_triangle_drop_d(profile, corners, touch);
         if (!(drop > best)) continue;
         best = drop;
+        touched = &t;
         for (int k = 0; k < 3; ++k) best_contact[k] = touch[k] + (k == 2 ? 0.0 : point[k]);
     }
     if (!(best > -HUGE_VAL)) {
@@ -114,5 +116,6 @@ void taper_drop_at(const float* point, const int& tilted, float& height, float* 
     }
     height = rounded_up(best);
     for (int k = 0; k < 3; ++k) contact[k] = static_cast<float>(best_contact[k]);
+    for (int k = 0; k < 9; ++k) corners[k] = static_cast<float>(touched->corners[k]);
     status = 0;
 }

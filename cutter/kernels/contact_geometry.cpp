@@ -22,6 +22,9 @@ constexpr float kLevelSnapTip = 5.0e-5f;
 constexpr float kWallNormalZ = 0.05f;
 // N.z below this: the surface faces downwards (under-cut).
 constexpr float kUnderCutNormalZ = -1.0e-4f;
+// A contact lies on an edge within this share of its coordinates' size (a few single-precision
+// roundings): a solver's contact on an edge lies on it only within them.
+constexpr double kOffEdgeShare = 1.0e-6;
 // The machining type whose surfaces are always taken as level.
 constexpr int kLevelMachiningType = 14;
 
@@ -65,10 +68,10 @@ bool horizontal_unit(float x, float y, float* unit)
     return status == 0;
 }
 
-// The direction of the triangle's edge nearest the point.
-vec3 edge_nearest_to(const vec3* corners, const vec3& point)
+// The direction of the triangle's edge nearest the point, and its distance from the point.
+vec3 edge_nearest_to(const vec3* corners, const vec3& point, double& nearest)
 {
-    double nearest = HUGE_VAL;
+    nearest = HUGE_VAL;
     vec3 direction;
     for (int k = 0; k < 3; ++k) {
         const vec3 a = corners[k], d = corners[(k + 1) % 3] - a;
@@ -78,6 +81,44 @@ vec3 edge_nearest_to(const vec3* corners, const vec3& point)
         if (distance < nearest) nearest = distance, direction = d;
     }
     return direction;
+}
+
+// The size of a point's coordinates, at least 1: the rounding of a contact on a feature scales with it.
+double coordinate_size(const vec3& p) { return std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z), 1.0}); }
+
+// The corner of the triangle the point lies on, within its rounding; -1 for none.
+int corner_at(const vec3* corners, const vec3& point)
+{
+    const double reach = kOffEdgeShare * coordinate_size(point);
+    for (int k = 0; k < 3; ++k)
+        if (length(point - corners[k]) <= reach) return k;
+    return -1;
+}
+
+// The normal (upwards, not unit) of a flat end's height where an edge of direction d (in the
+// plane, any sense) crosses its rim at q from the axis.
+vec3 rim_edge_normal(const vec3& d, const vec3& q)
+{
+    const vec3 n{-d.z * q.x, -d.z * q.y, dot_xy(q, d)};
+    return n.z < 0.0 || (n.z == 0.0 && dot_xy(n, q) > 0.0) ? -n : n;
+}
+
+// The normal of a flat end's height where its rim touches corner k of the triangle: moved
+// towards the corner, the cutter holds it under its bottom (the height stands level) or meets
+// one of its two edges running out of the rim from it, so the normal is the one of the three that
+// rises the most that way.
+vec3 rim_corner_normal(const vec3* corners, int k, const vec3& q)
+{
+    vec3 best{0.0, 0.0, 1.0};
+    double steepest = 0.0;
+    for (const int other : {(k + 1) % 3, (k + 2) % 3}) {
+        const vec3 out = corners[other] - corners[k];
+        const vec3 n = rim_edge_normal(out, q);
+        if (!(dot_xy(out, q) > 0.0) || !(n.z > 0.0)) continue;
+        const double rise = -dot_xy(n, q) / n.z;
+        if (rise > steepest) steepest = rise, best = n;
+    }
+    return best;
 }
 
 }  // namespace
@@ -248,12 +289,25 @@ void flat_rim_normal(const float* tip, const float* contact, const float* corner
     const vec3 touched{contact[0], contact[1], contact[2]};
     const vec3 q{touched.x - tip[0], touched.y - tip[1], 0.0};
     vec3 n = cross(c[1] - c[0], c[2] - c[0]);
-    if (!on_face) {
-        const vec3 d = edge_nearest_to(c, touched);
-        n = {-d.z * q.x, -d.z * q.y, dot_xy(q, d)};
+    const int corner = on_face ? -1 : corner_at(c, touched);
+    if (corner >= 0) {
+        n = rim_corner_normal(c, corner, q);
+    } else if (!on_face) {
+        double distance = 0.0;
+        n = rim_edge_normal(edge_nearest_to(c, touched, distance), q);
     }
-    if (n.z < 0.0 || (n.z == 0.0 && dot_xy(n, q) > 0.0)) n = -n;
+    if (n.z < 0.0) n = -n;
     const double l = length(n);
     if (!(l > 0.0)) return;
     set3(normal, static_cast<float>(n.x / l), static_cast<float>(n.y / l), static_cast<float>(n.z / l));
+}
+
+bool contact_on_face(const float* corners, const float* contact)
+{
+    vec3 c[3];
+    for (int k = 0; k < 3; ++k) c[k] = {corners[3 * k], corners[3 * k + 1], corners[3 * k + 2]};
+    const vec3 touched{contact[0], contact[1], contact[2]};
+    double distance = 0.0;
+    edge_nearest_to(c, touched, distance);
+    return distance > kOffEdgeShare * coordinate_size(touched);
 }

@@ -13,11 +13,13 @@
 #include "cutter/kernels/torus_contact.hpp"
 #include "cutter/kernels/xy_contact.hpp"
 #include "cutter/stock_cutter.hpp"
+#include "cutter/tool_push.hpp"
 #include "surfaces/tri_model_sources_least.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -273,18 +275,27 @@ TEST_F(DropPropertyTest, DropIsNeverBelowTheExactContact)
 
 // The contact normal tells the slope of the tool's height along a plane direction d, -(n.d) / n.z,
 // as the touch strings read it: between the slopes of the exact drop a short step behind and ahead
-// of the point (where two contacts meet at a crease the height bends there, and the contact's slope
-// lies between the two), on the seeded models, for the untapered cutters. A flat end touching with
-// its rim (a face or an edge crossing the rim) must tell it too: its own normal there lies level.
+// of the tip (where two contacts meet at a crease the height bends there, and the contact's slope
+// lies between the two), on the seeded models, for every cutter, where the cutter is dropped and
+// where it is pushed level along d onto the surfaces (from a diameter back, at the exact drop's
+// height at the point; kept where it stops on the way touching them, the exact drop at its tip
+// within kTouching of it, and runs on through the stop). A flat end touching with its rim (a face or an edge crossing
+// the rim), tapered or not, must tell it too: its own normal there lies level.
 TEST_F(DropPropertyTest, ContactNormalTellsTheSlopeOfTheHeight)
 {
-    constexpr double kStep = 1e-4;
+    constexpr double kStep = 1e-4, kTouching = 1e-5;
+    // A push ends this far beyond the point, so that it meets the surfaces there in its rounding.
+    constexpr double kBeyond = 0.05;
     // Normals this near level tell slopes of 5 and more, where the height bends too sharply for
     // the step; the slack allows for its bending within the step.
     constexpr float kSteepest = 0.2f;
     constexpr double kSlack = 0.01;
+
+    // Each way of finding a contact meets a flat end's rim touching a slope at least this often
+    // with each flat end.
+    constexpr int kFewestRims = 40;
     const unsigned seeds = seed_count(4);
-    int flat_rims = 0;
+    std::map<std::string, int> rims;
     for (unsigned seed = 37900; seed < 37900 + seeds; ++seed) {
         std::mt19937 random(seed);
         std::uniform_real_distribution<double> turn(0.0, 2 * M_PI);
@@ -292,37 +303,65 @@ TEST_F(DropPropertyTest, ContactNormalTellsTheSlopeOfTheHeight)
             build_seeded_model(kind, random);
             const std::vector<double> corners = model_corners();
             for (const cutter_case& cutter : kCutters) {
-                if (cutter.tapered()) continue;
                 cutter.make_current();
                 const exact_drop_reference reference(cutter.profile());
                 const float* box = tri_store_block.box;
                 const float area[4] = {box[0], box[1], box[3], box[4]};
-                for (const auto& p : points_over(area, random, 60)) {
-                    const float point[3] = {p[0], p[1], 0.0f};
-                    float result[3], normal[3];
-                    int status = 9;
-                    tool_drop_z_at_xy(point, result, normal, status);
-                    if (status != 0 || !(normal[2] >= kSteepest)) continue;
-                    if (cutter.type == kCutterFlat && normal[2] < 1.0f) ++flat_rims;
-                    const double a = turn(random), dx = std::cos(a), dy = std::sin(a);
-                    const double slope = -(normal[0] * dx + normal[1] * dy) / normal[2];
-                    const auto height = [&](double along) {
-                        return reference.drop(corners, p[0] + along * dx, p[1] + along * dy);
-                    };
-                    const double here = height(0.0);
-                    const double behind = (here - height(-kStep)) / kStep, ahead = (height(kStep) - here) / kStep;
-                    const double slack = kSlack * (1.0 + std::fabs(slope));
-                    const std::string where = std::string(cutter.name) + ", model " + std::to_string(kind) + ", seed " +
-                                              std::to_string(seed) + ", at " + std::to_string(p[0]) + ", " +
-                                              std::to_string(p[1]) + " along " + std::to_string(a) + ": slopes " +
-                                              std::to_string(behind) + " behind, " + std::to_string(ahead) + " ahead";
-                    EXPECT_GE(slope, std::min(behind, ahead) - slack) << where;
-                    EXPECT_LE(slope, std::max(behind, ahead) + slack) << where;
-                }
+                for (const auto& p : points_over(area, random, 60))
+                    for (const bool pushed : {false, true}) {
+                        const double a = turn(random), dx = std::cos(a), dy = std::sin(a);
+                        const auto height = [&](double x, double y, double along) {
+                            return reference.drop(corners, x + along * dx, y + along * dy);
+                        };
+                        push_stop stop{};
+                        int status = 9;
+                        if (pushed) {
+                            const float z = static_cast<float>(height(p[0], p[1], 0.0)), back = cutter.diameter;
+                            const float from[3] = {static_cast<float>(p[0] - back * dx),
+                                                   static_cast<float>(p[1] - back * dy), z};
+                            const float to[3] = {static_cast<float>(p[0] + kBeyond * dx),
+                                                 static_cast<float>(p[1] + kBeyond * dy), z};
+                            tool_push("test", from, to, stop, status);
+                            // A cutter touching at the start stands where it was, its normal any
+                            // triangle's it touches there.
+                            if (status == kPushContact &&
+                                (!(stop.travel > 0.0f) ||
+                                 std::fabs(height(stop.tip[0], stop.tip[1], 0.0) - stop.tip[2]) > kTouching))
+                                continue;
+                        } else {
+                            const float point[3] = {p[0], p[1], 0.0f};
+                            tool_drop_z_at_xy(point, stop.tip, stop.normal, status);
+                        }
+                        const float* normal = stop.normal;
+                        if (status != 0 || !(normal[2] >= kSteepest)) continue;
+                        const double slope = -(normal[0] * dx + normal[1] * dy) / normal[2];
+                        const double x = stop.tip[0], y = stop.tip[1], here = height(x, y, 0.0);
+                        const double behind = (here - height(x, y, -kStep)) / kStep,
+                                     ahead = (height(x, y, kStep) - here) / kStep;
+                        // A push often first touches a corner that the triangles about it share:
+                        // moved on, the height bends there at once with an edge of a triangle
+                        // beside the one the contact names. It is judged where the height runs
+                        // on through the stop.
+                        if (pushed && std::fabs(ahead - behind) > kSlack * (1.0 + std::fabs(behind))) continue;
+                        const std::string way = std::string(cutter.name) + (pushed ? " pushed" : " dropped");
+                        if (cutter.type % kCutterTapered == kCutterFlat && normal[2] < 1.0f) ++rims[way];
+                        const double slack = kSlack * (1.0 + std::fabs(slope));
+                        const std::string where =
+                            way + ", model " + std::to_string(kind) + ", seed " + std::to_string(seed) + ", at " +
+                            std::to_string(x) + ", " + std::to_string(y) + " along " + std::to_string(a) + ": slopes " +
+                            std::to_string(behind) + " behind, " + std::to_string(ahead) + " ahead";
+                        EXPECT_GE(slope, std::min(behind, ahead) - slack) << where;
+                        EXPECT_LE(slope, std::max(behind, ahead) + slack) << where;
+                    }
             }
         }
     }
-    EXPECT_GT(flat_rims, 100) << "the flat end's rim touching a slope";
+    for (const cutter_case& cutter : kCutters) {
+        if (cutter.type % kCutterTapered != kCutterFlat) continue;
+        for (const char* way : {" dropped", " pushed"})
+            EXPECT_GE(rims[cutter.name + std::string(way)], kFewestRims)
+                << cutter.name << way << ": the rim touching a slope";
+    }
 }
 
 TEST_F(DropPropertyTest, DropBesideAHoleMeetsOnlyTheTrianglesUnderTheCutter)

@@ -28,18 +28,28 @@ inline constexpr int kSurfaceClearing = 11;
 inline constexpr int kLineStrings = 1, kTouchStrings = 2;
 inline constexpr int kVariableStep = 1;
 inline constexpr int kEntryAtPassStart = 1;
-// The mills of the surface function (the ball, the flat end and the bull-nose of its menu), the
-// scallop they may leave between passes and the least step of the hatch lines where the surface
-// is steep.
+// The mills of the surface function (the ball, the flat end and the bull-nose of its menu, and for
+// the lanes laid on the part surface a flat end and a bull-nose tapered by 10 degrees over 1.5),
+// the scallop they may leave between passes and the least step of the hatch lines where the
+// surface is steep.
 struct clearing_mill {
-    int cutter_type;  // of the cutter location: 1 ball, 2 flat end, 3 bull-nose
+    int cutter_type;  // of the cutter location: 1 ball, 2 flat end, 3 bull-nose, plus 10 tapered
     float diameter;
     float corner;
+    float taper = 0.0f;  // radians
+    float cut_length = 0.0f;
 };
 inline constexpr float kBallDiameter = 2.0f;
-inline constexpr clearing_mill kMills[] = {
-    {1, kBallDiameter, 0.5f * kBallDiameter}, {2, kBallDiameter, 0.0f}, {3, kBallDiameter, 0.25f * kBallDiameter}};
+inline constexpr float kMillTaper = 0.17453293f, kMillCutLength = 1.5f;
+inline constexpr clearing_mill kMills[] = {{1, kBallDiameter, 0.5f * kBallDiameter},
+                                           {2, kBallDiameter, 0.0f},
+                                           {3, kBallDiameter, 0.25f * kBallDiameter},
+                                           {12, kBallDiameter, 0.0f, kMillTaper, kMillCutLength},
+                                           {13, kBallDiameter, 0.25f * kBallDiameter, kMillTaper, kMillCutLength}};
+// The hatch passes take the first three (the tool shapes they hold carry no taper), the lanes all.
 inline constexpr const char* kMillMenu = "BALL@FLAT END@BULL-NOSE";
+inline constexpr int kHatchMills = 3;
+inline constexpr const char* kLaneMillMenu = "BALL@FLAT END@BULL-NOSE@TAPERED FLAT END@TAPERED BULL-NOSE";
 inline constexpr float kScallopHeight = 0.05f;
 inline constexpr float kLeastStep = 0.05f;
 // The radius of the arcs by which a linked pass leaves and meets the surface.

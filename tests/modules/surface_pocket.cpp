@@ -7,12 +7,12 @@
 // dimension 3 with the contours laid onto the grid and the grid's holes inside the pocket as
 // islands, runs the engine and writes each live lane (the offsets and the lanes of narrow parts)
 // as a point string (and fails when the engine answers that they leave part of the pocket
-// uncut). The third answer to where the lanes go clears the region of the engine's single offset
-// instead, by hatch passes over the part surface (surface_clearing.hpp) with the mill a second
-// menu chooses; its part surface may be a mesh as well as a height grid. The fourth clears it by
-// hatch passes over a parametric part surface picked in place of the grid (a plane, a sphere or a
-// bicubic patch), each hatch segment laid onto that surface by the pass engine's string method 1.
-// Test code only: never part of the module.
+// uncut); lanes laid on the part surface are laid by the mill a second menu chooses. The third answer to where the
+// lanes go clears the region of the engine's single offset instead, by hatch passes over the part surface
+// (surface_clearing.hpp) with the mill a second menu chooses; its part surface may be a mesh as well as a height grid.
+// The fourth clears it by hatch passes over a parametric part surface picked in place of the grid (a plane, a sphere or
+// a bicubic patch), each hatch segment laid onto that surface by the pass engine's string method 1. Test code only:
+// never part of the module.
 #include "clearing/surface_lanes/grid_projection.hpp"
 #include "clearing/surface_lanes/grid_search.hpp"
 #include "clearing/surface_lanes/lane_on_srf.hpp"
@@ -73,8 +73,7 @@ constexpr int kSurfaceMode = 1;  // every lane point brought onto the surface
 constexpr int kVertical = 2;     // a point dropped vertically onto the triangle under it
 constexpr int kLaneString = 1;   // points only
 constexpr int kShown = 1;
-// The choices of where the lanes go (or hatch passes over the part surface instead), and the
-// ball that lays them onto the part surface.
+// The choices of where the lanes go (or hatch passes over the part surface instead).
 constexpr int kOnGrid = 1, kOnPartSurface = 2, kHatchPasses = 3, kMethodOnePasses = 4;
 // The hatch lines of method 1 lie half the ball's diameter apart.
 constexpr double kMethodOneStep = 1.0;
@@ -89,7 +88,7 @@ struct surface_pocket_picks {
     std::vector<std::vector<int>> contours;  // line entity ids, in order
     int grid = 0;                            // the height grid, or with kMethodOnePasses the parametric part surface
     int lanes = kOnGrid;
-    int mill = 1;  // the mill of the hatch passes over the part surface, 1 .. 3 of kMillMenu
+    int mill = 1;  // the mill of the hatch passes (1 .. 3 of kMillMenu) or the lanes on the part surface
 };
 
 // Whether the entity is a parametric part surface (a plane, a sphere or a bicubic patch).
@@ -141,10 +140,12 @@ void define(int&, int&, int&, int& repeat, int&, int&, int&, int& end_run, int& 
         eroutc("surface_pocket, METHOD 1 GOES WITH A PARAMETRIC SURFACE, THE LANES WITH A HEIGHT GRID", 0);
         status = kFailed;
     }
-    if (status != 0 || picks.lanes != kHatchPasses) return;
-    prmptc("THE MILL OF THE PASSES");
-    menuc(surface_clearing::kMillMenu, picks.mill);
-    if (picks.mill < 1 || picks.mill > static_cast<int>(std::size(surface_clearing::kMills))) status = kFailed;
+    if (status != 0 || (picks.lanes != kHatchPasses && picks.lanes != kOnPartSurface)) return;
+    const bool passes = picks.lanes == kHatchPasses;
+    prmptc(passes ? "THE MILL OF THE PASSES" : "THE MILL OF THE LANES");
+    menuc(passes ? surface_clearing::kMillMenu : surface_clearing::kLaneMillMenu, picks.mill);
+    const int mills = passes ? surface_clearing::kHatchMills : static_cast<int>(std::size(surface_clearing::kMills));
+    if (picks.mill < 1 || picks.mill > mills) status = kFailed;
 }
 
 // The contour's corners at the grid's height (at their own height without a grid): the start of
@@ -444,6 +445,8 @@ void load_part_surface(const surface_clearing::clearing_mill& mill, int& status)
     linnet_params_block.cutter_type = mill.cutter_type;
     linnet_params_block.diameter = mill.diameter;
     linnet_params_block.corner_radius = mill.corner;
+    linnet_params_block.taper = mill.taper;
+    linnet_params_block.cut_length = mill.cut_length;
     grid_projection_values& values = surface_grid_block.projection;
     values.tool_diameter = mill.diameter;
     values.corner_radius = mill.corner;
@@ -462,8 +465,7 @@ void execute(int& mode, int& status)
         nc_surf_set_ids(kSurfacePart, 1, &picks.grid, status);
     else if (!hatching)
         surface_grid_from_part(picks.grid, status);
-    const surface_clearing::clearing_mill& mill =
-        picks.lanes == kHatchPasses ? chosen_mill() : surface_clearing::kMills[0];
+    const surface_clearing::clearing_mill& mill = picks.lanes != kOnGrid ? chosen_mill() : surface_clearing::kMills[0];
     if (status == 0 && picks.lanes != kOnGrid && !method_one) load_part_surface(mill, status);
     if (status != 0) return;
     save_restore_pocket(1);

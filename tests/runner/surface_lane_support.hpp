@@ -218,8 +218,9 @@ inline nlohmann::json part_of(const nlohmann::json& shipped, const surface_case&
     return part;
 }
 
-// The script that picks the case's contours and grid and answers where the lanes go.
-inline std::string script_of(const surface_case& s, const std::string& answer)
+// The script of a run: the contours picked, the grid, where the lanes go and, when given, the
+// mill that lays them on the part surface.
+inline std::string script_of(const surface_case& s, const std::string& answer, const std::string& mill = "")
 {
     nlohmann::json steps = nlohmann::json::array();
     int id = 1;
@@ -230,6 +231,7 @@ inline std::string script_of(const surface_case& s, const std::string& answer)
     steps.push_back({{"pick", "exit"}});
     steps.push_back({{"pick", kGridEntity}});
     steps.push_back({{"menu", answer}, {"expect", "LAY THE LANES ON"}});
+    if (!mill.empty()) steps.push_back({{"menu", mill}, {"expect", "THE MILL OF THE LANES"}});
     steps.push_back({{"menu", "YES"}, {"expect", "OK TO EXECUTE?"}});
     return nlohmann::json{{"steps", steps}}.dump();
 }

@@ -1,19 +1,20 @@
 // The surface pocket's lanes over random height grids (ridges and cones of flanks from 10 to 75
 // degrees, folds, noisy terrain, holes of a few cells), run through the caller module
-// testmod_surface_pocket with the lanes laid on the grid and on the part surface with a ball.
-// Every run is judged against the grid surface and the ball dropped onto every triangle, both
-// built here apart from the module: every written point on the surface (the ball touching it)
-// within the tolerance, every move at or above it less the tolerance (the ball cutting no
-// deeper), every lane closed, simple, inside the pocket, its offset away from every contour in the
-// plane and off every other lane in space, every point of the pocket within a step of a lane, and
-// the run ending without a message (a run that leaves part of the pocket uncut must end with one,
-// and its execution must fail).
-// DRELAN_SURFACES sets the number of surfaces (100, or the first 52 under the sanitizers, spread
-// over the shards), DRELAN_SURFACE_SEED the first seed; DRELAN_SURFACE_KEEP names a folder that
+// testmod_surface_pocket with the lanes laid on the grid and on the part surface by the ball, the
+// flat end, the bull-nose, the tapered flat end or the tapered bull-nose, the seed choosing in
+// turn. Every run is judged against the grid surface and the mill dropped onto every triangle
+// (the ball by its clearance from them), both built here apart from the module: every written
+// point on the surface (the mill touching it) within the tolerance, every move at or above it
+// less the tolerance (the mill cutting no deeper, measured across the mill's height), every lane closed, simple, inside
+// the pocket, its offset away from every contour in the plane and off every other lane in space, every point of the
+// pocket within a step of a lane, and the run ending without a message (a run that leaves part of the pocket uncut must
+// end with one, and its execution must fail). DRELAN_SURFACES sets the number of surfaces (100, or the first 52 under
+// the sanitizers, spread over the shards), DRELAN_SURFACE_SEED the first seed; DRELAN_SURFACE_KEEP names a folder that
 // keeps every run's part, script, tool path and transcript; DRELAN_SURFACE_LOG prints every run's
 // faults.
 #include "hostrun_support.hpp"
 #include "surface_lane_support.hpp"
+#include "tests/cutter/exact_drop_reference.hpp"
 #include "tests/support/build_under_test.hpp"
 
 #include <gtest/gtest.h>
@@ -33,11 +34,22 @@
 namespace {
 
 using namespace runner_test;
-// The caller module's step between lanes and tolerance, and the ball it lays lanes on the part
-// surface with.
+// The caller module's step between lanes and tolerance, and the mills it lays lanes on the part
+// surface with (its menu's answers; diameter 2, the tapered ones 10 degrees over 1.5), one per
+// seed in turn.
 constexpr double kStep = 2.0;
 constexpr double kTolerance = 0.01;
 constexpr double kBallRadius = 1.0;
+struct lane_mill {
+    const char* answer;
+    double corner, taper, length;  // taper in radians, 0 untapered
+};
+constexpr double kTaper = 10.0 * M_PI / 180.0, kCutLength = 1.5;
+constexpr lane_mill kLaneMills[] = {{"BALL", kBallRadius, 0.0, 0.0},
+                                    {"FLAT END", 0.0, 0.0, 0.0},
+                                    {"BULL-NOSE", 0.5, 0.0, 0.0},
+                                    {"TAPERED FLAT END", 0.0, kTaper, kCutLength},
+                                    {"TAPERED BULL-NOSE", 0.5, kTaper, kCutLength}};
 // The offset the caller module gives every contour: the lanes keep this far from the outer
 // contour and from the islands. The contours are plane curves and the walls of the pocket and its
 // islands stand upright over them, so the distance is judged in the plane: a ball whose tip lies
@@ -102,6 +114,60 @@ struct lane_index {
 // How far a written lane point stands above the surface it is laid on: the grid surface, or for
 // a ball's tip the ball's clearance from the triangles; nothing where there is no surface.
 using gap_of = std::function<std::optional<double>(const p3&)>;
+
+// A mill other than the ball dropped onto the grid's triangles within its reach (exact_drop_reference),
+// and how far a tip stands above that drop across the mill's height (the height over the
+// plane less the drop's, times the z of the drop's normal, from its slopes over kSlopeStep): as
+// deep as the mill would cut.
+class mill_drop_reference {
+public:
+    mill_drop_reference(const grid_surface& g, const lane_mill& mill)
+        : grid_(g), drop_(profile_of(mill)), reach_(profile_of(mill).outer_radius()),
+          by_cell_(static_cast<std::size_t>(g.nx * g.ny))
+    {
+        for (const auto& t : triangles_of(g)) {
+            std::vector<double>& corners = by_cell_[static_cast<std::size_t>(
+                index(std::min({t[0][1], t[1][1], t[2][1]}) + 0.5 * g.h, g.y0) * g.nx +
+                index(std::min({t[0][0], t[1][0], t[2][0]}) + 0.5 * g.h, g.x0))];
+            for (const p3& c : t) corners.insert(corners.end(), c.begin(), c.end());
+        }
+    }
+
+    std::optional<double> gap(const p3& tip) const
+    {
+        constexpr double kSlopeStep = 1e-3;
+        const double here = drop(tip[0], tip[1]);
+        if (here == exact_drop_reference::kNothing) return std::nullopt;
+        const double dx = (drop(tip[0] + kSlopeStep, tip[1]) - drop(tip[0] - kSlopeStep, tip[1])) / (2 * kSlopeStep);
+        const double dy = (drop(tip[0], tip[1] + kSlopeStep) - drop(tip[0], tip[1] - kSlopeStep)) / (2 * kSlopeStep);
+        return (tip[2] - here) / std::sqrt(1.0 + dx * dx + dy * dy);
+    }
+
+private:
+    static cutter_profile profile_of(const lane_mill& mill)
+    {
+        return mill.taper > 0.0 ? cutter_profile::tapered(2.0 * kBallRadius, mill.corner, mill.taper, mill.length, 0.0)
+                                : cutter_profile::bull_nose(kBallRadius, mill.corner);
+    }
+    int index(double v, double origin) const { return static_cast<int>(std::floor((v - origin) / grid_.h)); }
+
+    // The tip's height over (x, y) over the triangles of the cells within reach; kNothing for none.
+    double drop(double x, double y) const
+    {
+        double best = exact_drop_reference::kNothing;
+        for (int r = std::max(index(y - reach_, grid_.y0), 0); r <= std::min(index(y + reach_, grid_.y0), grid_.ny - 1);
+             ++r)
+            for (int c = std::max(index(x - reach_, grid_.x0), 0);
+                 c <= std::min(index(x + reach_, grid_.x0), grid_.nx - 1); ++c)
+                best = drop_.drop(by_cell_[static_cast<std::size_t>(r * grid_.nx + c)], x, y, best);
+        return best;
+    }
+
+    const grid_surface& grid_;
+    exact_drop_reference drop_;
+    double reach_;
+    std::vector<std::vector<double>> by_cell_;  // the corners of the triangles of each cell
+};
 
 // The kinds of fault a run can show.
 enum fault_kind {
@@ -244,12 +310,13 @@ struct lanes_run {
     std::vector<std::vector<p3>> lanes;
 };
 
-lanes_run run_case(const surface_case& s, const std::string& answer, const fs::path& folder)
+lanes_run run_case(const surface_case& s, const std::string& answer, const fs::path& folder,
+                   const std::string& mill = "")
 {
     static const nlohmann::json shipped =
         nlohmann::json::parse(read_file(kSource + "/examples/surface_pocket_part.json"));
     std::ofstream(folder / "part.json") << part_of(shipped, s).dump();
-    std::ofstream(folder / "script.json") << script_of(s, answer);
+    std::ofstream(folder / "script.json") << script_of(s, answer, mill);
     const run_result run = run_surface_module(folder / "part.json", folder / "script.json", folder / "out");
     return {run.exit_code, read_file(folder / "out" / "transcript.txt"),
             lanes_of(read_file(folder / "out" / "toolpath.txt"))};
@@ -274,8 +341,14 @@ struct known_fault {
     bool on_part;  // the lanes laid on the part surface, else on the grid
     std::vector<fault_kind> kinds;
 };
-// None is listed now.
-const std::vector<known_fault> kKnownFaults = {};
+// Laid on the part surface by the mills other than the ball: fold 57 by the bull-nose, a thin loop
+// thinned to moves 1.5 to 4.4 long passes within 0.02 of other lanes in space at five places,
+// 0.58 of it in all (by the pieces of the sample spacing), where a step's quarter is allowed;
+// holed 569 by the tapered bull-nose, the same, 0.54 where the lanes of two holes touch; terrain
+// 388 by the tapered flat end, a move 0.0113 under the mill's drop, its rim bending between the
+// chord check's stations sharper than their spacing allows for.
+const std::vector<known_fault> kKnownFaults = {
+    {57, true, {kOnAnother}}, {569, true, {kOnAnother}}, {388, true, {kBelow}}};
 
 // Surfaces whose lanes still come nearer a contour than its offset, besides the kinds listed
 // above (the default run's and the mended surfaces'): none on the grid, none on the part surface.
@@ -335,22 +408,26 @@ int from_environment(const char* name, int fallback)
 void judge_seed(int seed, const fs::path& folder)
 {
     const surface_case s = random_surface(static_cast<std::uint64_t>(seed));
+    const lane_mill& mill = kLaneMills[static_cast<std::size_t>(seed) % std::size(kLaneMills)];
     const ball_clearance_reference ball(s.grid, kBallRadius);
+    const std::optional<mill_drop_reference> dropped =
+        mill.corner == kBallRadius ? std::nullopt : std::optional<mill_drop_reference>(std::in_place, s.grid, mill);
     const auto on_grid = [&](const p3& p) -> std::optional<double> {
         const std::optional<double> z = surface_height(s.grid, p[0], p[1]);
         if (!z) return std::nullopt;
         return p[2] - *z;
     };
+    const auto on_part = [&](const p3& p) { return dropped ? dropped->gap(p) : ball.clearance(p); };
     const struct {
         const char* answer;
         gap_of gap;
         bool planar_cover;
     } modes[] = {
         {"THE GRID", on_grid, false},
-        {"THE PART SURFACE", [&](const p3& p) { return ball.clearance(p); }, true},
+        {"THE PART SURFACE", on_part, true},
     };
     for (const auto& m : modes) {
-        const lanes_run run = run_case(s, m.answer, folder);
+        const lanes_run run = run_case(s, m.answer, folder, m.planar_cover ? mill.answer : "");
         if (const char* keep = std::getenv("DRELAN_SURFACE_KEEP")) {
             const fs::path kept = fs::path(keep) / (std::to_string(seed) + (m.planar_cover ? "_part" : "_grid"));
             fs::create_directories(kept);
@@ -365,8 +442,9 @@ void judge_seed(int seed, const fs::path& folder)
         errors_of(run.transcript, faults);
         judge(s, run.lanes, m.gap, m.planar_cover, faults);
         if (std::getenv("DRELAN_SURFACE_LOG") != nullptr) log_faults(seed, m.planar_cover, faults);
-        EXPECT_EQ(unexpected(listed_faults(seed, m.planar_cover), faults), "") << s.what << ", " << m.answer << "\n"
-                                                                               << faults.lines;
+        EXPECT_EQ(unexpected(listed_faults(seed, m.planar_cover), faults), "")
+            << s.what << ", " << m.answer << (m.planar_cover ? std::string(" by the ") + mill.answer : "") << "\n"
+            << faults.lines;
     }
 }
 
@@ -564,7 +642,7 @@ TEST(SurfaceLanes, NamedSurfacesShowOnlyTheirListedFaults)
                                        : double(float(r.height(col, row))));
         const ball_clearance_reference ball(s.grid, kBallRadius);
         for (const bool on_part : {false, true}) {
-            const lanes_run run = run_case(s, on_part ? "THE PART SURFACE" : "THE GRID", folder);
+            const lanes_run run = run_case(s, on_part ? "THE PART SURFACE" : "THE GRID", folder, on_part ? "BALL" : "");
             if (const char* keep = std::getenv("DRELAN_SURFACE_KEEP")) {
                 const fs::path kept = fs::path(keep) / (std::string(r.what) + (on_part ? "_part" : "_grid"));
                 fs::create_directories(kept);
