@@ -77,7 +77,8 @@ std::vector<double> soup(std::mt19937& random)
     for (int t = 0; t < 60; ++t) {
         const double x = uniform(0, 8), y = uniform(0, 8), z = uniform(0, 3), size = uniform(0.2, 3.0);
         for (int k = 0; k < 3; ++k)
-            corners.insert(corners.end(), {x + uniform(-size, size), y + uniform(-size, size), z + uniform(-size, size)});
+            corners.insert(corners.end(),
+                           {x + uniform(-size, size), y + uniform(-size, size), z + uniform(-size, size)});
     }
     return corners;
 }
