@@ -7,8 +7,9 @@
 // its face alone), and on the triangle's edges. Each of these is a concave maximum in one
 // variable, found in double by golden section down to the last bits; a chord's ends are taken on
 // their own. A candidate that cannot come higher than the highest found so far is not sought
-// (the answer stays the same to the last bit), and the point where the cutter is tangent to a
-// plane depends on the plane's slope alone, so it is sought once per slope.
+// (the answer stays the same to the last bit): an edge is given up as soon as the heights its
+// search has met bound its highest under the highest found, and the point where the cutter is
+// tangent to a plane depends on the plane's slope alone, so it is sought once per slope.
 #pragma once
 
 #include "cutter_profile.hpp"
@@ -17,14 +18,17 @@
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class exact_drop_reference {
 public:
     static constexpr double kNothing = -1e30;
 
-    explicit exact_drop_reference(const cutter_profile& profile)
-        : profile_(profile), radius_(profile.outer_radius()), rim_lift_(lift(radius_))
+    // `give_up` false: every edge within reach is searched to its end (the search the one that
+    // gives up is checked against).
+    explicit exact_drop_reference(const cutter_profile& profile, bool give_up = true)
+        : profile_(profile), radius_(profile.outer_radius()), rim_lift_(lift(radius_)), give_up_(give_up)
     {}
 
     // The tip height over every triangle (9 doubles each) with the axis at (x, y), or `floor` when
@@ -48,23 +52,48 @@ private:
         return std::hypot(dx, dy) <= radius_;
     }
 
-    // The highest of a concave g over [lo, hi], ends included, and where it lies.
-    template <class G> static double concave_max(const G& g, double lo, double hi, double& at)
+    // The highest of a concave g over [lo, hi], ends included, and where it lies; kNothing as soon
+    // as the heights met bound it under `beaten` less `slack` (the room for g's rounding).
+    template <class G>
+    static double concave_max(const G& g, double lo, double hi, double& at, double beaten = kNothing,
+                              double slack = 0.0)
     {
-        const double from = lo, to = hi;
+        const double from = lo, to = hi, g_from = g(lo), g_to = g(hi);
+        double g_lo = g_from, g_hi = g_to;
+        // Bounds are taken until a height met comes within the slack of `beaten`: none lower follows.
+        bool bounding = beaten > kNothing && std::max(g_lo, g_hi) + slack <= beaten;
         constexpr double kGolden = 0.6180339887498949;
         for (int k = 0; k < 200 && hi - lo > 1e-16 * (1.0 + std::fabs(lo) + std::fabs(hi)); ++k) {
             const double a = hi - kGolden * (hi - lo), b = lo + kGolden * (hi - lo);
-            if (g(a) < g(b))
-                lo = a;
+            const double g_a = g(a), g_b = g(b);
+            if (bounding && std::max(g_a, g_b) + slack > beaten)
+                bounding = false;
+            else if (bounding && concave_bound(lo, a, b, hi, g_lo, g_a, g_b, g_hi) + slack <= beaten)
+                return kNothing;
+            if (g_a < g_b)
+                lo = a, g_lo = g_a;
             else
-                hi = b;
+                hi = b, g_hi = g_b;
         }
         at = lo;
-        double best = g(lo);
-        for (double t : {hi, from, to})
-            if (const double value = g(t); value > best) at = t, best = value;
+        double best = g_lo;
+        for (const auto& [t, value] : {std::pair(hi, g_hi), std::pair(from, g_from), std::pair(to, g_to)})
+            if (value > best) at = t, best = value;
         return best;
+    }
+
+    // Above the highest of a concave g over [p0, p3] from its heights at p0 < p1 < p2 < p3: outside
+    // [p1, p2] under the line through the heights at p1 and p2, inside it under the lower of the
+    // lines through those at p0 and p1 and at p2 and p3. Infinite where two points coincide.
+    static double concave_bound(double p0, double p1, double p2, double p3, double g0, double g1, double g2, double g3)
+    {
+        if (!(p0 < p1 && p1 < p2 && p2 < p3)) return std::numeric_limits<double>::infinity();
+        const double middle = (g2 - g1) / (p2 - p1), left = (g1 - g0) / (p1 - p0), right = (g3 - g2) / (p3 - p2);
+        double bound = std::max(std::max(g1, g1 - middle * (p1 - p0)), std::max(g2, g2 + middle * (p3 - p2)));
+        // Between p1 and p2 the lower of the two lines is highest where they cross, or at an end.
+        double cross = left > right ? (g2 - g1 + left * p1 - right * p2) / (left - right) : p1;
+        cross = cross < p1 ? p1 : (cross > p2 ? p2 : cross);
+        return std::max(bound, std::min(g1 + left * (cross - p1), g2 + right * (cross - p2)));
     }
 
     // The higher of `best` and the highest the cutter rests on the triangle: on its face, where
@@ -87,7 +116,7 @@ private:
         for (int k = 0; k < 3; ++k) {
             const double *a = c + 3 * k, *b = c + 3 * ((k + 1) % 3);
             if (edge_bound(a, b, x, y) > best && line_bound(a, b, x, y) > best)
-                best = std::max(best, on_edge(a, b, x, y));
+                best = std::max(best, on_edge(a, b, x, y, best));
         }
         return best;
     }
@@ -141,8 +170,9 @@ private:
                1e-9 * (1.0 + std::fabs(a[2]) + std::fabs(b[2]) + std::fabs(z0) + slope * radius_);
     }
 
-    // The highest of f over the part of the edge a..b within the outer radius.
-    double on_edge(const double* a, const double* b, double x, double y) const
+    // The highest of f over the part of the edge a..b within the outer radius; kNothing once its
+    // search shows it no higher than `beaten` (when the search may give up).
+    double on_edge(const double* a, const double* b, double x, double y, double beaten) const
     {
         const double dx = b[0] - a[0], dy = b[1] - a[1], ax = a[0] - x, ay = a[1] - y;
         const double qa = dx * dx + dy * dy, qb = dx * ax + dy * ay, qc = ax * ax + ay * ay - radius_ * radius_;
@@ -161,12 +191,16 @@ private:
         // rounds monotonically along it, so the search, whose points stay between the ends, finds
         // the higher end to the last bit.
         if (rim_lift_ == 0.0) return std::max(f(lo), f(hi));
+        // The heights met carry the rounding of a few operations on the ends' heights and the lift;
+        // the bound from them the rounding of a difference taken across the points: far within this.
+        const double slack = 1e-9 * (1.0 + std::fabs(a[2]) + std::fabs(b[2]) + rim_lift_);
         double at = 0.0;
-        return concave_max(f, lo, hi, at);
+        return concave_max(f, lo, hi, at, give_up_ ? beaten : kNothing, slack);
     }
 
     cutter_profile profile_;
     double radius_;
     double rim_lift_;                                           // lift(radius_)
+    bool give_up_;                                              // edges searched only while they may win
     mutable std::unordered_map<double, double> tangent_radii_;  // slope: tangent_radius(slope)
 };

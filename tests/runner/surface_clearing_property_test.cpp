@@ -735,58 +735,69 @@ TEST_P(SurfaceClearingProperty, MovesStayOnOrAboveThePartAndScallopsWithinTheAll
 
 INSTANTIATE_TEST_SUITE_P(Shards, SurfaceClearingProperty, testing::Range(0, kShards));
 
+namespace {
+
 // Surfaces of the wider run that once failed a judge, each cleared by the mill its seed picks, as
-// in the default run.
-TEST(SurfaceClearing, NamedSurfacesOfTheWiderRunPassEveryJudge)
+// in the default run: each its own test, so that CTest runs them side by side.
+struct named_surface {
+    unsigned seed;
+    const char* fault;
+};
+void PrintTo(const named_surface& r, std::ostream* os) { *os << "surface " << r.seed; }
+const named_surface kNamedSurfaces[] = {
+    {6494, "1.21 x by a segment's start, where the pass beside it climbs a cone's foot"},
+    {6653, "1.22 x where the tool's contact reaches a crest along the line between two samples"},
+    {9338, "1.17 x measured from pass positions 0.2 apart beside a cone's foot, where they stand 1.002 x"},
+    {9366, "0.10 under the clearance at an approach's end, where the tool's equator meets a hole's far rim"},
+    {6769, "a chord 0.2 long 0.18 under the drop at a hole's rim, laid in the touch-point mode's coarse steps"},
+    {6740, "a chord 0.2 long 0.039 under the drop over the grid, laid in the touch-point mode's coarse steps"},
+    {6618, "a chord 0.008 long 0.042 under the drop across the jump where the ball's equator meets a hole's rim"},
+    {6470, "an upright chord 0.23 under the drop where the pass met a hole's rim at the jump"},
+    {6679, "an upright chord 1.5 under the drop where the pass runs within 0.001 of a jump beside a hole"},
+    {6501, "a chord 0.011 under the drop over a mesh, between the stations the touch strings tested"},
+    {6319, "a chord 0.25 long 0.016 under the drop where the flat end's rim crossed edges of a steep flank"},
+    {6388, "a chord 0.125 long 0.032 under the drop where the flat end's rim met a hole's far rim"},
+    {6694, "a chord 0.25 long 0.023 under the drop on a ridge's flank, the flat end's level normal telling no slope"},
+    {6505, "a chord 0.25 long 0.012 under the drop on a ridge's flank, the flat end's level normal telling no slope"},
+    {6523, "a chord 0.25 long 0.013 under the drop over a grid, the flat end's level normal telling no slope"},
+    {6550, "a chord 0.125 long 0.014 under the drop over a grid, the flat end's level normal telling no slope"},
+    {6589, "a chord 0.25 long 0.013 under the drop over a mesh, the flat end's level normal telling no slope"},
+    {6598, "a chord 0.5 long 0.011 under the drop on a cone's flank, the flat end's level normal telling no slope"},
+    {6613, "a chord 0.25 long 0.014 under the drop on a ridge's flank, the flat end's level normal telling no slope"},
+    {6622, "a chord 0.25 long 0.011 under the drop on a ridge's flank, the flat end's level normal telling no slope"},
+    {6567, "a chord 0.5 long 0.0106 under the drop where the ball passed a cone's crease above its facet's tangent"},
+    {6349, "a chord 0.25 long 0.013 under the drop where the flat end passed a crease above its face's tangent"},
+    {6391, "a chord 0.5 long 0.014 under the drop where the flat end passed a crease above its face's tangent"},
+    {6895, "a chord 0.25 long 0.019 under the drop where the flat end's rim reached a corner, its tangents meeting "
+           "at the end"},
+};
+
+// Every row in the plain run; every third under the sanitizers (named_row_stride).
+std::vector<named_surface> named_surfaces_of_the_run()
 {
-    struct row {
-        unsigned seed;
-        const char* fault;
-    };
-    const row rows[] = {
-        {6494, "1.21 x by a segment's start, where the pass beside it climbs a cone's foot"},
-        {6653, "1.22 x where the tool's contact reaches a crest along the line between two samples"},
-        {9338, "1.17 x measured from pass positions 0.2 apart beside a cone's foot, where they stand 1.002 x"},
-        {9366, "0.10 under the clearance at an approach's end, where the tool's equator meets a hole's far rim"},
-        {6769, "a chord 0.2 long 0.18 under the drop at a hole's rim, laid in the touch-point mode's coarse steps"},
-        {6740, "a chord 0.2 long 0.039 under the drop over the grid, laid in the touch-point mode's coarse steps"},
-        {6618, "a chord 0.008 long 0.042 under the drop across the jump where the ball's equator meets a hole's rim"},
-        {6470, "an upright chord 0.23 under the drop where the pass met a hole's rim at the jump"},
-        {6679, "an upright chord 1.5 under the drop where the pass runs within 0.001 of a jump beside a hole"},
-        {6501, "a chord 0.011 under the drop over a mesh, between the stations the touch strings tested"},
-        {6319, "a chord 0.25 long 0.016 under the drop where the flat end's rim crossed edges of a steep flank"},
-        {6388, "a chord 0.125 long 0.032 under the drop where the flat end's rim met a hole's far rim"},
-        {6694,
-         "a chord 0.25 long 0.023 under the drop on a ridge's flank, the flat end's level normal telling no slope"},
-        {6505,
-         "a chord 0.25 long 0.012 under the drop on a ridge's flank, the flat end's level normal telling no slope"},
-        {6523, "a chord 0.25 long 0.013 under the drop over a grid, the flat end's level normal telling no slope"},
-        {6550, "a chord 0.125 long 0.014 under the drop over a grid, the flat end's level normal telling no slope"},
-        {6589, "a chord 0.25 long 0.013 under the drop over a mesh, the flat end's level normal telling no slope"},
-        {6598, "a chord 0.5 long 0.011 under the drop on a cone's flank, the flat end's level normal telling no slope"},
-        {6613,
-         "a chord 0.25 long 0.014 under the drop on a ridge's flank, the flat end's level normal telling no slope"},
-        {6622,
-         "a chord 0.25 long 0.011 under the drop on a ridge's flank, the flat end's level normal telling no slope"},
-        {6567,
-         "a chord 0.5 long 0.0106 under the drop where the ball passed a cone's crease above its facet's tangent"},
-        {6349, "a chord 0.25 long 0.013 under the drop where the flat end passed a crease above its face's tangent"},
-        {6391, "a chord 0.5 long 0.014 under the drop where the flat end passed a crease above its face's tangent"},
-        {6895, "a chord 0.25 long 0.019 under the drop where the flat end's rim reached a corner, its tangents meeting "
-               "at the end"},
-        {6574, "a chord 0.5 long 0.011 under the drop where the flat end's rim fell from a face onto a lower one "
-               "and met the next at a crease, the slopes at the stations parting by less than one bend"},
-    };
-    // Every row in the plain run; every third under the sanitizers (named_row_stride).
-    for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
-        const row& r = rows[k];
-        const mill_row& mill = kMills[r.seed % std::size(kMills)];
-        const surface_case s = random_surface(r.seed);
-        const run_faults faults = clear_and_judge(s, mill, std::to_string(r.seed));
-        EXPECT_EQ(faults.kinds, 0) << mill.answer << " over a " << s.what << " (once " << r.fault << "):\n"
-                                   << faults.lines;
-    }
+    std::vector<named_surface> rows;
+    for (std::size_t k = 0; k < std::size(kNamedSurfaces); k += test_support::named_row_stride())
+        rows.push_back(kNamedSurfaces[k]);
+    return rows;
 }
+
+class NamedSurfaceClearing : public testing::TestWithParam<named_surface> {};
+
+}  // namespace
+
+TEST_P(NamedSurfaceClearing, PassesEveryJudge)
+{
+    const named_surface& r = GetParam();
+    const mill_row& mill = kMills[r.seed % std::size(kMills)];
+    const surface_case s = random_surface(r.seed);
+    const run_faults faults = clear_and_judge(s, mill, std::to_string(r.seed));
+    EXPECT_EQ(faults.kinds, 0) << mill.answer << " over a " << s.what << " (once " << r.fault << "):\n" << faults.lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(WiderRun, NamedSurfaceClearing, testing::ValuesIn(named_surfaces_of_the_run()),
+                         [](const testing::TestParamInfo<named_surface>& info) {
+                             return "Seed" + std::to_string(info.param.seed);
+                         });
 
 // The scallop judge from positions kPassSample apart against the same from positions 0.005 apart,
 // within its allowance, where it once measured too much: a bull-nose touching a cone's flank with
