@@ -770,6 +770,8 @@ const named_surface kNamedSurfaces[] = {
     {6391, "a chord 0.5 long 0.014 under the drop where the flat end passed a crease above its face's tangent"},
     {6895, "a chord 0.25 long 0.019 under the drop where the flat end's rim reached a corner, its tangents meeting "
            "at the end"},
+    {6574, "a chord 0.5 long 0.011 under the drop where the flat end's rim fell from a face onto a lower one and met "
+           "the next at a crease, the slopes at the stations parting by less than one bend"},
 };
 
 // Every row in the plain run; every third under the sanitizers (named_row_stride).
