@@ -218,17 +218,21 @@ class FileNames:
         self.local = set()     # those inside `namespace {` or static: the file's own helpers
         self.used = set()      # every name in the file and in the project headers it includes
         self.directives = set()  # namespaces named by a `using namespace` outside any named one
-        self.aliases = {}      # namespace alias: the namespace it names ("fs": "std::filesystem")
+        # alias: what it names, a type alias with the namespace it is declared in
+        # ("fs": "std::filesystem", "words": "std::vector<word> in vantu::")
+        self.aliases = {}
 
     def clashes(self, other):
         """Two files clash on a name both declare, or on a helper of one that the other (or a
         header it includes) names: the name would become ambiguous, or a call that found a
         header's function alone would silently pick the helper if it fits better. The same
         namespace alias in both is no clash: both name one namespace, which no lookup can take
-        for another, and an alias is never a candidate of a call."""
-        both = {name for name in self.declared & other.declared
-                if name not in self.aliases or self.aliases[name] != other.aliases.get(name)}
-        return bool(both or self.local & other.used or self.used & other.local)
+        for another, and an alias is never a candidate of a call. Nor is the same type alias in
+        the same namespace (`using words = std::vector<word>;`): C++ lets a scope declare a
+        type's alias again, and an alias that names another type there is refused loudly."""
+        same = {name for name, named in self.aliases.items() if other.aliases.get(name) == named}
+        both = self.declared & other.declared
+        return bool((both | self.local & other.used | self.used & other.local) - same)
 
     def add(self, other):
         self.declared |= other.declared
@@ -238,6 +242,46 @@ class FileNames:
 
 
 IDENTIFIER = re.compile(r"[A-Za-z_]\w*")
+# A name after `.` or `->` is a member, and one after `std::` or `nlohmann::` one of a library's:
+# neither lookup can find a helper that a file declares at namespace scope.
+NOT_LOOKED_UP_AFTER = {(".",), ("->",), ("std", "::"), ("nlohmann", "::")}
+# A name after a type's name and before one of these, inside parentheses or a body, declares a
+# parameter, a variable or a member (`std::string_view key)`, `It first,`): the name's uses are
+# looked up, not its declaration. One at namespace scope may hide or meet a file's helper.
+BUILTIN_TYPES = {"auto", "bool", "char", "double", "float", "int", "long", "short", "signed", "unsigned"}
+AFTER_DECLARATOR = {",", ")", ";", "=", "[", "{", ":"}
+
+
+def opens_namespace(tokens, i):
+    """Whether the brace at tokens[i] opens a namespace (or an extern "C" block)."""
+    j = i - 1
+    while j >= 0 and (IDENTIFIER.fullmatch(tokens[j]) or tokens[j] == "::") and tokens[j] != "namespace":
+        j -= 1
+    return (j >= 0 and tokens[j] == "namespace") or tokens[i - 2:i] == ["extern", "0"]
+
+
+def looked_up_names(text):
+    """The names in a text that an unqualified lookup may resolve."""
+    tokens = TOKEN.findall(text) + [";"]
+    names, scopes = set(), []  # scopes: True for a namespace's brace or a parenthesis' kind
+    for i, t in enumerate(tokens[:-1]):
+        if t in ("(", "{"):
+            scopes.append(t == "{" and opens_namespace(tokens, i))
+        elif t in (")", "}") and scopes:
+            scopes.pop()
+        if not IDENTIFIER.fullmatch(t):
+            continue
+        before = tokens[max(i - 1, 0):i]
+        if tuple(before) in NOT_LOOKED_UP_AFTER or tuple(tokens[max(i - 2, 0):i]) in NOT_LOOKED_UP_AFTER:
+            continue
+        declared = (scopes and not scopes[-1] and before and IDENTIFIER.fullmatch(before[0])
+                    and (before[0] not in KEYWORDS or before[0] in BUILTIN_TYPES))
+        if declared and tokens[i + 1] in AFTER_DECLARATOR:
+            continue
+        names.add(t)
+    return names
+
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 header_facts = {}  # header path: (names in it, the project headers it includes)
 
@@ -267,7 +311,7 @@ def included_names(path, root):
         seen.add(header)
         if header not in header_facts:
             text, headers = project_includes(header, root)
-            header_facts[header] = (set(IDENTIFIER.findall(strip_literals(text))), headers)
+            header_facts[header] = (looked_up_names(split_directives(strip_literals(text))[0]), headers)
         names |= header_facts[header][0]
         todo.extend(header_facts[header][1])
     return names
@@ -281,9 +325,10 @@ def file_names(path, root):
     check_directives(directives)
     tokens = TOKEN.findall(code)
     found = FileNames()
-    found.used = set(IDENTIFIER.findall(code)) | included_names(path, root)
+    found.used = looked_up_names(code) | included_names(path, root)
     # scopes: "ns" (a named namespace or an extern "C" block), "anon" (`namespace {`) or "body"
     scopes, statement = [], []
+    path = []  # the names of the namespaces open, "{}" for `namespace {`
     pending = []  # per open body at namespace scope: (statement so far, is a function body)
 
     classes = {"anon": False, "outside": False}  # classes defined inside and outside `namespace {`
@@ -297,6 +342,8 @@ def file_names(path, root):
         if statement[:1] == ["namespace"] and statement[2:3] == ["="]:
             found.aliases[statement[1]] = "".join(statement[3:])
             return
+        if statement[:1] == ["using"] and statement[2:3] == ["="]:
+            found.aliases[statement[1]] = " ".join(statement[3:]) + " in " + "::".join(path) + "::"
         if "anon" in scopes or "static" in statement[:statement.index("(") if "(" in statement else None]:
             found.local |= names
         if "{}" in statement and any(k in statement for k in ("struct", "class", "union")):
@@ -308,9 +355,11 @@ def file_names(path, root):
             if at_namespace:
                 if statement == ["namespace"]:
                     scopes.append("anon")
+                    path.append("{}")
                     statement = []
                 elif statement[:1] == ["namespace"] or statement[:2] == ["inline", "namespace"] or statement == ["extern", "0"]:
                     scopes.append("ns")
+                    path.append("".join(t for t in statement if t not in ("inline", "namespace", "extern", "0")))
                     statement = []
                 else:
                     scopes.append("body")
@@ -327,6 +376,8 @@ def file_names(path, root):
             if not scopes:
                 raise Unplaceable("unbalanced }")
             kind = scopes.pop()
+            if kind != "body":
+                path.pop()
             if all(s != "body" for s in scopes):
                 if kind != "body":
                     statement = []
@@ -479,6 +530,12 @@ def self_test():
         "a/header.hpp": "inline constexpr int kFailed = 0;\n",
         "a/includer.cpp": "#include \"a/header.hpp\"\nint x() { return 0; }\n",
         "a/room.cpp": "namespace { struct Run {}; }\nstruct Room { Run runs; };\n",
+        "a/params.hpp": "int take(int count_of, unsigned state);\n",
+        "a/member.cpp": "#include \"a/params.hpp\"\nint m(const S& s) { return s.count_of() + s->state; }\n",
+        "a/words.cpp": "namespace {\nusing words = std::vector<int>;\nwords w1() { return {}; }\n}\n",
+        "a/words2.cpp": "namespace {\nusing words = std::vector<int>;\nwords w2() { return {}; }\n}\n",
+        "a/words3.cpp": "using words = std::vector<int>;\nwords w3() { return {}; }\n",
+        "a/words4.cpp": "namespace {\nusing words = std::vector<long>;\n}\n",
         "a/twelve.cpp": "namespace { int state; }\ninline int item(int count = {}) { for (;;) {} }\n",
     }
     rows = [  # (files, size, expected groups in order[, across folders])
@@ -496,6 +553,8 @@ def self_test():
         (["a/eight.cpp", "a/nine.cpp", "a/three.cpp"], 8, ["t1", "t1", "-"]),  # Row twice
         (["a/three.cpp", "a/caller.cpp", "a/one.cpp"], 8, ["-", "t1", "t1"]),  # calls a helper
         (["a/one.cpp", "a/includer.cpp", "a/three.cpp"], 8, ["-", "t1", "t1"]),  # a header names it
+        (["a/three.cpp", "a/member.cpp", "a/one.cpp"], 8, ["t1", "t1", "t1"]),  # members, parameters
+        (["a/words.cpp", "a/words2.cpp", "a/words3.cpp", "a/words4.cpp"], 8, ["t1", "t1", "-", "-"]),  # type aliases
         (["a/three.cpp", "b/ten.cpp"], 8, ["-", "-"]),  # two folders
         (["a/three.cpp", "b/ten.cpp"], 8, ["t1", "t1"], True),  # across folders
         (["a/room.cpp", "a/three.cpp", "a/one.cpp"], 8, ["-", "t1", "t1"]),  # holds a hidden type
