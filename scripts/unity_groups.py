@@ -218,6 +218,7 @@ class FileNames:
         self.local = set()     # those inside `namespace {` or static: the file's own helpers
         self.used = set()      # every name in the file and in the project headers it includes
         self.directives = set()  # namespaces named by a `using namespace` outside any named one
+        self.header_types = {}  # types the project headers included define: the header of each
         # alias: what it names, a type alias with the namespace it is declared in
         # ("fs": "std::filesystem", "words": "std::vector<word> in vantu::")
         self.aliases = {}
@@ -232,13 +233,25 @@ class FileNames:
         type's alias again, and an alias that names another type there is refused loudly."""
         same = {name for name, named in self.aliases.items() if other.aliases.get(name) == named}
         both = self.declared & other.declared
-        return bool((both | self.local & other.used | self.used & other.local) - same)
+        return bool((both | self.local & other.used | self.used & other.local) - same
+                    or self.types_clash(other) or other.types_clash(self))
+
+    def types_clash(self, other):
+        """A type that a header of one file defines, and a header of the other defines too (in
+        the same namespace) or the other file itself declares: a second definition of it."""
+        for name, header in self.header_types.items():
+            if other.header_types.get(name, header) != header:
+                return True
+            if name.rsplit("::", 1)[1] in other.declared and name not in other.header_types:
+                return True
+        return False
 
     def add(self, other):
         self.declared |= other.declared
         self.local |= other.local
         self.used |= other.used
         self.aliases.update(other.aliases)
+        self.header_types.update(other.header_types)
 
 
 IDENTIFIER = re.compile(r"[A-Za-z_]\w*")
@@ -301,9 +314,37 @@ def project_includes(path, root):
     return text, headers
 
 
+def defined_types(code):
+    """The classes, unions and enums a header's code defines at namespace scope, as
+    "namespace::name" ("vantu::control::word_list", "::loop_record")."""
+    tokens, path, scopes, types = TOKEN.findall(code), [], [], set()
+    for i, t in enumerate(tokens):
+        if t == "{":
+            scopes.append(opens_namespace(tokens, i))
+            if scopes[-1]:
+                j = i - 1
+                while j >= 0 and tokens[j] != "namespace":
+                    j -= 1
+                path.append("".join(tokens[j + 1:i]) or "{}")
+            elif all(scopes[:-1]) and tokens[i - 1] != "::":
+                # struct name {, struct name final {, struct name : base {, enum class name : int {
+                j = i - 1
+                while j > 0 and tokens[j] not in (";", "{", "}", "struct", "class", "union", "enum"):
+                    j -= 1
+                if tokens[j] in ("struct", "class", "union", "enum") and j + 1 < i:
+                    name = tokens[j + 1] if tokens[j + 1] not in ("class", "struct") else tokens[j + 2]
+                    if IDENTIFIER.fullmatch(name) and name not in KEYWORDS and tokens[j - 1:j] != ["<"]:
+                        types.add("::".join(path) + "::" + name)
+        elif t == "}" and scopes:
+            if scopes.pop():
+                path.pop()
+    return types
+
+
 def included_names(path, root):
-    """Names in every project header a file includes, directly or through another."""
-    names, seen, todo = set(), set(), project_includes(path, root)[1]
+    """Names in every project header a file includes, directly or through another, and the
+    types those headers define, each with the header that defines it."""
+    names, types, seen, todo = set(), {}, set(), project_includes(path, root)[1]
     while todo:
         header = todo.pop()
         if header in seen:
@@ -311,10 +352,12 @@ def included_names(path, root):
         seen.add(header)
         if header not in header_facts:
             text, headers = project_includes(header, root)
-            header_facts[header] = (looked_up_names(split_directives(strip_literals(text))[0]), headers)
+            code = split_directives(strip_literals(text))[0]
+            header_facts[header] = (looked_up_names(code), headers, defined_types(code))
         names |= header_facts[header][0]
+        types.update((name, header) for name in header_facts[header][2])
         todo.extend(header_facts[header][1])
-    return names
+    return names, types
 
 
 def file_names(path, root):
@@ -325,7 +368,8 @@ def file_names(path, root):
     check_directives(directives)
     tokens = TOKEN.findall(code)
     found = FileNames()
-    found.used = looked_up_names(code) | included_names(path, root)
+    names, found.header_types = included_names(path, root)
+    found.used = looked_up_names(code) | names
     # scopes: "ns" (a named namespace or an extern "C" block), "anon" (`namespace {`) or "body"
     scopes, statement = [], []
     path = []  # the names of the namespaces open, "{}" for `namespace {`
@@ -536,6 +580,11 @@ def self_test():
         "a/words2.cpp": "namespace {\nusing words = std::vector<int>;\nwords w2() { return {}; }\n}\n",
         "a/words3.cpp": "using words = std::vector<int>;\nwords w3() { return {}; }\n",
         "a/words4.cpp": "namespace {\nusing words = std::vector<long>;\n}\n",
+        "a/loops.hpp": "namespace k {\nstruct loop_record { int n; };\n}\n",
+        "b/loops.hpp": "namespace k {\nstruct loop_record final : base { int m; };\n}\n",
+        "a/kernel.cpp": "#include \"a/loops.hpp\"\nint kernel() { return 1; }\n",
+        "a/editor.cpp": "#include \"b/loops.hpp\"\nint editor() { return 2; }\n",
+        "a/kernel2.cpp": "#include \"a/loops.hpp\"\nint kernel2() { return 3; }\n",
         "a/twelve.cpp": "namespace { int state; }\ninline int item(int count = {}) { for (;;) {} }\n",
     }
     rows = [  # (files, size, expected groups in order[, across folders])
@@ -555,6 +604,7 @@ def self_test():
         (["a/one.cpp", "a/includer.cpp", "a/three.cpp"], 8, ["-", "t1", "t1"]),  # a header names it
         (["a/three.cpp", "a/member.cpp", "a/one.cpp"], 8, ["t1", "t1", "t1"]),  # members, parameters
         (["a/words.cpp", "a/words2.cpp", "a/words3.cpp", "a/words4.cpp"], 8, ["t1", "t1", "-", "-"]),  # type aliases
+        (["a/kernel.cpp", "a/editor.cpp", "a/kernel2.cpp"], 8, ["t2", "-", "t2"]),  # two headers, one type
         (["a/three.cpp", "b/ten.cpp"], 8, ["-", "-"]),  # two folders
         (["a/three.cpp", "b/ten.cpp"], 8, ["t1", "t1"], True),  # across folders
         (["a/room.cpp", "a/three.cpp", "a/one.cpp"], 8, ["-", "t1", "t1"]),  # holds a hidden type
