@@ -27,27 +27,27 @@ struct assoc_state {
     std::size_t walk_at = 0;
 };
 
-assoc_state& state()
+assoc_state& current_assoc_state()
 {
     static auto* s = new assoc_state;
     return *s;
 }
 
-void reset_state() { state() = assoc_state{}; }
+void reset_assoc_records() { current_assoc_state() = assoc_state{}; }
 
 const bool assoc_records_registered =
-    vantu::register_component({"assoc_records", reset_state, nullptr, nullptr, nullptr});
+    vantu::register_component({"assoc_records", reset_assoc_records, nullptr, nullptr, nullptr});
 
 bool in_tree(int procedure)
 {
-    const auto& tree = state().tree;
+    const auto& tree = current_assoc_state().tree;
     return std::any_of(tree.begin(), tree.end(),
                        [&](const auto& n) { return n.kind == kProcedureNode && n.value == procedure; });
 }
 
 bool node_exists(int node)
 {
-    const auto& tree = state().tree;
+    const auto& tree = current_assoc_state().tree;
     return std::any_of(tree.begin(), tree.end(), [&](const auto& n) { return n.id == node; });
 }
 
@@ -55,7 +55,7 @@ bool node_exists(int node)
 
 void asseqa(int first, int procedure, assoc_step& step, int& status)
 {
-    assoc_state& s = state();
+    assoc_state& s = current_assoc_state();
     if (first == 1) s.walk_at = 0;
     status = 1;
     while (s.walk_at < s.steps.size()) {
@@ -69,8 +69,8 @@ void asseqa(int first, int procedure, assoc_step& step, int& status)
     vantu::trace_count("asseqa");
 }
 
-int asedit(int entity) { return state().edited.count(entity) != 0 ? 1 : 0; }
-int aschge(int entity) { return state().changed.count(entity) != 0 ? 1 : 0; }
+int asedit(int entity) { return current_assoc_state().edited.count(entity) != 0 ? 1 : 0; }
+int aschge(int entity) { return current_assoc_state().changed.count(entity) != 0 ? 1 : 0; }
 
 int eucs(int entity)
 {
@@ -81,14 +81,14 @@ int eucs(int entity)
 void ncn_assoc_find_geom_proc(int procedure, std::vector<int>& blocks, int& status)
 {
     blocks.clear();
-    if (state().tree.empty() || in_tree(procedure)) blocks.push_back(procedure);
+    if (current_assoc_state().tree.empty() || in_tree(procedure)) blocks.push_back(procedure);
     status = blocks.empty() ? -1 : 0;
     vantu::trace_count("ncn_assoc_find_geom_proc");
 }
 
 void ncn_assoc_create_tree(int view, int& root, int& status)
 {
-    assoc_state& s = state();
+    assoc_state& s = current_assoc_state();
     status = 0;
     if (auto fault = vantu::fault_hit("ncn_assoc_create_tree")) {
         status = *fault;
@@ -102,7 +102,7 @@ void ncn_assoc_create_tree(int view, int& root, int& status)
 
 void ncn_assoc_add_node(int parent, int kind, int id, int& node, int& status)
 {
-    assoc_state& s = state();
+    assoc_state& s = current_assoc_state();
     status = node_exists(parent) ? 0 : -1;
     if (status == 0) {
         node = s.next_node++;
@@ -113,7 +113,7 @@ void ncn_assoc_add_node(int parent, int kind, int id, int& node, int& status)
 
 void ncn_assoc_delete_node(int node, int& status)
 {
-    assoc_state& s = state();
+    assoc_state& s = current_assoc_state();
     status = node_exists(node) ? 0 : -1;
     std::set<int> gone{node};
     // Parents come before their children, so one pass in order collects the whole subtree.
@@ -126,8 +126,8 @@ void ncn_assoc_delete_node(int node, int& status)
 void get_set_blknum(int mode, int procedure_id, int& block_number)
 {
     if (mode != 1) return;
-    auto it = state().block_of.find(procedure_id);
-    block_number = it == state().block_of.end() ? -1 : it->second;
+    auto it = current_assoc_state().block_of.find(procedure_id);
+    block_number = it == current_assoc_state().block_of.end() ? -1 : it->second;
 }
 
 int last_geom_temp_id(int id) { return id; }
@@ -139,22 +139,25 @@ void gs_check_movmnt(int mode, int& value)
 
 namespace vantu::control {
 
-void set_assoc_steps(const std::vector<assoc_step>& steps) { state().steps = steps; }
+void set_assoc_steps(const std::vector<assoc_step>& steps) { current_assoc_state().steps = steps; }
 void set_entity_edited(int entity, bool edited)
 {
     if (edited)
-        state().edited.insert(entity);
+        current_assoc_state().edited.insert(entity);
     else
-        state().edited.erase(entity);
+        current_assoc_state().edited.erase(entity);
 }
 void set_entity_changed(int entity, bool changed)
 {
     if (changed)
-        state().changed.insert(entity);
+        current_assoc_state().changed.insert(entity);
     else
-        state().changed.erase(entity);
+        current_assoc_state().changed.erase(entity);
 }
-void set_procedure_block(int procedure_id, int block_number) { state().block_of[procedure_id] = block_number; }
-const std::vector<assoc_node>& assoc_tree() { return state().tree; }
+void set_procedure_block(int procedure_id, int block_number)
+{
+    current_assoc_state().block_of[procedure_id] = block_number;
+}
+const std::vector<assoc_node>& assoc_tree() { return current_assoc_state().tree; }
 
 }  // namespace vantu::control

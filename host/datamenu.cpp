@@ -30,30 +30,34 @@ struct data_menu_state {
     bool shown = false;
 };
 
-data_menu_state& state()
+data_menu_state& current_data_menu_state()
 {
     static auto* s = new data_menu_state;
     return *s;
 }
 
-void reset_state() { state() = data_menu_state{}; }
+void reset_datamenu() { current_data_menu_state() = data_menu_state{}; }
 
-const bool datamenu_registered = vantu::register_component({"data_menu", reset_state, nullptr, nullptr, nullptr});
+const bool datamenu_registered = vantu::register_component({"data_menu", reset_datamenu, nullptr, nullptr, nullptr});
 
 std::string entries_text()
 {
     std::string text;
-    for (std::size_t i = 0; i < state().entries.size(); ++i) text += (i ? "@" : "") + state().entries[i];
+    for (std::size_t i = 0; i < current_data_menu_state().entries.size(); ++i)
+        text += (i ? "@" : "") + current_data_menu_state().entries[i];
     return text;
 }
 
 // "data menu", followed by its entries when it has any.
-std::string menu_text() { return state().entries.empty() ? std::string("data menu") : "data menu: " + entries_text(); }
+std::string menu_text()
+{
+    return current_data_menu_state().entries.empty() ? std::string("data menu") : "data menu: " + entries_text();
+}
 
 // The entry a step picks, or false with the reason the host refuses it.
 bool data_menu_item(const script::step& given, int& item, std::string& why)
 {
-    const data_menu_state& m = state();
+    const data_menu_state& m = current_data_menu_state();
     if (!given.choice.empty()) {
         for (std::size_t i = 0; i < m.entries.size(); ++i) {
             if (script::choice_name(m.entries[i]) == script::choice_name(given.choice)) {
@@ -95,21 +99,21 @@ int ask_data_menu()
 }  // namespace
 
 namespace vantu::control {
-const std::vector<std::string>& data_menu_entries() { return state().entries; }
-std::vector<std::string> dynamic_menu_entries() { return state().entries; }
-std::vector<int> dynamic_menu_marks() { return state().marks; }
-bool dynamic_menu_shown() { return state().shown; }
+const std::vector<std::string>& data_menu_entries() { return current_data_menu_state().entries; }
+std::vector<std::string> dynamic_menu_entries() { return current_data_menu_state().entries; }
+std::vector<int> dynamic_menu_marks() { return current_data_menu_state().marks; }
+bool dynamic_menu_shown() { return current_data_menu_state().shown; }
 }  // namespace vantu::control
 
 void dminz5(int width)
 {
-    state() = data_menu_state{width < 1 ? 1 : width, {}, {}, false};
+    current_data_menu_state() = data_menu_state{width < 1 ? 1 : width, {}, {}, false};
     vantu::trace_call("dminz5", std::to_string(width), 0);
 }
 
 void dmdefc(std::string_view text)
 {
-    data_menu_state& m = state();
+    data_menu_state& m = current_data_menu_state();
     if (m.entries.size() < kMaxEntries) {
         m.entries.emplace_back(m.width > 0 ? text.substr(0, static_cast<std::size_t>(m.width)) : text);
         m.marks.push_back(0);
@@ -119,7 +123,7 @@ void dmdefc(std::string_view text)
 
 void dmmini()
 {
-    state() = data_menu_state{};
+    current_data_menu_state() = data_menu_state{};
     vantu::trace_call("dmmini", "", 0);
 }
 
@@ -127,7 +131,7 @@ void dmdefn(int item, std::string_view text, int& status)
 {
     status = -1;
     if (item >= 1 && item <= kMostNumbered) {
-        data_menu_state& m = state();
+        data_menu_state& m = current_data_menu_state();
         if (static_cast<int>(m.entries.size()) < item) {
             m.entries.resize(static_cast<std::size_t>(item));
             m.marks.resize(static_cast<std::size_t>(item), 0);
@@ -140,13 +144,13 @@ void dmdefn(int item, std::string_view text, int& status)
 
 void dmshow()
 {
-    state().shown = true;
+    current_data_menu_state().shown = true;
     vantu::trace_call("dmshow", entries_text(), 0);
 }
 
 void dmatt(int item, int attribute)
 {
-    data_menu_state& m = state();
+    data_menu_state& m = current_data_menu_state();
     if (item >= 1 && item <= static_cast<int>(m.marks.size())) m.marks[static_cast<std::size_t>(item - 1)] = attribute;
     vantu::trace_call("dmatt", std::to_string(item) + "," + std::to_string(attribute), 0);
 }

@@ -39,9 +39,9 @@ bool descriptor_at(int position, contour_descriptor& descriptor, int& curves)
     return true;
 }
 
-void reset_state() { descriptors().clear(); }
+void reset_descriptors() { descriptors().clear(); }
 
-void save_state(nlohmann::json& section)
+void save_descriptors(nlohmann::json& section)
 {
     section = nlohmann::json::array();
     for (const auto& [position, d] : descriptors()) {
@@ -56,7 +56,7 @@ void save_state(nlohmann::json& section)
     }
 }
 
-void load_state(const nlohmann::json& section)
+void load_descriptors(const nlohmann::json& section)
 {
     try {
         if (!section.is_array()) return;
@@ -78,7 +78,7 @@ void load_state(const nlohmann::json& section)
 }
 
 const bool descriptors_registered =
-    vantu::register_component({"descriptors", reset_state, save_state, load_state, nullptr});
+    vantu::register_component({"descriptors", reset_descriptors, save_descriptors, load_descriptors, nullptr});
 
 }  // namespace
 

@@ -54,7 +54,7 @@ struct display_state {
     std::size_t dropped_points = 0;
 };
 
-display_state& state()
+display_state& current_display_state()
 {
     static display_state s;
     return s;
@@ -62,7 +62,7 @@ display_state& state()
 
 void log_line(std::string line)
 {
-    display_state& s = state();
+    display_state& s = current_display_state();
     if (s.transcript.size() < kMaxTranscriptLines)
         s.transcript.push_back(std::move(line));
     else
@@ -79,21 +79,21 @@ std::string point_text(const float* p)
 
 control::figure_record* open_figure()
 {
-    display_state& s = state();
+    display_state& s = current_display_state();
     return s.open_figure < 0 ? nullptr : &s.figures[static_cast<std::size_t>(s.open_figure)];
 }
 
 void close_open_figure()
 {
     if (control::figure_record* f = open_figure()) f->open = false;
-    state().open_figure = -1;
+    current_display_state().open_figure = -1;
 }
 
 // Marks every earlier figure with this id deleted (a figure id names one figure on the screen).
 bool delete_figures(int id)
 {
     bool found = false;
-    for (control::figure_record& f : state().figures) {
+    for (control::figure_record& f : current_display_state().figures) {
         if (f.id != id || f.deleted) continue;
         f.deleted = true;
         found = true;
@@ -109,8 +109,8 @@ void start_figure(int id, int colour)
     f.id = id;
     f.colour = colour;
     f.open = true;
-    state().figures.push_back(std::move(f));
-    state().open_figure = static_cast<int>(state().figures.size()) - 1;
+    current_display_state().figures.push_back(std::move(f));
+    current_display_state().open_figure = static_cast<int>(current_display_state().figures.size()) - 1;
 }
 
 // A pen move: checks the point, opens the implicit figure when none is open, and records it.
@@ -130,7 +130,7 @@ void pen_move(const char* call, const float* point, bool draw)
     // A figure the module opened is a drawing of its own (an arrow, a mark): its pen moves leave
     // the tool path's pen where it stood.
     if (open_figure()->id == kImplicitFigure) pen_moved(point);
-    display_state& s = state();
+    display_state& s = current_display_state();
     if (s.stroke_points >= kMaxStrokePoints) {
         ++s.dropped_points;
         return;
@@ -152,7 +152,7 @@ using namespace vantu;
 
 void gfgtmp(int& figure)
 {
-    figure = state().next_temporary--;
+    figure = current_display_state().next_temporary--;
     log_line("gfgtmp " + std::to_string(figure));
     trace_call("gfgtmp", "", figure);
 }
@@ -264,7 +264,7 @@ void figarop(const int (&parameters)[6], const double* point, const double* dire
 void edisp(int id, int mode, int& status)
 {
     status = 0;
-    std::vector<int>& shown = state().displayed;
+    std::vector<int>& shown = current_display_state().displayed;
     const auto it = std::find(shown.begin(), shown.end(), id);
     if (!find_entity(id)) {
         status = kEntityMissing;
@@ -282,20 +282,21 @@ void edisp(int id, int mode, int& status)
 
 namespace vantu::control {
 
-const std::vector<figure_record>& figures() { return state().figures; }
+const std::vector<figure_record>& figures() { return current_display_state().figures; }
 
 std::vector<int> displayed_entities()
 {
     std::vector<int> ids;
-    for (int id : state().displayed)
+    for (int id : current_display_state().displayed)
         if (find_entity(id)) ids.push_back(id);
     return ids;
 }
 
 void write_display_text(std::ostream& out)
 {
-    for (const std::string& line : state().transcript) out << line << '\n';
-    if (state().dropped_lines > 0) out << '(' << state().dropped_lines << " further lines not kept)\n";
+    for (const std::string& line : current_display_state().transcript) out << line << '\n';
+    if (current_display_state().dropped_lines > 0)
+        out << '(' << current_display_state().dropped_lines << " further lines not kept)\n";
     if (!ncd_blocks().empty()) {
         out << "display file:\n";
         write_ncd_file_text(out);
@@ -316,14 +317,14 @@ std::string display_text()
 
 namespace vantu {
 
-static void reset_display() { state() = display_state{}; }
+static void reset_display() { current_display_state() = display_state{}; }
 
 static void report_display(std::vector<std::string>& lines)
 {
     if (const control::figure_record* f = open_figure())
         lines.push_back("figure " + std::to_string(f->id) + " is still open");
-    if (state().dropped_points > 0)
-        lines.push_back("display: " + std::to_string(state().dropped_points) + " pen moves beyond " +
+    if (current_display_state().dropped_points > 0)
+        lines.push_back("display: " + std::to_string(current_display_state().dropped_points) + " pen moves beyond " +
                         std::to_string(kMaxStrokePoints) + " points not kept");
 }
 

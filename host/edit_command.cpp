@@ -43,7 +43,7 @@ const bool edit_command_registered =
 // Index in the top list of the procedure block of that number.
 std::optional<int> procedure_index(int number)
 {
-    const line_list& top = state().top;
+    const line_list& top = current_list_state().top;
     for (std::size_t i = 0; i < top.size(); ++i) {
         const std::vector<word>& w = top[i].words;
         if (w.size() > kBlockNumberWord && w[kBlockTypeWord] == kProcedureBlock && w[kBlockNumberWord] == number)
@@ -52,7 +52,7 @@ std::optional<int> procedure_index(int number)
     return std::nullopt;
 }
 
-int top_counter() { return state().counters[1]; }
+int top_counter() { return current_list_state().counters[1]; }
 
 bool new_block_flag()
 {
@@ -73,7 +73,7 @@ void count_one_procedure_less()
 // along when the new block has none of its own and the block writer kept the old procedure.
 void take_place(int old_at, int new_at, bool keep_old_motions)
 {
-    line_list& top = state().top;
+    line_list& top = current_list_state().top;
     line& old_block = top[static_cast<std::size_t>(old_at)];
     line replacement = std::move(top[static_cast<std::size_t>(new_at)]);
     if (keep_old_motions && replacement.sublist.empty() && old_block.has_sublist) {
@@ -92,7 +92,7 @@ int erase_line(int at, int heir, bool heir_took_content)
 {
     const int place = heir < at ? heir : heir - 1;
     const int content_gone = heir_took_content ? heir : at;
-    for (auto& [number, marker] : state().markers) {
+    for (auto& [number, marker] : current_list_state().markers) {
         int& line = marker.front().line;
         if (line == content_gone)
             marker = path{frame{place, 0}};
@@ -101,7 +101,7 @@ int erase_line(int at, int heir, bool heir_took_content)
         else if (line > at)
             --line;
     }
-    state().top.erase(state().top.begin() + at);
+    current_list_state().top.erase(current_list_state().top.begin() + at);
     return place;
 }
 

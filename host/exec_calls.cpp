@@ -25,15 +25,16 @@ struct exec_host {
     std::vector<std::string> paints;
 };
 
-exec_host& state()
+exec_host& current_exec_host()
 {
     static auto* s = new exec_host;
     return *s;
 }
 
-void reset_state() { state() = exec_host{}; }
+void reset_exec_calls() { current_exec_host() = exec_host{}; }
 
-const bool exec_calls_registered = vantu::register_component({"execution", reset_state, nullptr, nullptr, nullptr});
+const bool exec_calls_registered =
+    vantu::register_component({"execution", reset_exec_calls, nullptr, nullptr, nullptr});
 
 bool is_prompt(const vantu::control::message& m)
 {
@@ -58,7 +59,7 @@ int nc_selected_procs()
 
 void gs_interpt(int mode, int answer)
 {
-    state().interrupt_answers.push_back(answer);
+    current_exec_host().interrupt_answers.push_back(answer);
     vantu::trace_call("gs_interpt", std::to_string(mode) + "," + std::to_string(answer), 0);
 }
 
@@ -125,12 +126,12 @@ void dblnk(int column, int width)
 
 void dntxtc(int column, std::string_view text)
 {
-    state().paints.push_back(std::to_string(column) + ":" + std::string(text));
+    current_exec_host().paints.push_back(std::to_string(column) + ":" + std::string(text));
     vantu::record_message("dntxtc", text, text);
     vantu::trace_call("dntxtc", text, column);
 }
 
 namespace vantu::control {
-const std::vector<int>& interrupt_answers() { return state().interrupt_answers; }
-const std::vector<std::string>& progress_paints() { return state().paints; }
+const std::vector<int>& interrupt_answers() { return current_exec_host().interrupt_answers; }
+const std::vector<std::string>& progress_paints() { return current_exec_host().paints; }
 }  // namespace vantu::control

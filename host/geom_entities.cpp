@@ -25,7 +25,7 @@ struct geom_state {
     std::map<int, int> lengths;
 };
 
-geom_state& state()
+geom_state& current_geom_state()
 {
     static auto* s = new geom_state;
     return *s;
@@ -58,30 +58,30 @@ void geometry_kind(const char* call, int id, int& kind, int& status)
     vantu::trace_call(call, std::to_string(id), status);
 }
 
-void reset_state() { state() = geom_state{}; }
+void reset_geom_entities() { current_geom_state() = geom_state{}; }
 
-void save_state(nlohmann::json& section)
+void save_geom_entities(nlohmann::json& section)
 {
     section["temporaries"] = nlohmann::json::array();
-    for (const auto& [id, tmp] : state().temporaries) section["temporaries"].push_back({id, tmp});
+    for (const auto& [id, tmp] : current_geom_state().temporaries) section["temporaries"].push_back({id, tmp});
     section["lengths"] = nlohmann::json::array();
-    for (const auto& [id, length] : state().lengths) section["lengths"].push_back({id, length});
+    for (const auto& [id, length] : current_geom_state().lengths) section["lengths"].push_back({id, length});
 }
 
-void load_state(const nlohmann::json& section)
+void load_geom_entities(const nlohmann::json& section)
 {
     try {
         for (const auto& pair : section.value("temporaries", nlohmann::json::array()))
-            state().temporaries[pair.at(0).get<int>()] = pair.at(1).get<int>();
+            current_geom_state().temporaries[pair.at(0).get<int>()] = pair.at(1).get<int>();
         for (const auto& pair : section.value("lengths", nlohmann::json::array()))
-            state().lengths[pair.at(0).get<int>()] = pair.at(1).get<int>();
+            current_geom_state().lengths[pair.at(0).get<int>()] = pair.at(1).get<int>();
     } catch (const nlohmann::json::exception& e) {
         throw vantu::control::part_error(std::string("geom_entities: ") + e.what());
     }
 }
 
 const bool geom_entities_registered =
-    vantu::register_component({"geom_entities", reset_state, save_state, load_state, nullptr});
+    vantu::register_component({"geom_entities", reset_geom_entities, save_geom_entities, load_geom_entities, nullptr});
 
 }  // namespace
 
@@ -95,13 +95,13 @@ void get_set_idtmp(int mode, int id, int& tmp, int& status)
     } else if (!vantu::find_entity(id)) {
         status = kMissing;
     } else if (mode == kRead) {
-        auto it = state().temporaries.find(id);
-        tmp = it == state().temporaries.end() ? kNone : it->second;
+        auto it = current_geom_state().temporaries.find(id);
+        tmp = it == current_geom_state().temporaries.end() ? kNone : it->second;
     } else if (mode == kWrite) {
         if (tmp > 0)
-            state().temporaries[id] = tmp;
+            current_geom_state().temporaries[id] = tmp;
         else
-            state().temporaries.erase(id);
+            current_geom_state().temporaries.erase(id);
     } else {
         status = kRefused;
     }
@@ -127,7 +127,7 @@ void update_geom_length(int id, int length, int& status)
     status = 0;
     if (!faulted("update_geom_length", status)) {
         if (vantu::find_entity(id))
-            state().lengths[id] = length;
+            current_geom_state().lengths[id] = length;
         else
             status = kMissing;
     }
@@ -158,14 +158,14 @@ namespace vantu::control {
 
 int geometry_temporary(int id)
 {
-    auto it = state().temporaries.find(id);
-    return it == state().temporaries.end() ? -1 : it->second;
+    auto it = current_geom_state().temporaries.find(id);
+    return it == current_geom_state().temporaries.end() ? -1 : it->second;
 }
 
 int geometry_length(int id)
 {
-    auto it = state().lengths.find(id);
-    return it == state().lengths.end() ? -1 : it->second;
+    auto it = current_geom_state().lengths.find(id);
+    return it == current_geom_state().lengths.end() ? -1 : it->second;
 }
 
 }  // namespace vantu::control

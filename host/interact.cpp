@@ -26,7 +26,7 @@ struct mode_line_state {
     std::vector<vantu::control::highlight_clear> clears;
 };
 
-mode_line_state& state()
+mode_line_state& current_mode_line_state()
 {
     static mode_line_state s;
     return s;
@@ -46,7 +46,7 @@ void modint(int mode, int row, int column, int flag, int& status)
     if (const auto fault = vantu::fault_hit("modint")) {
         status = *fault;
     } else {
-        mode_line_state& s = state();
+        mode_line_state& s = current_mode_line_state();
         const bool ends = mode == 0 && row == 0 && column == 0;
         s.active = !ends;
         s.current_mode = ends ? 0 : mode;
@@ -64,7 +64,7 @@ void ofmod(int mode, int& status)
     } else if (mode != kOutputOn && mode != kOutputOff) {
         status = -1;
     } else {
-        state().output = mode;
+        current_mode_line_state().output = mode;
         if (mode == kOutputOff) vantu::output_layer_capture(false);
         status = 0;
     }
@@ -76,7 +76,7 @@ void ofwric(std::string_view text, int& status)
     if (const auto fault = vantu::fault_hit("ofwric")) {
         status = *fault;
     } else {
-        state().prompts.emplace_back(text);
+        current_mode_line_state().prompts.emplace_back(text);
         vantu::output_layer_capture(true);
         status = 0;
     }
@@ -90,7 +90,7 @@ int gsclr(int what, int set)
         vantu::trace_call("gsclr", numbers({what, set}), request);
         return request;
     }
-    state().clears.push_back({what, set});
+    current_mode_line_state().clears.push_back({what, set});
     if (set == 0) vantu::flag_set("clear_request", 0);
     vantu::trace_call("gsclr", numbers({what, set}), 0);
     return 0;
@@ -119,15 +119,15 @@ void mdnxt_set(int mode)
 void prexec() { vantu::trace_call("prexec", "", 0); }
 
 namespace vantu::control {
-const std::vector<mode_start>& mode_starts() { return state().starts; }
-bool interaction_active() { return state().active; }
-int current_mode() { return state().current_mode; }
-int mode_line_output() { return state().output; }
-const std::vector<std::string>& mode_line_prompts() { return state().prompts; }
-const std::vector<highlight_clear>& highlight_clears() { return state().clears; }
+const std::vector<mode_start>& mode_starts() { return current_mode_line_state().starts; }
+bool interaction_active() { return current_mode_line_state().active; }
+int current_mode() { return current_mode_line_state().current_mode; }
+int mode_line_output() { return current_mode_line_state().output; }
+const std::vector<std::string>& mode_line_prompts() { return current_mode_line_state().prompts; }
+const std::vector<highlight_clear>& highlight_clears() { return current_mode_line_state().clears; }
 }  // namespace vantu::control
 
-static void reset_mode_line() { state() = mode_line_state{}; }
+static void reset_mode_line() { current_mode_line_state() = mode_line_state{}; }
 
 static const bool interact_registered =
     vantu::register_component({"mode_line", reset_mode_line, nullptr, nullptr, nullptr});

@@ -50,11 +50,11 @@ void dump_lines(std::ostream& out, const line_list& lines, const std::string& pr
 
 }  // namespace
 
-const line_sequence<toolpath_line>& toolpath_top() { return state().top; }
+const line_sequence<toolpath_line>& toolpath_top() { return current_list_state().top; }
 
 bool place_toolpath_cursor_at_block(int number)
 {
-    const line_list& top = state().top;
+    const line_list& top = current_list_state().top;
     constexpr std::size_t kBlockNumberWord = 1;
     for (std::size_t i = 0; i < top.size(); ++i) {
         if (top[i].words.size() <= kBlockNumberWord || top[i].words[kBlockNumberWord] != number) continue;
@@ -75,25 +75,25 @@ const toolpath_line* toolpath_line_at(const std::vector<int>& lines)
 }
 
 int toolpath_level() { return current_level(); }
-toolpath_position toolpath_cursor() { return to_position(state().cursor); }
-bool toolpath_line_open() { return state().line_open; }
+toolpath_position toolpath_cursor() { return to_position(current_list_state().cursor); }
+bool toolpath_line_open() { return current_list_state().line_open; }
 
 std::vector<int> toolpath_counters()
 {
-    const auto& counters = state().counters;
+    const auto& counters = current_list_state().counters;
     return std::vector<int>(counters.begin() + 1, counters.end());
 }
 
 std::map<int, toolpath_position> toolpath_markers()
 {
     std::map<int, toolpath_position> out;
-    for (const auto& [number, marker] : state().markers) out[number] = to_position(marker);
+    for (const auto& [number, marker] : current_list_state().markers) out[number] = to_position(marker);
     return out;
 }
 
 void write_toolpath_dump(std::ostream& out)
 {
-    const list_state& s = state();
+    const list_state& s = current_list_state();
     out << "tool path: level " << s.cursor.size() << ", cursor " << dotted(s.cursor) << " word " << s.cursor.back().word
         << (s.line_open ? " (open)" : "") << ", counters";
     for (int level = 1; level <= kListMaxLevels; ++level) out << ' ' << s.counters[static_cast<std::size_t>(level)];

@@ -26,12 +26,12 @@ constexpr int kMarkSet = 1, kMarkReturn = 2;
 constexpr int kDeleteLeavingBefore = -1;
 
 int list_size() { return static_cast<int>(current_list().size()); }
-int cursor_line() { return state().cursor.back().line; }
+int cursor_line() { return current_list_state().cursor.back().line; }
 
 // Makes line `index` of the current level current, at word 0 unless it is already current.
 void go_to_line(int index)
 {
-    path to = state().cursor;
+    path to = current_list_state().cursor;
     if (to.back().line != index) to.back() = frame{index, 0};
     move_cursor(to);
 }
@@ -70,7 +70,7 @@ void lacces(int code, int& status)
     if (auto fault = fault_hit("lacces")) return finish(*fault);
     int target = 0;
     if (int refused = access_target(code, target); refused < 0) return finish(refused);
-    path to = state().cursor;
+    path to = current_list_state().cursor;
     to.back() = frame{target, 0};
     move_cursor(to);
     finish(static_cast<int>(current_line()->words.size()));
@@ -118,10 +118,10 @@ void lcreat(int mode, int& status)
     line_list& list = current_list();
     list.insert(list.begin() + insert_at, line{});
     shift_markers_for_lines(insert_at, 1);
-    path to = state().cursor;
+    path to = current_list_state().cursor;
     to.back() = frame{insert_at, 0};
     move_cursor(to);
-    state().line_open = true;
+    current_list_state().line_open = true;
     refresh_parent_link();
     finish(0);
 }
@@ -132,7 +132,7 @@ void lclos(int& status)
     if (auto fault = fault_hit("lclos"))
         status = *fault;
     else
-        state().line_open = false;
+        current_list_state().line_open = false;
     trace_call("lclos", "", status);
 }
 
@@ -153,8 +153,8 @@ void ldelet(int count, int& status)
     list.erase(list.begin() + at, list.begin() + at + lines);
     shift_markers_for_lines(at, -lines);
     // Deletion starts at the current line, so an open line is always among the deleted ones.
-    state().line_open = false;
-    state().cursor.back() = frame{stay_before && at > 0 ? at - 1 : at, 0};
+    current_list_state().line_open = false;
+    current_list_state().cursor.back() = frame{stay_before && at > 0 ? at - 1 : at, 0};
     refresh_parent_link();
     finish(0);
 }
@@ -162,7 +162,7 @@ void ldelet(int count, int& status)
 // Enters the sub-list of the current line at its end (the line must have one).
 static void enter_sublist(line& owner)
 {
-    path to = state().cursor;
+    path to = current_list_state().cursor;
     to.push_back(frame{static_cast<int>(owner.sublist.size()), 0});
     move_cursor(to);
     refresh_parent_link();
@@ -207,7 +207,7 @@ void newls1(int level, int& status)
     if (level != current_level() + 1 || level > kListMaxLevels) return finish(kRefused);
     if (!owner->sublist.empty()) return finish(kOccupied);
     owner->has_sublist = true;
-    state().counters[static_cast<std::size_t>(level)] = 0;
+    current_list_state().counters[static_cast<std::size_t>(level)] = 0;
     enter_sublist(*owner);
     finish(0);
 }
@@ -247,7 +247,7 @@ void gsblkn(int mode, int level, int& number, int& status)
     if (auto fault = fault_hit("gsblkn")) return finish(*fault);
     const int which = level == 0 ? current_level() : level;
     if (which < 1 || which > kListMaxLevels) return finish(kRefused);
-    int& counter = state().counters[static_cast<std::size_t>(which)];
+    int& counter = current_list_state().counters[static_cast<std::size_t>(which)];
     if (mode == kGet) {
         number = counter;
         return finish(0);
@@ -275,9 +275,9 @@ void lmark(int mode, int marker, int& status)
     };
     if (auto fault = fault_hit("lmark")) return finish(*fault);
     if (marker < 1 || marker > kListMaxMarkers) return finish(kRefused);
-    auto& markers = state().markers;
+    auto& markers = current_list_state().markers;
     if (mode == kMarkSet) {
-        markers[marker] = state().cursor;
+        markers[marker] = current_list_state().cursor;
         return finish(1);
     }
     if (mode != kMarkReturn) return finish(kRefused);

@@ -69,7 +69,7 @@ void write_lines(std::ostream& out, const line_list& lines, int depth)
 
 void write_toolpath(std::ostream& out, int depth)
 {
-    const list_state& s = state();
+    const list_state& s = current_list_state();
     const std::string member = indent(depth + 1);
     out << "{\n" << member << "\"counters\": ";
     write_integers(out, std::vector<int>(s.counters.begin() + 1, s.counters.end()), depth + 1);
@@ -157,7 +157,7 @@ std::array<int, kListMaxLevels + 1> load_counters(const json& counters)
     return out;
 }
 
-void reset_toolpath() { state() = list_state{}; }
+void reset_toolpath() { current_list_state() = list_state{}; }
 
 void load_toolpath(const json& section)
 {
@@ -169,12 +169,12 @@ void load_toolpath(const json& section)
     if (section.contains("counters")) loaded.counters = load_counters(section["counters"]);
     if (section.contains("lines")) loaded.top = load_lines(section["lines"], 1, "");
     loaded.cursor = path{frame{static_cast<int>(loaded.top.size()), 0}};
-    state() = std::move(loaded);
+    current_list_state() = std::move(loaded);
 }
 
 void report_toolpath(std::vector<std::string>& lines)
 {
-    const list_state& s = state();
+    const list_state& s = current_list_state();
     if (!s.line_open) return;
     std::string where;
     for (const frame& f : s.cursor) where += (where.empty() ? "" : ".") + std::to_string(f.line + 1);

@@ -5,7 +5,7 @@
 
 namespace vantu::list_internal {
 
-list_state& state()
+list_state& current_list_state()
 {
     static list_state s;
     return s;
@@ -13,7 +13,7 @@ list_state& state()
 
 line_list* list_along(const path& p, std::size_t depth)
 {
-    line_list* list = &state().top;
+    line_list* list = &current_list_state().top;
     for (std::size_t d = 1; d < depth; ++d) {
         if (d > p.size()) return nullptr;
         int index = p[d - 1].line;
@@ -25,19 +25,19 @@ line_list* list_along(const path& p, std::size_t depth)
     return list;
 }
 
-int current_level() { return static_cast<int>(state().cursor.size()); }
+int current_level() { return static_cast<int>(current_list_state().cursor.size()); }
 
 line_list& current_list()
 {
     // The cursor always names an existing list: every call that changes the tree moves it.
-    line_list* list = list_along(state().cursor, state().cursor.size());
-    return list ? *list : state().top;
+    line_list* list = list_along(current_list_state().cursor, current_list_state().cursor.size());
+    return list ? *list : current_list_state().top;
 }
 
 line* current_line()
 {
     line_list& list = current_list();
-    int index = state().cursor.back().line;
+    int index = current_list_state().cursor.back().line;
     if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
     return &list[static_cast<std::size_t>(index)];
 }
@@ -47,7 +47,8 @@ void refresh_link(line& owner, int sublist_level)
     if (owner.link_at < 0) return;
     auto at = static_cast<std::size_t>(owner.link_at);
     if (at + kSublistLinkWords > owner.words.size()) return;
-    int counter = sublist_level >= 1 && sublist_level <= kListMaxLevels ? state().counters[sublist_level] : 0;
+    int counter =
+        sublist_level >= 1 && sublist_level <= kListMaxLevels ? current_list_state().counters[sublist_level] : 0;
     owner.words[at] = owner.has_sublist ? 1 : 0;
     owner.words[at + 1] = counter;
     owner.words[at + 2] = static_cast<word>(owner.sublist.size());
@@ -64,7 +65,7 @@ static void refresh_owner_along(const path& p, int level)
     refresh_link((*parent)[static_cast<std::size_t>(index)], level);
 }
 
-void refresh_parent_link() { refresh_owner_along(state().cursor, current_level()); }
+void refresh_parent_link() { refresh_owner_along(current_list_state().cursor, current_level()); }
 
 // Two paths share the list at depth d when their lines agree on every level above it.
 static bool same_list(const path& a, const path& b, std::size_t depth)
@@ -82,7 +83,7 @@ static bool same_line(const path& a, const path& b)
 
 void move_cursor(const path& to)
 {
-    list_state& s = state();
+    list_state& s = current_list_state();
     if (!same_line(s.cursor, to)) s.line_open = false;
     for (std::size_t level = s.cursor.size(); level >= 2; --level)
         if (!same_list(s.cursor, to, level)) refresh_owner_along(s.cursor, static_cast<int>(level));
@@ -91,7 +92,7 @@ void move_cursor(const path& to)
 
 void leave_to_level(int level)
 {
-    path to = state().cursor;
+    path to = current_list_state().cursor;
     if (level < 1 || level > static_cast<int>(to.size())) return;
     to.resize(static_cast<std::size_t>(level));
     move_cursor(to);
@@ -99,7 +100,7 @@ void leave_to_level(int level)
 
 void shift_markers_for_lines(int at, int count)
 {
-    list_state& s = state();
+    list_state& s = current_list_state();
     const std::size_t depth = s.cursor.size();
     for (auto& [number, marker] : s.markers) {
         if (!same_list(marker, s.cursor, depth)) continue;
@@ -122,7 +123,7 @@ void shift_markers_for_lines(int at, int count)
 
 void shift_markers_for_words(int at, int count)
 {
-    list_state& s = state();
+    list_state& s = current_list_state();
     for (auto& [number, marker] : s.markers)
         if (same_line(marker, s.cursor) && marker.back().word >= at) marker.back().word += count;
 }

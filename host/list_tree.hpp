@@ -35,7 +35,7 @@ struct list_state {
     std::map<int, path> markers;
 };
 
-list_state& state();
+list_state& current_list_state();
 
 // The list of the current level, and the current line (null at the end of the level).
 line_list& current_list();

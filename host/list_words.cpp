@@ -23,7 +23,7 @@ constexpr int kLineFull = -3;  // the line would grow past kListMaxLineWords
 // The word position, kept inside the line whatever happened to it.
 int& word_position(const line& l)
 {
-    int& word = state().cursor.back().word;
+    int& word = current_list_state().cursor.back().word;
     word = std::clamp(word, 0, static_cast<int>(l.words.size()));
     return word;
 }
@@ -33,7 +33,7 @@ bool bad_buffer(int n, const void* values) { return n < 0 || (n > 0 && values ==
 bool fits(const line& l, long long more) { return static_cast<long long>(l.words.size()) + more <= kListMaxLineWords; }
 
 // The current line when it is open for appending, else null.
-line* open_line() { return state().line_open ? current_line() : nullptr; }
+line* open_line() { return current_list_state().line_open ? current_line() : nullptr; }
 
 }  // namespace
 
@@ -83,7 +83,7 @@ void lputd(int n, const word* values, int& status)
         return;
     }
     l->words.insert(l->words.end(), values, values + n);
-    state().cursor.back().word = static_cast<int>(l->words.size());
+    current_list_state().cursor.back().word = static_cast<int>(l->words.size());
     status = 0;
 }
 
@@ -187,6 +187,6 @@ void put_zero_lst(int& status)
     l->link_at = static_cast<int>(l->words.size());
     l->words.insert(l->words.end(), kSublistLinkWords, 0);
     refresh_link(*l, current_level() + 1);
-    state().cursor.back().word = static_cast<int>(l->words.size());
+    current_list_state().cursor.back().word = static_cast<int>(l->words.size());
     finish(0);
 }

@@ -28,17 +28,17 @@ struct main_values_state {
     std::string ctext;
 };
 
-main_values_state& state()
+main_values_state& current_main_values_state()
 {
     static auto* s = new main_values_state;
     return *s;
 }
 
-void reset_state() { state() = main_values_state{}; }
+void reset_main_values() { current_main_values_state() = main_values_state{}; }
 
-void save_state(nlohmann::json& section)
+void save_main_values(nlohmann::json& section)
 {
-    const main_values_state& s = state();
+    const main_values_state& s = current_main_values_state();
     section = {{"template_morz", s.template_morz},
                {"template_tool", s.template_tool},
                {"template_ucs", s.template_ucs},
@@ -54,7 +54,7 @@ void save_state(nlohmann::json& section)
                {"ctext", s.ctext}};
 }
 
-void load_state(const nlohmann::json& section)
+void load_main_values(const nlohmann::json& section)
 {
     try {
         main_values_state s;
@@ -74,14 +74,14 @@ void load_state(const nlohmann::json& section)
         s.ctext = section.value("ctext", std::string());
         if (s.ctext.size() > static_cast<std::size_t>(kTextChars))
             throw vantu::control::part_error("main_values: ctext is longer than 20");
-        state() = std::move(s);
+        current_main_values_state() = std::move(s);
     } catch (const nlohmann::json::exception& e) {
         throw vantu::control::part_error(std::string("main_values: ") + e.what());
     }
 }
 
 const bool main_values_registered =
-    vantu::register_component({"main_values", reset_state, save_state, load_state, nullptr});
+    vantu::register_component({"main_values", reset_main_values, save_main_values, load_main_values, nullptr});
 
 void copy_from_main(const char* call, const std::vector<word>& from, std::span<word> values, int& status)
 {
@@ -96,14 +96,14 @@ void copy_from_main(const char* call, const std::vector<word>& from, std::span<w
 double get_TmplMorZ()
 {
     vantu::trace_call("get_TmplMorZ", "", 0);
-    return state().template_morz;
+    return current_main_values_state().template_morz;
 }
 
 void init_BlockUseMode() { vantu::trace_call("init_BlockUseMode", "", 0); }
 
 void get_Block_Filter_Array(int (&switches)[kBlockUseSwitches])
 {
-    std::copy(state().use.begin(), state().use.end(), switches);
+    std::copy(current_main_values_state().use.begin(), current_main_values_state().use.end(), switches);
     vantu::trace_call("get_Block_Filter_Array", "", 0);
 }
 
@@ -111,47 +111,47 @@ void update_BlockUseMode() { vantu::trace_call("update_BlockUseMode", "", 0); }
 
 int get_Template_NewTool_ID()
 {
-    vantu::trace_call("get_Template_NewTool_ID", "", state().template_tool);
-    return state().template_tool;
+    vantu::trace_call("get_Template_NewTool_ID", "", current_main_values_state().template_tool);
+    return current_main_values_state().template_tool;
 }
 
 int get_Template_NewProcUcs_ID()
 {
-    vantu::trace_call("get_Template_NewProcUcs_ID", "", state().template_ucs);
-    return state().template_ucs;
+    vantu::trace_call("get_Template_NewProcUcs_ID", "", current_main_values_state().template_ucs);
+    return current_main_values_state().template_ucs;
 }
 
 void get_prmtbl_ptr_FromMain(std::span<word> values, int& status)
 {
-    copy_from_main("get_prmtbl_ptr_FromMain", state().machine, values, status);
+    copy_from_main("get_prmtbl_ptr_FromMain", current_main_values_state().machine, values, status);
 }
 void get_ClearV_FromMain(std::span<word> values, int& status)
 {
-    copy_from_main("get_ClearV_FromMain", state().clear, values, status);
+    copy_from_main("get_ClearV_FromMain", current_main_values_state().clear, values, status);
 }
 void get_AbsclrV_FromMain(std::span<word> values, int& status)
 {
-    copy_from_main("get_AbsclrV_FromMain", state().absclr, values, status);
+    copy_from_main("get_AbsclrV_FromMain", current_main_values_state().absclr, values, status);
 }
 void get_IncclrV_FromMain(std::span<word> values, int& status)
 {
-    copy_from_main("get_IncclrV_FromMain", state().incclr, values, status);
+    copy_from_main("get_IncclrV_FromMain", current_main_values_state().incclr, values, status);
 }
 void get_OPT_PARAMS_FromMain(std::span<word> values, int& status)
 {
-    copy_from_main("get_OPT_PARAMS_FromMain", state().optimizer, values, status);
+    copy_from_main("get_OPT_PARAMS_FromMain", current_main_values_state().optimizer, values, status);
 }
 void get_PLGmchtbl_PARAMS_FromMain(std::span<word> values, int& status)
 {
-    copy_from_main("get_PLGmchtbl_PARAMS_FromMain", state().machine_table, values, status);
+    copy_from_main("get_PLGmchtbl_PARAMS_FromMain", current_main_values_state().machine_table, values, status);
 }
 
-int get_Onclr_FromMain() { return state().onclr; }
-int get_Aiclr_FromMain() { return state().aiclr; }
+int get_Onclr_FromMain() { return current_main_values_state().onclr; }
+int get_Aiclr_FromMain() { return current_main_values_state().aiclr; }
 
 void get_Ctext_FromMain(std::string& text)
 {
-    text = state().ctext;
+    text = current_main_values_state().ctext;
     text.resize(kTextChars, ' ');
     vantu::trace_call("get_Ctext_FromMain", text, 0);
 }

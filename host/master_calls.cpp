@@ -34,20 +34,21 @@ struct master_state {
     std::vector<std::string> contexts;
 };
 
-master_state& state()
+master_state& current_master_state()
 {
     static master_state s;
     return s;
 }
 
-void reset_state() { state() = master_state{}; }
-void report_state(std::vector<std::string>& lines)
+void reset_master_calls() { current_master_state() = master_state{}; }
+void report_master_calls(std::vector<std::string>& lines)
 {
-    if (!state().contexts.empty())
-        lines.push_back("svcrpr: " + std::to_string(state().contexts.size()) + " part contexts were never restored");
+    if (!current_master_state().contexts.empty())
+        lines.push_back("svcrpr: " + std::to_string(current_master_state().contexts.size()) +
+                        " part contexts were never restored");
 }
 const bool master_calls_registered =
-    vantu::register_component({"masters", reset_state, nullptr, nullptr, report_state});
+    vantu::register_component({"masters", reset_master_calls, nullptr, nullptr, report_master_calls});
 
 std::string upper(std::string text)
 {
@@ -103,38 +104,38 @@ const vantu::entity* view_entity(int id)
 
 namespace vantu::control {
 
-void set_part_file_name(std::string name) { state().part_file = std::move(name); }
+void set_part_file_name(std::string name) { current_master_state().part_file = std::move(name); }
 void add_external_master(const std::string& file, const std::string& name, int resolved_id)
 {
-    state().external[{upper(file), upper(name)}] = resolved_id;
+    current_master_state().external[{upper(file), upper(name)}] = resolved_id;
 }
-void set_2d_mode(bool on) { state().two_d = on; }
-void set_view_matrix(const std::array<float, 9>& matrix) { state().view = matrix; }
-int part_context_depth() { return static_cast<int>(state().contexts.size()); }
+void set_2d_mode(bool on) { current_master_state().two_d = on; }
+void set_view_matrix(const std::array<float, 9>& matrix) { current_master_state().view = matrix; }
+int part_context_depth() { return static_cast<int>(current_master_state().contexts.size()); }
 
 }  // namespace vantu::control
 
 void gtpfnm(std::string& name)
 {
-    name = state().part_file;
+    name = current_master_state().part_file;
     vantu::trace_count("gtpfnm");
 }
 
 void svcrpr(int& status)
 {
     status = 0;
-    if (state().contexts.size() >= kMaxContexts)
+    if (current_master_state().contexts.size() >= kMaxContexts)
         status = -1;
     else
-        state().contexts.push_back(state().part_file);
+        current_master_state().contexts.push_back(current_master_state().part_file);
     vantu::trace_call("svcrpr", "", status);
 }
 
 void rtcrpr(int& status)
 {
     status = -1;
-    if (!state().contexts.empty()) {
-        state().contexts.pop_back();
+    if (!current_master_state().contexts.empty()) {
+        current_master_state().contexts.pop_back();
         status = 0;
     }
     vantu::trace_call("rtcrpr", "", status);
@@ -155,8 +156,8 @@ void setnpf(int master_id, int& resolved_id, int& status)
     if (e && e->entity_class == kMasterClass &&
         (e->type == kReferenceType || e->type == kPatternType || e->type == kViewMasterType) &&
         referred_names(*e, file, name)) {
-        auto found = state().external.find({upper(file), upper(name)});
-        if (found != state().external.end()) {
+        auto found = current_master_state().external.find({upper(file), upper(name)});
+        if (found != current_master_state().external.end()) {
             resolved_id = found->second;
             status = 0;
         }
@@ -187,13 +188,13 @@ void gvvnmt(int view_id, std::string& name, int& view_kind, int& status)
     vantu::trace_call("gvvnmt", std::to_string(view_id), status);
 }
 
-int d2mode() { return state().two_d ? 1 : 0; }
+int d2mode() { return current_master_state().two_d ? 1 : 0; }
 
 void wvgetc(std::string_view name, float (&matrix)[9], int& status)
 {
     status = -1;
     if (name == "WVPTR") {
-        std::copy(state().view.begin(), state().view.end(), matrix);
+        std::copy(current_master_state().view.begin(), current_master_state().view.end(), matrix);
         status = 0;
     }
     vantu::trace_call("wvgetc", name, status);

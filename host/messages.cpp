@@ -24,7 +24,7 @@ struct message_state {
 };
 
 // Never destroyed, so messages sent from static destructors are still safe.
-message_state& state()
+message_state& current_message_state()
 {
     static message_state* s = new message_state;
     return *s;
@@ -77,7 +77,7 @@ namespace vantu {
 
 void record_message(std::string_view channel, std::string_view text, std::string_view line)
 {
-    message_state& s = state();
+    message_state& s = current_message_state();
     if (s.log.size() >= control::kMaxMessages) {
         ++s.dropped;
         return;
@@ -247,12 +247,12 @@ void dbg_printf(const char* format, ...)
 
 namespace vantu::control {
 
-const std::vector<message>& messages() { return state().log; }
+const std::vector<message>& messages() { return current_message_state().log; }
 
 std::vector<std::string> texts_of(std::string_view channel)
 {
     std::vector<std::string> texts;
-    for (const message& m : state().log)
+    for (const message& m : current_message_state().log)
         if (m.channel == channel) texts.push_back(m.text);
     return texts;
 }
@@ -260,15 +260,15 @@ std::vector<std::string> texts_of(std::string_view channel)
 std::vector<std::string> lines_of(std::string_view channel)
 {
     std::vector<std::string> lines;
-    for (const message& m : state().log)
+    for (const message& m : current_message_state().log)
         if (m.channel == channel) lines.push_back(m.line);
     return lines;
 }
 
 void clear_messages()
 {
-    state().log.clear();
-    state().dropped = 0;
+    current_message_state().log.clear();
+    current_message_state().dropped = 0;
 }
 
 std::string format_real(double value)
@@ -286,8 +286,8 @@ namespace {
 
 void report_messages(std::vector<std::string>& lines)
 {
-    if (state().dropped > 0)
-        lines.push_back(std::to_string(state().dropped) + " messages dropped beyond the first " +
+    if (current_message_state().dropped > 0)
+        lines.push_back(std::to_string(current_message_state().dropped) + " messages dropped beyond the first " +
                         std::to_string(vantu::control::kMaxMessages));
 }
 

@@ -48,7 +48,7 @@ struct nc_state {
     std::pair<int, int> met_proc{0, -1};  // the last mrm_proc: procedure type, block number
 };
 
-nc_state& state()
+nc_state& current_nc_state()
 {
     static nc_state* s = new nc_state;
     return *s;
@@ -60,11 +60,11 @@ word as_type(word stored, int type)
     return type == kRealType ? real_to_word(static_cast<float>(stored)) : stored;
 }
 
-void reset_nc() { state() = nc_state{}; }
+void reset_nc() { current_nc_state() = nc_state{}; }
 
 void save_nc(nlohmann::json& section)
 {
-    const nc_state& s = state();
+    const nc_state& s = current_nc_state();
     section["version"] = s.version;
     if (!s.table_ext.empty()) section["machine_table_ext"] = s.table_ext;
     for (const auto& [id, t] : s.transformations)
@@ -75,7 +75,7 @@ void save_nc(nlohmann::json& section)
 void load_nc(const nlohmann::json& section)
 {
     try {
-        nc_state& s = state();
+        nc_state& s = current_nc_state();
         if (section.contains("version")) s.version = vantu::json_int(section["version"], "nc_params: version");
         if (section.contains("machine_table_ext")) {
             s.table_ext = section["machine_table_ext"].get<std::vector<word>>();
@@ -100,7 +100,7 @@ const bool nc_params_registered = vantu::register_component({"nc_params", reset_
 void nu_parm_get_line(word* values, int n, int type, int& status)
 {
     vantu::trace_count("nu_parm_get_line");
-    nc_state& s = state();
+    nc_state& s = current_nc_state();
     status = 0;
     if (auto fault = vantu::fault_hit("nu_parm_get_line")) {
         status = *fault;
@@ -121,13 +121,13 @@ void nu_parm_get_line(word* values, int n, int type, int& status)
 void tp_vnum_get(int& version)
 {
     vantu::trace_count("tp_vnum_get");
-    version = state().version;
+    version = current_nc_state().version;
 }
 
 void tp_vnum_set(int version)
 {
     vantu::trace_call("tp_vnum_set", std::to_string(version), 0);
-    state().version = version;
+    current_nc_state().version = version;
 }
 
 void rel_nc_init_expr(word* values, int n, int& status)
@@ -159,9 +159,10 @@ void gs_param(int mode, int id, int param_class, int type, int code, word* value
         (capacity > 0 && !values) || (mode != kParamGetArray && capacity < 1)) {
         status = -1;
     } else if (mode == kParamSet) {
-        state().params[{id, param_class, type, code}].assign(values, values + capacity);
+        current_nc_state().params[{id, param_class, type, code}].assign(values, values + capacity);
         count = capacity;
-    } else if (auto it = state().params.find({id, param_class, type, code}); it == state().params.end()) {
+    } else if (auto it = current_nc_state().params.find({id, param_class, type, code});
+               it == current_nc_state().params.end()) {
         status = 1;
     } else {
         count = static_cast<int>(it->second.size());
@@ -176,7 +177,7 @@ void gs_param(int mode, int id, int param_class, int type, int code, word* value
 // The transformation of the copy being displayed: the identity for the original.
 static transformation current_copy()
 {
-    const nc_state& s = state();
+    const nc_state& s = current_nc_state();
     if (s.copy_at == 0 || s.copy_at > s.copies.size()) return {{1, 0, 0, 0, 1, 0, 0, 0, 1}, {}, {}};
     return s.copies[s.copy_at - 1];
 }
@@ -195,8 +196,8 @@ void cltrin(int id, float* matrix, float* translation, int& status)
         std::copy(t.translation.begin(), t.translation.end(), translation);
         return;
     }
-    auto it = state().transformations.find(id);
-    if (it == state().transformations.end()) {
+    auto it = current_nc_state().transformations.find(id);
+    if (it == current_nc_state().transformations.end()) {
         status = -5;
         return;
     }
@@ -206,15 +207,15 @@ void cltrin(int id, float* matrix, float* translation, int& status)
 
 void dbttna(int id, std::string& name)
 {
-    auto it = state().transformations.find(id);
-    name = it == state().transformations.end() ? std::string() : it->second.name.substr(0, 4);
+    auto it = current_nc_state().transformations.find(id);
+    name = it == current_nc_state().transformations.end() ? std::string() : it->second.name.substr(0, 4);
     name.resize(4, ' ');
     vantu::trace_count("dbttna");
 }
 
 void cltran(float* matrix, float* translation, int& status)
 {
-    nc_state& s = state();
+    nc_state& s = current_nc_state();
     status = 1;
     if (s.copy_at < s.copies.size()) {
         ++s.copy_at;
@@ -236,7 +237,7 @@ void plg_mchtbl_mdput(const word* values, int n, int& status)
         status = -1;
         return;
     }
-    state().table_ext.assign(values, values + n);
+    current_nc_state().table_ext.assign(values, values + n);
 }
 
 void plg_mchtbl_mdget(word* values, int n, int& status)
@@ -245,24 +246,24 @@ void plg_mchtbl_mdget(word* values, int n, int& status)
     status = 0;
     if (n != kMachineTableExtWords || !values)
         status = -1;
-    else if (state().table_ext.empty())
+    else if (current_nc_state().table_ext.empty())
         status = 1;
     else
-        std::copy(state().table_ext.begin(), state().table_ext.end(), values);
+        std::copy(current_nc_state().table_ext.begin(), current_nc_state().table_ext.end(), values);
 }
 
 void set_open_proc()
 {
     vantu::trace_call("set_open_proc", "", 0);
-    state().proc_open = true;
+    current_nc_state().proc_open = true;
 }
 
-int is_open_proc() { return state().proc_open ? 1 : 0; }
+int is_open_proc() { return current_nc_state().proc_open ? 1 : 0; }
 
 void reset_open_proc()
 {
     vantu::trace_call("reset_open_proc", "", 0);
-    state().proc_open = false;
+    current_nc_state().proc_open = false;
 }
 
 void lclrnw(int& status)
@@ -280,24 +281,24 @@ void lclrnw(int& status)
 void mrm_proc(int procedure_type, int block_number)
 {
     vantu::trace_call("mrm_proc", std::to_string(procedure_type) + "," + std::to_string(block_number), 0);
-    state().met_proc = {procedure_type, block_number};
+    current_nc_state().met_proc = {procedure_type, block_number};
 }
 
 namespace vantu::control {
 
 void set_param_line(std::vector<word> words)
 {
-    state().param_line = std::move(words);
-    state().line_at = 0;
+    current_nc_state().param_line = std::move(words);
+    current_nc_state().line_at = 0;
 }
 
-int param_line_position() { return static_cast<int>(state().line_at); }
+int param_line_position() { return static_cast<int>(current_nc_state().line_at); }
 
-void set_toolpath_version(int version) { state().version = version; }
+void set_toolpath_version(int version) { current_nc_state().version = version; }
 
 void set_proc_param(int id, int param_class, int type, int code, std::vector<word> words)
 {
-    state().params[{id, param_class, type, code}] = std::move(words);
+    current_nc_state().params[{id, param_class, type, code}] = std::move(words);
 }
 
 void set_proc_param_text(int id, int param_class, int type, int code, std::string_view text)
@@ -309,22 +310,22 @@ void set_proc_param_text(int id, int param_class, int type, int code, std::strin
 
 void set_copy_transformations(const std::vector<std::pair<std::array<float, 9>, std::array<float, 3>>>& copies)
 {
-    state().copies.clear();
-    for (const auto& [matrix, translation] : copies) state().copies.push_back({matrix, translation, {}});
-    state().copy_at = 0;
+    current_nc_state().copies.clear();
+    for (const auto& [matrix, translation] : copies) current_nc_state().copies.push_back({matrix, translation, {}});
+    current_nc_state().copy_at = 0;
 }
 
-void set_transformation_name(int id, const std::string& name) { state().transformations[id].name = name; }
+void set_transformation_name(int id, const std::string& name) { current_nc_state().transformations[id].name = name; }
 
 void set_read_transformation(int id, const std::array<float, 9>& matrix, const std::array<float, 3>& translation)
 {
-    transformation& t = state().transformations[id];
+    transformation& t = current_nc_state().transformations[id];
     t.matrix = matrix;
     t.translation = translation;
 }
 
-std::vector<word> machine_table_ext() { return state().table_ext; }
+std::vector<word> machine_table_ext() { return current_nc_state().table_ext; }
 
-std::pair<int, int> last_met_procedure() { return state().met_proc; }
+std::pair<int, int> last_met_procedure() { return current_nc_state().met_proc; }
 
 }  // namespace vantu::control

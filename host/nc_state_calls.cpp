@@ -41,7 +41,7 @@ struct nc_state_host {
     std::map<int, int> symbols;
 };
 
-nc_state_host& state()
+nc_state_host& current_nc_state_host()
 {
     static auto* s = new nc_state_host;
     return *s;
@@ -54,21 +54,21 @@ std::string padded(std::string_view text, std::size_t width)
     return out;
 }
 
-void reset_state() { state() = nc_state_host{}; }
+void reset_nc_state_calls() { current_nc_state_host() = nc_state_host{}; }
 
-void save_state(nlohmann::json& section)
+void save_nc_state_calls(nlohmann::json& section)
 {
-    const nc_state_host& s = state();
+    const nc_state_host& s = current_nc_state_host();
     section["view"] = s.view;
     for (const auto& [code, name] : s.function_names) section["function_names"][std::to_string(code)] = name;
     if (!s.user_functions.empty()) section["user_functions"] = s.user_functions;
     section["model_origin"] = s.model_origin;
 }
 
-void load_state(const nlohmann::json& section)
+void load_nc_state_calls(const nlohmann::json& section)
 {
     try {
-        nc_state_host& s = state();
+        nc_state_host& s = current_nc_state_host();
         if (section.contains("view")) s.view = vantu::json_int(section["view"], "nc_state: view");
         if (section.contains("function_names"))
             for (const auto& [code, name] : section["function_names"].items()) {
@@ -94,7 +94,7 @@ void load_state(const nlohmann::json& section)
 }
 
 const bool nc_state_calls_registered =
-    vantu::register_component({"nc_state", reset_state, save_state, load_state, nullptr});
+    vantu::register_component({"nc_state", reset_nc_state_calls, save_nc_state_calls, load_nc_state_calls, nullptr});
 
 }  // namespace
 
@@ -106,9 +106,9 @@ void gtncfn(int width, int count, char* names, int& status)
         return;
     }
     for (int k = 0; k < count; ++k) {
-        auto it = state().function_names.find(k + 1);
-        const std::string entry =
-            padded(it == state().function_names.end() ? "" : it->second, static_cast<std::size_t>(width));
+        auto it = current_nc_state_host().function_names.find(k + 1);
+        const std::string entry = padded(it == current_nc_state_host().function_names.end() ? "" : it->second,
+                                         static_cast<std::size_t>(width));
         std::copy(entry.begin(), entry.end(), names + static_cast<std::ptrdiff_t>(k) * width);
     }
     status = 0;
@@ -117,7 +117,7 @@ void gtncfn(int width, int count, char* names, int& status)
 
 int gnccod(int code)
 {
-    const int user = state().user_functions.count(code) != 0 ? 1 : 0;
+    const int user = current_nc_state_host().user_functions.count(code) != 0 ? 1 : 0;
     vantu::trace_call("gnccod", std::to_string(code), user);
     return user;
 }
@@ -125,9 +125,9 @@ int gnccod(int code)
 void gsvnum(int mode, int& view)
 {
     if (mode == kRead)
-        view = state().view;
+        view = current_nc_state_host().view;
     else if (mode == kWrite)
-        state().view = view;
+        current_nc_state_host().view = view;
     vantu::trace_call("gsvnum", std::to_string(mode), view);
 }
 
@@ -135,7 +135,7 @@ void tbinit() { vantu::trace_call("tbinit", "", 0); }
 
 int tm_inst_id(int request)
 {
-    nc_state_host& s = state();
+    nc_state_host& s = current_nc_state_host();
     if (request == kReleaseInstance)
         s.instance = kNoInstance;
     else if (request != kQueryInstance && request >= 0)
@@ -147,29 +147,29 @@ int tm_inst_id(int request)
 void setwap(int view, int& status)
 {
     status = view >= 1 && view <= kLastView ? 0 : -1;
-    if (status == 0) state().work_plane = view;
+    if (status == 0) current_nc_state_host().work_plane = view;
     vantu::trace_call("setwap", std::to_string(view), status);
 }
 
 void setdsp(float depth)
 {
-    state().depth = depth;
+    current_nc_state_host().depth = depth;
     vantu::trace_call("setdsp", std::to_string(depth), 0);
 }
 
 void edsym(int item, int on)
 {
-    state().symbols[item] = on;
+    current_nc_state_host().symbols[item] = on;
     vantu::trace_call("edsym", std::to_string(item) + "," + std::to_string(on), 0);
 }
 
 void gswpld(int mode, int (&words)[2])
 {
     if (mode == kRead) {
-        words[0] = state().work_plane_words[0];
-        words[1] = state().work_plane_words[1];
+        words[0] = current_nc_state_host().work_plane_words[0];
+        words[1] = current_nc_state_host().work_plane_words[1];
     } else if (mode == kWrite) {
-        state().work_plane_words = {words[0], words[1]};
+        current_nc_state_host().work_plane_words = {words[0], words[1]};
     }
     vantu::trace_call("gswpld", std::to_string(mode) + "," + std::to_string(words[0]) + "," + std::to_string(words[1]),
                       0);
@@ -179,7 +179,7 @@ namespace vantu {
 
 std::optional<work_plane> contour_work_plane()
 {
-    const std::array<int, 2>& words = state().work_plane_words;
+    const std::array<int, 2>& words = current_nc_state_host().work_plane_words;
     if (words[1] != kWorkPlaneOfUcs) return std::nullopt;
     const auto frame = frame_of_entity(words[0]);
     if (!frame) return std::nullopt;
@@ -201,7 +201,7 @@ template <typename real> void model_to_world(const real* model, real* world)
     const std::array<double, 3> m{model[0], model[1], model[2]};
     const auto frame = work_view_frame();
     for (std::size_t i = 0; i < 3; ++i) {
-        double value = m[i] + state().model_origin[i];
+        double value = m[i] + current_nc_state_host().model_origin[i];
         if (frame) {
             const vantu::point3& axis = i == 0 ? frame->x : i == 1 ? frame->y : frame->z;
             value = 0.0;
@@ -219,7 +219,7 @@ template <typename real> void world_to_model(const real* world, real* model)
     for (std::size_t i = 0; i < 3; ++i) {
         model[i] =
             static_cast<real>(frame ? frame->origin[i] + w[0] * frame->x[i] + w[1] * frame->y[i] + w[2] * frame->z[i]
-                                    : w[i] - state().model_origin[i]);
+                                    : w[i] - current_nc_state_host().model_origin[i]);
     }
 }
 
@@ -257,7 +257,7 @@ int geval(float a, float b)
     return a >= b - vantu::kRealTolerance ? 1 : 0;
 }
 
-int maxcol() { return state().max_columns; }
+int maxcol() { return current_nc_state_host().max_columns; }
 
 void sheerx(std::string_view text)
 {
@@ -280,34 +280,34 @@ void usrme5(std::string_view text)
 // ---- control ----------------------------------------------------------------------------------
 
 namespace vantu::control {
-std::array<int, 2> work_plane_words() { return state().work_plane_words; }
-void set_work_plane_words(const std::array<int, 2>& words) { state().work_plane_words = words; }
+std::array<int, 2> work_plane_words() { return current_nc_state_host().work_plane_words; }
+void set_work_plane_words(const std::array<int, 2>& words) { current_nc_state_host().work_plane_words = words; }
 }  // namespace vantu::control
 
 namespace vantu::control {
 
-void set_view_number(int view) { state().view = view; }
+void set_view_number(int view) { current_nc_state_host().view = view; }
 void set_nc_function_name(int code, std::string_view name)
 {
-    if (code >= 1 && code <= kFunctionNames) state().function_names[code] = padded(name, kName8);
+    if (code >= 1 && code <= kFunctionNames) current_nc_state_host().function_names[code] = padded(name, kName8);
 }
 void set_user_nc_function(int code, bool user_defined)
 {
     if (code < 1 || code > kFunctionNames) return;
     if (user_defined)
-        state().user_functions.insert(code);
+        current_nc_state_host().user_functions.insert(code);
     else
-        state().user_functions.erase(code);
+        current_nc_state_host().user_functions.erase(code);
 }
-void set_max_columns(int columns) { state().max_columns = columns; }
-void set_model_origin(const std::array<float, 3>& origin) { state().model_origin = origin; }
-int tool_instance() { return state().instance; }
-int work_plane_view() { return state().work_plane; }
-float display_depth() { return state().depth; }
+void set_max_columns(int columns) { current_nc_state_host().max_columns = columns; }
+void set_model_origin(const std::array<float, 3>& origin) { current_nc_state_host().model_origin = origin; }
+int tool_instance() { return current_nc_state_host().instance; }
+int work_plane_view() { return current_nc_state_host().work_plane; }
+float display_depth() { return current_nc_state_host().depth; }
 int symbol_switch(int item)
 {
-    auto it = state().symbols.find(item);
-    return it == state().symbols.end() ? -1 : it->second;
+    auto it = current_nc_state_host().symbols.find(item);
+    return it == current_nc_state_host().symbols.end() ? -1 : it->second;
 }
 
 }  // namespace vantu::control

@@ -21,7 +21,7 @@
 
 namespace vantu::ncd {
 
-file_state& state()
+file_state& current_file_state()
 {
     static auto* s = new file_state;
     return *s;
@@ -40,12 +40,12 @@ bool same_address(const control::ncd_block_record& b, const ncd_address& a)
 void count_block(const control::ncd_block_record& b, int change)
 {
     if (b.level < 2) return;
-    state().motion_count.add(b.block1, b.block2, change);
+    current_file_state().motion_count.add(b.block1, b.block2, change);
 }
 
 std::optional<std::size_t> find_block(const ncd_address& a)
 {
-    file_state& s = state();
+    file_state& s = current_file_state();
     const auto& blocks = s.blocks;
     int held = 0;
     if (a.level >= 2) {
@@ -64,7 +64,7 @@ std::optional<std::size_t> find_block(const ncd_address& a)
 
 std::optional<std::size_t> first_of_procedure(int number)
 {
-    const auto& blocks = state().blocks;
+    const auto& blocks = current_file_state().blocks;
     for (std::size_t i = 0; i < blocks.size(); ++i)
         if (blocks[i].block1 == number) return i;
     return std::nullopt;
@@ -72,7 +72,7 @@ std::optional<std::size_t> first_of_procedure(int number)
 
 std::size_t end_of_procedure(std::size_t from, int number)
 {
-    const auto& blocks = state().blocks;
+    const auto& blocks = current_file_state().blocks;
     while (from < blocks.size() && blocks[from].block1 == number) ++from;
     return from;
 }
@@ -95,11 +95,11 @@ using vantu::ncd::count_block;
 
 // A long tool path keeps one record per move (see host/control/ncd_file.hpp).
 static_assert(sizeof(ncd_block_record) <= 64);
+using vantu::ncd::current_file_state;
 using vantu::ncd::end_of_procedure;
 using vantu::ncd::file_state;
 using vantu::ncd::first_of_procedure;
 using vantu::ncd::pending_arc;
-using vantu::ncd::state;
 using point3 = std::array<double, 3>;
 
 constexpr int kAtStart = 1, kAtProcedure = -1;
@@ -110,9 +110,9 @@ constexpr int kMostOrder = 8;
 constexpr double kSplineChordFraction = 1e-3;
 constexpr std::size_t kMostSplinePoints = 2000;
 
-void reset_state() { state() = file_state{}; }
+void reset_ncd_file() { current_file_state() = file_state{}; }
 
-const bool ncd_file_registered = vantu::register_component({"ncd_file", reset_state, nullptr, nullptr, nullptr});
+const bool ncd_file_registered = vantu::register_component({"ncd_file", reset_ncd_file, nullptr, nullptr, nullptr});
 
 bool finite3(const float* p) { return p && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]); }
 
@@ -131,7 +131,7 @@ void arc_points(const pending_arc& a, vantu::control::block_points& points)
 // the pen for the file's first block.
 std::optional<point3> start_at(std::size_t at)
 {
-    const file_state& s = state();
+    const file_state& s = current_file_state();
     for (std::size_t k = std::min(at, s.blocks.size()); k-- > 0;)
         if (!s.blocks[k].points.empty()) return s.blocks[k].points.back();
     return s.pen;
@@ -141,7 +141,7 @@ std::optional<point3> start_at(std::size_t at)
 // insertion or a removal the block there follows another one.
 void restart(std::size_t at)
 {
-    file_state& s = state();
+    file_state& s = current_file_state();
     if (at >= s.blocks.size()) return;
     const auto start = start_at(at);
     if (!start) return;
@@ -157,7 +157,7 @@ void restart(std::size_t at)
 // with it.
 void add_block(char kind, int& status)
 {
-    file_state& s = state();
+    file_state& s = current_file_state();
     status = 0;
     if (auto fault = vantu::fault_hit("ncd_add_registered_block")) {
         status = *fault;
@@ -209,7 +209,7 @@ void add_block(char kind, int& status)
 // Removes blocks [first, last) and leaves the insertion place there.
 void remove_blocks(std::size_t first, std::size_t last)
 {
-    file_state& s = state();
+    file_state& s = current_file_state();
     for (std::size_t i = first; i < last; ++i) count_block(s.blocks[i], -1);
     s.blocks.erase(s.blocks.begin() + static_cast<std::ptrdiff_t>(first),
                    s.blocks.begin() + static_cast<std::ptrdiff_t>(last));
@@ -231,29 +231,29 @@ namespace vantu {
 
 void pen_moved(const float* point)
 {
-    if (finite3(point)) state().pen = point3{point[0], point[1], point[2]};
+    if (finite3(point)) current_file_state().pen = point3{point[0], point[1], point[2]};
 }
 
-std::optional<std::array<double, 3>> pen_point() { return state().pen; }
+std::optional<std::array<double, 3>> pen_point() { return current_file_state().pen; }
 
 }  // namespace vantu
 
 void ncd_open_registered_tool_path()
 {
-    state().insert_at = -1;
-    state().attrs_from.reset();
+    current_file_state().insert_at = -1;
+    current_file_state().attrs_from.reset();
     vantu::trace_call("ncd_open_registered_tool_path", "", 0);
 }
 
 void ncd_update_current_vptr(int view)
 {
-    state().view = view;
+    current_file_state().view = view;
     vantu::trace_call("ncd_update_current_vptr", std::to_string(view), 0);
 }
 
 void ncd_register_block(const ncd_address& address)
 {
-    state().registered = address;
+    current_file_state().registered = address;
     vantu::trace_count("ncd_register_block");
 }
 
@@ -277,7 +277,7 @@ int ncd_attr_list_to_int(int mask, int colour, int font, int pen)
 
 void ncd_add_drill_attrs(int attributes)
 {
-    file_state& s = state();
+    file_state& s = current_file_state();
     vantu::trace_count("ncd_add_drill_attrs");
     if (s.last_added < 0 || (attributes & 1) == 0) return;
     ncd_block_record& b = s.blocks[static_cast<std::size_t>(s.last_added)];
@@ -288,7 +288,7 @@ void ncd_add_drill_attrs(int attributes)
 
 void ncd_move_to(const float* point, int& status)
 {
-    file_state& s = state();
+    file_state& s = current_file_state();
     status = 0;
     vantu::trace_count("ncd_move_to");
     if (auto fault = vantu::fault_hit("ncd_move_to")) {
@@ -315,7 +315,7 @@ void ncd_update_arc_def(float start_angle, float angle, float step_angle, const 
     if (!finite || !(radius > 0.0f))
         status = -1;
     else
-        state().arc = pending_arc{start_angle, angle, step_angle, centre[0], centre[1], z, radius};
+        current_file_state().arc = pending_arc{start_angle, angle, step_angle, centre[0], centre[1], z, radius};
     vantu::trace_call("ncd_update_arc_def", std::to_string(radius), status);
 }
 
@@ -341,7 +341,7 @@ void ncd_update_spline_def(int order, int count, const float* knots, const float
                 vantu::spline_point(s, t, p, d);
                 sampled.push_back(p);
             }
-            state().spline = std::move(sampled);
+            current_file_state().spline = std::move(sampled);
             status = 0;
         }
     }
@@ -366,7 +366,7 @@ static std::optional<int> insertion_place(int mode, const ncd_address& address)
 
 void ncd_set_block_position(int file, int mode, const ncd_address& address, int& status)
 {
-    file_state& s = state();
+    file_state& s = current_file_state();
     status = -1;
     if (auto fault = vantu::fault_hit("ncd_set_block_position")) {
         status = *fault;
@@ -407,7 +407,7 @@ void ncd_delete_blocks(int file, const ncd_address& first, const ncd_address& la
     } else if (from) {
         // Without a last block a top-level block ends the file's display from it on, a motion
         // that of its procedure.
-        std::pair<std::size_t, std::size_t> span{*from, first.level <= 1 ? state().blocks.size()
+        std::pair<std::size_t, std::size_t> span{*from, first.level <= 1 ? current_file_state().blocks.size()
                                                                          : end_of_procedure(*from, first.block1)};
         if (find_block(last)) span = *block_span(first, last);
         remove_blocks(span.first, span.second);
@@ -417,7 +417,7 @@ void ncd_delete_blocks(int file, const ncd_address& first, const ncd_address& la
 
 void ncd_set_attrs_as_curr_block(int file)
 {
-    file_state& s = state();
+    file_state& s = current_file_state();
     if (file == kCurrentDisplayFile && !s.blocks.empty()) {
         const std::size_t end = s.insert_at < 0 ? s.blocks.size() : static_cast<std::size_t>(s.insert_at);
         s.attrs_from = s.blocks[end > 0 ? end - 1 : 0];
@@ -428,15 +428,15 @@ void ncd_set_attrs_as_curr_block(int file)
 void ncd_connect_toolpath(int file)
 {
     if (file == kCurrentDisplayFile) {
-        state().insert_at = -1;
-        state().attrs_from.reset();
+        current_file_state().insert_at = -1;
+        current_file_state().attrs_from.reset();
     }
     vantu::trace_call("ncd_connect_toolpath", std::to_string(file), 0);
 }
 
 void ncd_go_last_added_block()
 {
-    file_state& s = state();
+    file_state& s = current_file_state();
     int status = -1;
     if (s.newest) {
         if (const auto at = vantu::ncd::find_block(*s.newest)) {
@@ -451,16 +451,16 @@ void ncd_flush_blocks() { vantu::trace_count("ncd_flush_blocks"); }
 
 namespace vantu::control {
 
-const std::deque<ncd_block_record>& ncd_blocks() { return state().blocks; }
-int ncd_current_view() { return state().view; }
+const std::deque<ncd_block_record>& ncd_blocks() { return current_file_state().blocks; }
+int ncd_current_view() { return current_file_state().view; }
 void set_picked_key_block(int procedure_block, int level, int block_number)
 {
-    state().picked = {procedure_block, level, block_number};
+    current_file_state().picked = {procedure_block, level, block_number};
 }
 
 void write_ncd_file_text(std::ostream& out)
 {
-    for (const ncd_block_record& b : state().blocks) {
+    for (const ncd_block_record& b : current_file_state().blocks) {
         out << address_text({b.level, b.block1, b.block2}) << ' ' << b.kind << " font " << b.font << " colour "
             << b.colour << " pen " << b.pen;
         if (b.blank) out << " blank";

@@ -21,7 +21,7 @@ int set_range(int file, const ncd_address& from, const ncd_address& to, flag_wor
     if (file != kCurrentDisplayFile) return -1;
     const auto span = vantu::ncd::block_span(from, to);
     if (!span) return -1;
-    auto& blocks = vantu::ncd::state().blocks;
+    auto& blocks = vantu::ncd::current_file_state().blocks;
     for (std::size_t i = span->first; i < span->second; ++i) blocks[i].*flag = value != 0;
     return 0;
 }
@@ -31,7 +31,7 @@ int set_block_or_procedure(int file, const ncd_address& address, flag_word flag,
 {
     int status = -1;
     if (file != kCurrentDisplayFile) return status;
-    for (ncd_block_record& b : vantu::ncd::state().blocks) {
+    for (ncd_block_record& b : vantu::ncd::current_file_state().blocks) {
         const bool whole_procedure = address.level == 1 && b.block1 == address.block1;
         if (!whole_procedure && !vantu::ncd::same_address(b, address)) continue;
         b.*flag = value != 0;
@@ -75,7 +75,7 @@ void ncd_set_block_or_proc_attn(int file, const ncd_address& address, int flag, 
 
 void ncd_mark_attention(int procedure, int first_block, int count, int on)
 {
-    auto& blocks = vantu::ncd::state().blocks;
+    auto& blocks = vantu::ncd::current_file_state().blocks;
     if (const auto first = vantu::ncd::first_of_procedure(first_block)) {
         const std::size_t end = std::min(blocks.size(), *first + static_cast<std::size_t>(std::max(count, 0)));
         for (std::size_t i = *first; i < end; ++i) blocks[i].attention = on != 0;

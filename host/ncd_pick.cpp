@@ -14,7 +14,7 @@ namespace {
 // The picked key block as an address; false when nothing was picked.
 bool picked_address(ncd_address& path)
 {
-    const auto& [procedure_block, level, block] = vantu::ncd::state().picked;
+    const auto& [procedure_block, level, block] = vantu::ncd::current_file_state().picked;
     if (procedure_block <= 0) return false;
     path = {level, procedure_block, level >= 2 ? block : 0};
     return true;
@@ -34,7 +34,7 @@ void ncd_get_n_from_picked(int n, ncd_address& path, int& status)
     status = -1;
     ncd_address picked;
     if (picked_address(picked)) {
-        const auto& blocks = vantu::ncd::state().blocks;
+        const auto& blocks = vantu::ncd::current_file_state().blocks;
         if (const auto at = vantu::ncd::find_block(picked)) {
             const long place = static_cast<long>(*at) + n;
             if (place >= 0 && place < static_cast<long>(blocks.size())) {

@@ -19,16 +19,16 @@ struct ncs_state {
     std::map<int, int> renumbered;  // stored surface id -> its id now
 };
 
-ncs_state& state()
+ncs_state& current_ncs_state()
 {
     static auto* s = new ncs_state;
     return *s;
 }
 
-void reset_state() { state() = ncs_state{}; }
+void reset_ncs_table_calls() { current_ncs_state() = ncs_state{}; }
 
 const bool ncs_table_calls_registered =
-    vantu::register_component({"ncs_table", reset_state, nullptr, nullptr, nullptr});
+    vantu::register_component({"ncs_table", reset_ncs_table_calls, nullptr, nullptr, nullptr});
 
 // The status of a table call: an armed fault, else 0.
 int table_status(const char* call)
@@ -42,14 +42,14 @@ int table_status(const char* call)
 void ncs_table_set_proc_num(int number, int& status)
 {
     status = table_status("ncs_table_set_proc_num");
-    if (status == 0) state().proc_num = number;
+    if (status == 0) current_ncs_state().proc_num = number;
     vantu::trace_call("ncs_table_set_proc_num", std::to_string(number), status);
 }
 
 void ncs_table_get_proc_num(int& number, int& status)
 {
     status = table_status("ncs_table_get_proc_num");
-    if (status == 0) number = state().proc_num;
+    if (status == 0) number = current_ncs_state().proc_num;
     vantu::trace_call("ncs_table_get_proc_num", "", status);
 }
 
@@ -76,25 +76,25 @@ int ncs_table_ok(int& status)
 
 int ncs_can_solid()
 {
-    vantu::trace_call("ncs_can_solid", "", state().can_solid);
-    return state().can_solid;
+    vantu::trace_call("ncs_can_solid", "", current_ncs_state().can_solid);
+    return current_ncs_state().can_solid;
 }
 
 int ncs_can_all_db()
 {
-    vantu::trace_call("ncs_can_all_db", "", state().can_all_db);
-    return state().can_all_db;
+    vantu::trace_call("ncs_can_all_db", "", current_ncs_state().can_all_db);
+    return current_ncs_state().can_all_db;
 }
 
 void ncs_set_can_solid(int value)
 {
-    state().can_solid = value;
+    current_ncs_state().can_solid = value;
     vantu::trace_call("ncs_set_can_solid", std::to_string(value), 0);
 }
 
 void ncs_set_can_all_db(int value)
 {
-    state().can_all_db = value;
+    current_ncs_state().can_all_db = value;
     vantu::trace_call("ncs_set_can_all_db", std::to_string(value), 0);
 }
 
@@ -110,14 +110,14 @@ void ncs_update_surfaces(const int* old_ids, int count, int* current_ids, int& s
     status = table_status("ncs_update_surfaces");
     if (status == 0 && (count < 0 || (count > 0 && (!old_ids || !current_ids)))) status = -1;
     for (int i = 0; status == 0 && i < count; ++i) {
-        const auto it = state().renumbered.find(old_ids[i]);
-        current_ids[i] = it == state().renumbered.end() ? old_ids[i] : it->second;
+        const auto it = current_ncs_state().renumbered.find(old_ids[i]);
+        current_ids[i] = it == current_ncs_state().renumbered.end() ? old_ids[i] : it->second;
     }
     vantu::trace_call("ncs_update_surfaces", std::to_string(count), status);
 }
 
 namespace vantu::control {
-void set_renumbered_surface(int old_id, int current_id) { state().renumbered[old_id] = current_id; }
-int ncs_proc_num() { return state().proc_num; }
-std::pair<int, int> solid_flags() { return {state().can_solid, state().can_all_db}; }
+void set_renumbered_surface(int old_id, int current_id) { current_ncs_state().renumbered[old_id] = current_id; }
+int ncs_proc_num() { return current_ncs_state().proc_num; }
+std::pair<int, int> solid_flags() { return {current_ncs_state().can_solid, current_ncs_state().can_all_db}; }
 }  // namespace vantu::control

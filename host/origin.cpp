@@ -30,7 +30,7 @@ struct origin_state {
     std::map<int, macsys_frame> frames;
 };
 
-origin_state& state()
+origin_state& current_origin_state()
 {
     static auto* s = new origin_state;
     return *s;
@@ -45,40 +45,40 @@ template <std::size_t N> bool all_close(const std::array<float, N>& a, const std
     return true;
 }
 
-void reset_state() { state() = origin_state{}; }
+void reset_origin() { current_origin_state() = origin_state{}; }
 
-void save_state(nlohmann::json& section)
+void save_origin(nlohmann::json& section)
 {
     section = nlohmann::json::object();
-    for (const auto& [id, f] : state().frames)
+    for (const auto& [id, f] : current_origin_state().frames)
         section["macsys"].push_back({{"id", id}, {"origin", f.origin}, {"matrix", f.matrix}});
 }
 
-void load_state(const nlohmann::json& section)
+void load_origin(const nlohmann::json& section)
 {
     try {
         if (!section.contains("macsys")) return;
         for (const auto& f : section["macsys"]) {
             const int id = f.at("id").get<int>();
             if (id < 1) throw vantu::control::part_error("origin: MACSYS id " + std::to_string(id) + " is below 1");
-            state().frames[id] = {f.at("origin").get<std::array<float, 3>>(),
-                                  f.at("matrix").get<std::array<float, 9>>()};
+            current_origin_state().frames[id] = {f.at("origin").get<std::array<float, 3>>(),
+                                                 f.at("matrix").get<std::array<float, 9>>()};
         }
     } catch (const nlohmann::json::exception& e) {
         throw vantu::control::part_error(std::string("origin: ") + e.what());
     }
 }
 
-const bool origin_registered = vantu::register_component({"origin", reset_state, save_state, load_state, nullptr});
+const bool origin_registered = vantu::register_component({"origin", reset_origin, save_origin, load_origin, nullptr});
 
 }  // namespace
 
 void gs_common_arguments(int mode, nc_common_arguments& args)
 {
     if (mode == kWrite)
-        state().held = args;
+        current_origin_state().held = args;
     else if (mode == kRead)
-        args = state().held;
+        args = current_origin_state().held;
     vantu::trace_call("gs_common_arguments", std::to_string(mode), 0);
 }
 
@@ -87,8 +87,9 @@ int repos_proc(int mode, int flag, int& status)
     status = 0;
     if (auto fault = vantu::fault_hit("repos_proc"))
         status = *fault;
-    else if (state().reposition)
-        for (std::size_t i = 0; i < 3; ++i) state().held.position[i] = real_to_word((*state().reposition)[i]);
+    else if (current_origin_state().reposition)
+        for (std::size_t i = 0; i < 3; ++i)
+            current_origin_state().held.position[i] = real_to_word((*current_origin_state().reposition)[i]);
     vantu::trace_call("repos_proc", std::to_string(mode) + "," + std::to_string(flag), status);
     return status;
 }
@@ -97,7 +98,7 @@ void curmac(int a, int b) { vantu::trace_call("curmac", std::to_string(a) + "," 
 
 int if_rotate_ucs(int new_id, int old_id)
 {
-    const auto& frames = state().frames;
+    const auto& frames = current_origin_state().frames;
     const auto a = frames.find(new_id), b = frames.find(old_id);
     int rotation = 0;
     if (new_id != old_id && a != frames.end() && b != frames.end())
@@ -111,11 +112,11 @@ namespace vantu::control {
 
 void define_macsys(int id, const std::array<float, 3>& origin, const std::array<float, 9>& matrix)
 {
-    if (id >= 1) state().frames[id] = {origin, matrix};
+    if (id >= 1) current_origin_state().frames[id] = {origin, matrix};
 }
 
-void set_reposition(std::optional<std::array<float, 3>> position) { state().reposition = position; }
+void set_reposition(std::optional<std::array<float, 3>> position) { current_origin_state().reposition = position; }
 
-const nc_common_arguments& held_common_arguments() { return state().held; }
+const nc_common_arguments& held_common_arguments() { return current_origin_state().held; }
 
 }  // namespace vantu::control

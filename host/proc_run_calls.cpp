@@ -39,15 +39,16 @@ struct proc_run_host {
     int crit_file = 0;
 };
 
-proc_run_host& state()
+proc_run_host& current_proc_run_host()
 {
     static auto* s = new proc_run_host;
     return *s;
 }
 
-void reset_state() { state() = proc_run_host{}; }
+void reset_proc_run_calls() { current_proc_run_host() = proc_run_host{}; }
 
-const bool proc_run_calls_registered = vantu::register_component({"proc_run", reset_state, nullptr, nullptr, nullptr});
+const bool proc_run_calls_registered =
+    vantu::register_component({"proc_run", reset_proc_run_calls, nullptr, nullptr, nullptr});
 
 void traced(const char* call, const std::string& arguments = "", int result = 0)
 {
@@ -85,20 +86,20 @@ int is_create_from_TPtemplate() { return flag_call("is_create_from_TPtemplate", 
 
 void nu_set_pname(std::string_view label)
 {
-    state().label = std::string(label.substr(0, kLabelChars));
-    traced("nu_set_pname", state().label);
+    current_proc_run_host().label = std::string(label.substr(0, kLabelChars));
+    traced("nu_set_pname", current_proc_run_host().label);
 }
 
 void set_curr_proc_number(int number)
 {
-    state().current_number = number;
+    current_proc_run_host().current_number = number;
     traced("set_curr_proc_number", std::to_string(number));
 }
 
 int get_curr_proc_number()
 {
-    traced("get_curr_proc_number", "", state().current_number);
-    return state().current_number;
+    traced("get_curr_proc_number", "", current_proc_run_host().current_number);
+    return current_proc_run_host().current_number;
 }
 
 void set_MainProcBlkToMain() { traced("set_MainProcBlkToMain"); }
@@ -106,7 +107,7 @@ void set_GlobalParameters_ToMain() { traced("set_GlobalParameters_ToMain"); }
 
 void nu_parm_set_proc_num(int number)
 {
-    state().parm_number = number;
+    current_proc_run_host().parm_number = number;
     traced("nu_parm_set_proc_num", std::to_string(number));
 }
 
@@ -149,7 +150,7 @@ void usrer4(std::string_view text1, std::string_view text2, int length1, int len
 
 void gs_proc_color_pen(int mode, int& colour, int& pen)
 {
-    proc_run_host& s = state();
+    proc_run_host& s = current_proc_run_host();
     if (mode == kReadProc) {
         colour = s.edited_colour_pen.first;
         pen = s.edited_colour_pen.second;
@@ -206,13 +207,13 @@ void tp_crit_list_gs(int mode, int& value)
 
 void nc_geomsk_lst_init_all()
 {
-    state().masks_created = true;
+    current_proc_run_host().masks_created = true;
     traced("nc_geomsk_lst_init_all");
 }
 
 void nc_geomsk_lst_destroy_all()
 {
-    state().masks_created = false;
+    current_proc_run_host().masks_created = false;
     traced("nc_geomsk_lst_destroy_all");
 }
 
@@ -220,14 +221,14 @@ void nc_geomsk_lst_destroy_all()
 
 void set_Template_ReadMode(int mode)
 {
-    state().read_mode = mode;
+    current_proc_run_host().read_mode = mode;
     traced("set_Template_ReadMode", std::to_string(mode));
 }
 
 int get_Template_ReadMode()
 {
-    traced("get_Template_ReadMode", "", state().read_mode);
-    return state().read_mode;
+    traced("get_Template_ReadMode", "", current_proc_run_host().read_mode);
+    return current_proc_run_host().read_mode;
 }
 
 int get_Template_ReadProcColor() { return flag_call("get_Template_ReadProcColor", "template_colour"); }
@@ -302,15 +303,15 @@ void set_display_proc_number(int number) { traced("set_display_proc_number", std
 void tp_file_name_gs(int mode, std::string& name)
 {
     if (mode == kGet)
-        name = state().crit_file_name;
+        name = current_proc_run_host().crit_file_name;
     else
-        state().crit_file_name = name;
+        current_proc_run_host().crit_file_name = name;
     traced("tp_file_name_gs", std::to_string(mode) + "," + name);
 }
 
 void tp_file_ptr_set(int handle)
 {
-    state().crit_file = handle;
+    current_proc_run_host().crit_file = handle;
     traced("tp_file_ptr_set", std::to_string(handle));
 }
 
@@ -329,10 +330,10 @@ int drlsnm() { return flag_call("drlsnm", "drill_points"); }
 // ---- control ------------------------------------------------------------------------------------
 
 namespace vantu::control {
-std::string proc_label() { return state().label; }
-int proc_parm_number() { return state().parm_number; }
-int criteria_file_handle() { return state().crit_file; }
-void set_edited_proc_colour_pen(int colour, int pen) { state().edited_colour_pen = {colour, pen}; }
-std::pair<int, int> proc_colour_pen() { return state().colour_pen; }
-bool masks_created() { return state().masks_created; }
+std::string proc_label() { return current_proc_run_host().label; }
+int proc_parm_number() { return current_proc_run_host().parm_number; }
+int criteria_file_handle() { return current_proc_run_host().crit_file; }
+void set_edited_proc_colour_pen(int colour, int pen) { current_proc_run_host().edited_colour_pen = {colour, pen}; }
+std::pair<int, int> proc_colour_pen() { return current_proc_run_host().colour_pen; }
+bool masks_created() { return current_proc_run_host().masks_created; }
 }  // namespace vantu::control

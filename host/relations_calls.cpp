@@ -30,22 +30,24 @@ struct relations_state {
     std::set<int> modal_tables;
 };
 
-relations_state& state()
+relations_state& current_relations_state()
 {
     static auto* s = new relations_state;
     return *s;
 }
 
-void reset_state() { state() = relations_state{}; }
+void reset_relations_calls() { current_relations_state() = relations_state{}; }
 
 void report(std::vector<std::string>& lines)
 {
-    if (state().holds > 0) lines.push_back("relation table still held " + std::to_string(state().holds) + " time(s)");
-    if (!state().modal_tables.empty())
-        lines.push_back("modal tables not released: " + std::to_string(state().modal_tables.size()));
+    if (current_relations_state().holds > 0)
+        lines.push_back("relation table still held " + std::to_string(current_relations_state().holds) + " time(s)");
+    if (!current_relations_state().modal_tables.empty())
+        lines.push_back("modal tables not released: " + std::to_string(current_relations_state().modal_tables.size()));
 }
 
-const bool relations_calls_registered = vantu::register_component({"relations", reset_state, nullptr, nullptr, report});
+const bool relations_calls_registered =
+    vantu::register_component({"relations", reset_relations_calls, nullptr, nullptr, report});
 
 // The label ids of table t: t * kLabelsPerTable + 1 onwards, one per word of the module's table.
 constexpr int kLabelsPerTable = 1000;
@@ -60,21 +62,21 @@ int call_status(const char* call)
 
 void rel_nc_init()
 {
-    state().open = true;
+    current_relations_state().open = true;
     vantu::trace_call("rel_nc_init", "", 0);
 }
 
 void rel_nc_rls(int& status)
 {
     status = call_status("rel_nc_rls");
-    state().open = false;
+    current_relations_state().open = false;
     vantu::trace_call("rel_nc_rls", "", status);
 }
 
 void rel_nc_rls_it_for_tamsa(int& status)
 {
     status = call_status("rel_nc_rls_it_for_tamsa");
-    state().open = false;
+    current_relations_state().open = false;
     vantu::trace_call("rel_nc_rls_it_for_tamsa", "", status);
 }
 
@@ -95,7 +97,7 @@ bool change_expression(int code, std::string_view text)
     char* end = nullptr;
     const double value = std::strtod(copy.c_str(), &end);
     if (copy.empty() || end == copy.c_str() || *end != '\0') return false;
-    relation& r = state().relations[code];
+    relation& r = current_relations_state().relations[code];
     r.value = value;
     r.text = copy;
     return true;
@@ -105,8 +107,8 @@ bool change_expression(int code, std::string_view text)
 
 void rel_nc_val_get(int code, double& value, int& status)
 {
-    const auto it = state().relations.find(code);
-    status = it == state().relations.end() ? -1 : call_status("rel_nc_val_get");
+    const auto it = current_relations_state().relations.find(code);
+    status = it == current_relations_state().relations.end() ? -1 : call_status("rel_nc_val_get");
     if (status == 0) value = it->second.value;
     vantu::trace_call("rel_nc_val_get", std::to_string(code), status);
 }
@@ -115,7 +117,7 @@ void rel_nc_cng_expr(int code, std::string_view text, int& status)
 {
     status = call_status("rel_nc_cng_expr");
     if (status == 0) status = change_expression(code, text) ? 0 : -1;
-    if (status == 0) ++state().recalculations;
+    if (status == 0) ++current_relations_state().recalculations;
     vantu::trace_call("rel_nc_cng_expr", std::to_string(code) + "," + std::string(text), status);
 }
 
@@ -128,15 +130,16 @@ void rel_nc_cng_expr_without_calc(int code, std::string_view text, int& status)
 
 int rel_nc_if_relation_exist(int code)
 {
-    const auto it = state().relations.find(code);
-    const int exists = it != state().relations.end() && it->second.exists ? 1 : 0;
+    const auto it = current_relations_state().relations.find(code);
+    const int exists = it != current_relations_state().relations.end() && it->second.exists ? 1 : 0;
     vantu::trace_call("rel_nc_if_relation_exist", std::to_string(code), exists);
     return exists;
 }
 
 int rel_nc_get_num()
 {
-    const int count = static_cast<int>(std::count_if(state().relations.begin(), state().relations.end(),
+    const int count = static_cast<int>(std::count_if(current_relations_state().relations.begin(),
+                                                     current_relations_state().relations.end(),
                                                      [](const auto& r) { return r.second.exists; }));
     vantu::trace_call("rel_nc_get_num", "", count);
     return count;
@@ -144,7 +147,7 @@ int rel_nc_get_num()
 
 void rel_nc_clear_all_relations()
 {
-    for (auto& [code, r] : state().relations) r.exists = false;
+    for (auto& [code, r] : current_relations_state().relations) r.exists = false;
     vantu::trace_call("rel_nc_clear_all_relations", "", 0);
 }
 
@@ -162,12 +165,12 @@ void rel_nc_min_srfoff_set() { vantu::trace_call("rel_nc_min_srfoff_set", "", 0)
 int get_general_fraction()
 {
     vantu::trace_count("get_general_fraction");
-    return state().fraction;
+    return current_relations_state().fraction;
 }
 
 void rel_table_init_get(int& held)
 {
-    ++state().holds;
+    ++current_relations_state().holds;
     held = 1;
     vantu::trace_call("rel_table_init_get", "", held);
 }
@@ -175,8 +178,8 @@ void rel_table_init_get(int& held)
 void rel_table_init_set(int held)
 {
     if (held != 0) {
-        if (state().holds > 0)
-            --state().holds;
+        if (current_relations_state().holds > 0)
+            --current_relations_state().holds;
         else
             vantu::record_host_error("rel_table_init_set: the relation table is not held");
     }
@@ -187,7 +190,7 @@ void nu_modl_init(int table, std::span<word> labels, int& status)
 {
     status = call_status("nu_modl_init");
     if (status == 0) {
-        state().modal_tables.insert(table);
+        current_relations_state().modal_tables.insert(table);
         for (std::size_t i = 0; i < labels.size(); ++i) labels[i] = table * kLabelsPerTable + static_cast<int>(i) + 1;
     }
     vantu::trace_call("nu_modl_init", std::to_string(table), status);
@@ -195,37 +198,37 @@ void nu_modl_init(int table, std::span<word> labels, int& status)
 
 void nu_modl_get_did_init(int table, int& did)
 {
-    did = state().modal_tables.count(table) != 0 ? 1 : 0;
+    did = current_relations_state().modal_tables.count(table) != 0 ? 1 : 0;
     vantu::trace_call("nu_modl_get_did_init", std::to_string(table), did);
 }
 
 void nu_modl_rels(int table, int& status)
 {
     status = call_status("nu_modl_rels");
-    state().modal_tables.erase(table);
+    current_relations_state().modal_tables.erase(table);
     vantu::trace_call("nu_modl_rels", std::to_string(table), status);
 }
 
 namespace vantu::control {
-bool relations_open() { return state().open; }
-int relation_holds() { return state().holds; }
-int modal_tables_open() { return static_cast<int>(state().modal_tables.size()); }
+bool relations_open() { return current_relations_state().open; }
+int relation_holds() { return current_relations_state().holds; }
+int modal_tables_open() { return static_cast<int>(current_relations_state().modal_tables.size()); }
 void define_relation(int code, double value, bool exists, const std::string& text)
 {
-    state().relations[code] = {value, text, exists};
+    current_relations_state().relations[code] = {value, text, exists};
 }
 bool relation_value(int code, double& value)
 {
-    const auto it = state().relations.find(code);
-    if (it == state().relations.end()) return false;
+    const auto it = current_relations_state().relations.find(code);
+    if (it == current_relations_state().relations.end()) return false;
     value = it->second.value;
     return true;
 }
 std::string relation_text(int code)
 {
-    const auto it = state().relations.find(code);
-    return it == state().relations.end() ? std::string() : it->second.text;
+    const auto it = current_relations_state().relations.find(code);
+    return it == current_relations_state().relations.end() ? std::string() : it->second.text;
 }
-int relation_recalculations() { return state().recalculations; }
-void set_general_fraction(int digits) { state().fraction = digits; }
+int relation_recalculations() { return current_relations_state().recalculations; }
+void set_general_fraction(int digits) { current_relations_state().fraction = digits; }
 }  // namespace vantu::control

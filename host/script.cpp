@@ -30,7 +30,7 @@ struct engine_state {
     std::string prompt;             // the prompt line shown now
 };
 
-engine_state& state()
+engine_state& current_engine_state()
 {
     static engine_state s;
     return s;
@@ -40,7 +40,7 @@ engine_state& state()
 // message log as far as it has grown since the last event.
 void update_prompt()
 {
-    engine_state& s = state();
+    engine_state& s = current_engine_state();
     const std::vector<control::message>& log = control::messages();
     if (s.messages_seen > log.size()) s.messages_seen = 0;  // the log was cleared
     for (; s.messages_seen < log.size(); ++s.messages_seen) {
@@ -56,12 +56,12 @@ bool contains(std::string_view haystack, std::string_view needle)
 
 bool expect_holds(const step& s, const event& e)
 {
-    return s.expect.empty() || contains(e.text, s.expect) || contains(state().prompt, s.expect);
+    return s.expect.empty() || contains(e.text, s.expect) || contains(current_engine_state().prompt, s.expect);
 }
 
 const step* matching_rule(const event& e)
 {
-    for (const step& r : state().rules)
+    for (const step& r : current_engine_state().rules)
         if (r.kind == e.kind && expect_holds(r, e)) return &r;
     return nullptr;
 }
@@ -81,7 +81,7 @@ std::string event_description(const event& e)
 
 void record(const event& e, std::string_view answer, std::string source, bool was_refused)
 {
-    engine_state& s = state();
+    engine_state& s = current_engine_state();
     control::script_event recorded{std::string(kind_name(e.kind)),
                                    std::string(e.call),
                                    s.prompt,
@@ -96,7 +96,7 @@ void record(const event& e, std::string_view answer, std::string source, bool wa
 [[noreturn]] void abort_run(const event& e, control::abort_reason why, const std::string& message)
 {
     record(e, "(run aborted)", "aborted", false);
-    throw control::run_aborted(why, state().name + ": " + message);
+    throw control::run_aborted(why, current_engine_state().name + ": " + message);
 }
 
 [[noreturn]] void mismatch(const event& e, const std::string& message)
@@ -110,7 +110,7 @@ std::string step_name(const step& s) { return (s.is_rule ? "rule " : "script ste
 
 void install_script(parsed_script script, std::string name)
 {
-    engine_state& s = state();
+    engine_state& s = current_engine_state();
     s = engine_state{};
     s.name = std::move(name);
     s.steps = std::move(script.steps);
@@ -120,7 +120,7 @@ void install_script(parsed_script script, std::string name)
 
 const step* find_answer(const event& e)
 {
-    engine_state& s = state();
+    engine_state& s = current_engine_state();
     update_prompt();
     if (s.next < s.steps.size()) {
         const step& next = s.steps[s.next];
@@ -151,7 +151,7 @@ const step* find_answer(const event& e)
 
 void answered(const event& e, const step* given, std::string_view answer)
 {
-    engine_state& s = state();
+    engine_state& s = current_engine_state();
     std::string signature =
         std::string(kind_name(e.kind)) + '\n' + std::string(e.call) + '\n' + e.text + '\n' + std::string(answer);
     if (signature == s.last_signature) {
@@ -196,7 +196,7 @@ void read_text(std::string_view call, int capacity, std::string (*too_long)(std:
 
 int poll_key(std::string_view call)
 {
-    engine_state& s = state();
+    engine_state& s = current_engine_state();
     if (s.next >= s.steps.size() || s.steps[s.next].kind != event_kind::key) return 0;
     const step& next = s.steps[s.next];
     if (s.key_polls_waited < next.after) {
@@ -211,11 +211,11 @@ int poll_key(std::string_view call)
     return next.code;
 }
 
-static void reset_engine() { state() = engine_state{}; }
+static void reset_engine() { current_engine_state() = engine_state{}; }
 
 static void report_unused_steps(std::vector<std::string>& lines)
 {
-    const engine_state& s = state();
+    const engine_state& s = current_engine_state();
     if (s.next >= s.steps.size()) return;
     const std::size_t unused = s.steps.size() - s.next;
     const step& first = s.steps[s.next];
@@ -261,10 +261,10 @@ void load_script(const std::string& path)
 
 void clear_script() { script::install_script({}, ""); }
 
-void set_strict(bool on) { script::state().strict = on; }
-bool strict() { return script::state().strict; }
+void set_strict(bool on) { script::current_engine_state().strict = on; }
+bool strict() { return script::current_engine_state().strict; }
 
-const std::vector<script_event>& transcript_events() { return script::state().events; }
+const std::vector<script_event>& transcript_events() { return script::current_engine_state().events; }
 
 std::string transcript_line(const script_event& event)
 {
@@ -276,11 +276,11 @@ std::string transcript_line(const script_event& event)
 
 std::size_t events_left()
 {
-    const auto& s = script::state();
+    const auto& s = script::current_engine_state();
     return s.next < s.steps.size() ? s.steps.size() - s.next : 0;
 }
 
-int default_answers_given() { return script::state().defaults_given; }
+int default_answers_given() { return script::current_engine_state().defaults_given; }
 
 std::vector<std::string> page_lines() { return script::page_line_texts(); }
 

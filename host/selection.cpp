@@ -27,13 +27,13 @@ struct selection_state {
     std::vector<std::pair<int, int>> associations;
 };
 
-selection_state& state()
+selection_state& current_selection_state()
 {
     static selection_state s;
     return s;
 }
 
-void reset_selection() { state() = selection_state{}; }
+void reset_selection() { current_selection_state() = selection_state{}; }
 
 const bool selection_registered = register_component({"selection", reset_selection, nullptr, nullptr, nullptr});
 
@@ -61,19 +61,19 @@ namespace control {
 const std::vector<selection_entry>& selection_list()
 {
     static std::vector<selection_entry> entries;
-    entries = state().list.entries();
+    entries = current_selection_state().list.entries();
     return entries;
 }
-const std::vector<std::pair<int, int>>& associations() { return state().associations; }
+const std::vector<std::pair<int, int>>& associations() { return current_selection_state().associations; }
 }  // namespace control
 
 }  // namespace vantu
 
-int sllen() { return static_cast<int>(vantu::state().list.size()); }
+int sllen() { return static_cast<int>(vantu::current_selection_state().list.size()); }
 
 void sldelr(int first, int last, int& status)
 {
-    auto& list = vantu::state().list;
+    auto& list = vantu::current_selection_state().list;
     status = -1;
     if (first >= 1 && first <= last && last <= static_cast<int>(list.size())) {
         list.erase(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last));
@@ -84,7 +84,7 @@ void sldelr(int first, int last, int& status)
 
 void slrjct(int& status)
 {
-    auto& list = vantu::state().list;
+    auto& list = vantu::current_selection_state().list;
     status = -1;
     if (list.size() > 0) {
         list.pop_back();
@@ -111,19 +111,23 @@ std::optional<control::selection_entry> checked_curve_entry(int entity, const fl
     return e;
 }
 
-void push_selection_loop(std::vector<control::selection_entry> entries) { state().list.push_loop(std::move(entries)); }
+void push_selection_loop(std::vector<control::selection_entry> entries)
+{
+    current_selection_state().list.push_loop(std::move(entries));
+}
 
 }  // namespace vantu
 
 void slpsh3(int entity, const float* point, int& status)
 {
-    if (const auto e = vantu::checked_curve_entry(entity, point, status)) vantu::state().list.push(*e);
+    if (const auto e = vantu::checked_curve_entry(entity, point, status))
+        vantu::current_selection_state().list.push(*e);
 }
 
 void pickm_push(int kind, int unique_id, int /*type*/, int& status)
 {
     status = kind == vantu::kEdgeKind ? 0 : -1;
-    if (status == 0) vantu::state().list.push({unique_id, kind, {}});
+    if (status == 0) vantu::current_selection_state().list.push({unique_id, kind, {}});
     vantu::trace_call("pickm_push", std::to_string(kind) + "," + std::to_string(unique_id), status);
 }
 
@@ -133,7 +137,7 @@ void draw_box(int& status)
     status = vantu::ask_point("draw_box", "drag a box: first corner", a);
     if (status == 0) status = vantu::ask_point("draw_box", "drag a box: second corner", b);
     if (status == 0) {
-        float* box = vantu::state().box;
+        float* box = vantu::current_selection_state().box;
         box[0] = std::min(a[0], b[0]);
         box[1] = std::min(a[1], b[1]);
         box[2] = std::max(a[0], b[0]);
@@ -144,7 +148,7 @@ void draw_box(int& status)
 
 void get_box_coor(float* box)
 {
-    if (box) std::copy(vantu::state().box, vantu::state().box + 4, box);
+    if (box) std::copy(vantu::current_selection_state().box, vantu::current_selection_state().box + 4, box);
 }
 
 void ncs_get_point(int mode, float* point, int& entity, int& status)
@@ -182,13 +186,13 @@ int ncs_get_generation_number(int entity) { return vantu::find_entity(entity) ? 
 void ncs_table_insert(int type, int entity, int /*unique_id*/, int /*generation*/, int& status)
 {
     status = vantu::find_entity(entity) ? 0 : -1;
-    if (status == 0) vantu::state().associations.emplace_back(type, entity);
+    if (status == 0) vantu::current_selection_state().associations.emplace_back(type, entity);
     vantu::trace_call("ncs_table_insert", std::to_string(type) + "," + std::to_string(entity), status);
 }
 
 void ncs_table_delete(int type, int entity, int& status)
 {
-    auto& a = vantu::state().associations;
+    auto& a = vantu::current_selection_state().associations;
     const auto it = std::find(a.begin(), a.end(), std::make_pair(type, entity));
     status = it == a.end() ? 1 : 0;
     if (it != a.end()) a.erase(it);

@@ -30,17 +30,17 @@ struct spline_state {
     int next = 1;
 };
 
-spline_state& state()
+spline_state& current_spline_state()
 {
     static auto* s = new spline_state;
     return *s;
 }
 
-void reset_splines() { state() = spline_state{}; }
+void reset_splines() { current_spline_state() = spline_state{}; }
 
 void report_splines(std::vector<std::string>& lines)
 {
-    for (const auto& [id, d] : state().open)
+    for (const auto& [id, d] : current_spline_state().open)
         lines.push_back("spline descriptor " + std::to_string(id) + " was not closed");
 }
 
@@ -49,8 +49,8 @@ const bool spline_calls_registered =
 
 descriptor* find(int id)
 {
-    auto it = state().open.find(id);
-    return it == state().open.end() ? nullptr : &it->second;
+    auto it = current_spline_state().open.find(id);
+    return it == current_spline_state().open.end() ? nullptr : &it->second;
 }
 
 // A chain of cubic segments: 3 k + 1 points of three doubles, k at least 1.
@@ -107,8 +107,8 @@ void dam_ini(int record_size, int room, int& id, int& status)
     if (auto fault = vantu::fault_hit("dam_ini"))
         status = *fault;
     else if (record_size >= 1 && room >= 1) {
-        id = state().next++;
-        state().open[id] = descriptor{record_size, room, {}};
+        id = current_spline_state().next++;
+        current_spline_state().open[id] = descriptor{record_size, room, {}};
         status = 0;
     }
     vantu::trace_call("dam_ini", std::to_string(record_size) + " " + std::to_string(room), status);
@@ -128,7 +128,7 @@ const double* dam_records(int id)
 
 void dam_end(int id, int& status)
 {
-    status = state().open.erase(id) == 1 ? 0 : -1;
+    status = current_spline_state().open.erase(id) == 1 ? 0 : -1;
     vantu::trace_call("dam_end", std::to_string(id), status);
 }
 

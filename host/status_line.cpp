@@ -25,21 +25,22 @@ struct status_state {
     int name_length = 0;
 };
 
-status_state& state()
+status_state& current_status_state()
 {
     static auto* s = new status_state;
     return *s;
 }
 
-void reset_state() { state() = status_state{}; }
+void reset_status_line() { current_status_state() = status_state{}; }
 
-const bool status_line_registered = vantu::register_component({"status_line", reset_state, nullptr, nullptr, nullptr});
+const bool status_line_registered =
+    vantu::register_component({"status_line", reset_status_line, nullptr, nullptr, nullptr});
 
 void hand_block(const char* call, const char* name, int mode, word* words, int count)
 {
     vantu::trace_count(call);
     if (!words || count <= 0) return;
-    std::vector<word>& kept = state().blocks[name];
+    std::vector<word>& kept = current_status_state().blocks[name];
     if (mode == 2)
         kept.assign(words, words + count);
     else if (mode == 1)
@@ -55,21 +56,21 @@ void bmshow(int window, int group, int field, std::string_view text, int flag, i
     if (field < 1 || field > kStatusFields) return;
     std::string shown(text.substr(0, static_cast<std::size_t>(std::clamp(length, 0, kStatusFieldChars))));
     shown.resize(kStatusFieldChars, ' ');
-    field_text& f = state().windows[window][static_cast<std::size_t>(field)];
+    field_text& f = current_status_state().windows[window][static_cast<std::size_t>(field)];
     f.text = shown;
     f.flag = flag == 1;
 }
 
 void win_start_paint_on_main_wnd()
 {
-    ++state().paints;
-    ++state().open;
+    ++current_status_state().paints;
+    ++current_status_state().open;
     vantu::trace_count("win_start_paint_on_main_wnd");
 }
 
 void win_end_paint_on_main_wnd()
 {
-    if (state().open > 0) --state().open;
+    if (current_status_state().open > 0) --current_status_state().open;
     vantu::trace_count("win_end_paint_on_main_wnd");
 }
 
@@ -85,9 +86,9 @@ void gsrtxs(int mode, word* words, int count) { hand_block("gsrtxs", "RAXN", mod
 void gstlgn2(int mode, int& length)
 {
     if (mode == 2)
-        state().name_length = length;
+        current_status_state().name_length = length;
     else if (mode == 1)
-        length = state().name_length;
+        length = current_status_state().name_length;
     vantu::trace_count("gstlgn2");
 }
 
@@ -95,29 +96,30 @@ namespace vantu::control {
 
 std::string status_field(int window, int field)
 {
-    auto it = state().windows.find(window);
-    if (it == state().windows.end() || field < 1 || field > kStatusFields) return std::string(kStatusFieldChars, ' ');
+    auto it = current_status_state().windows.find(window);
+    if (it == current_status_state().windows.end() || field < 1 || field > kStatusFields)
+        return std::string(kStatusFieldChars, ' ');
     return it->second[static_cast<std::size_t>(field)].text;
 }
 
 bool status_field_flag(int window, int field)
 {
-    auto it = state().windows.find(window);
-    return it != state().windows.end() && field >= 1 && field <= kStatusFields &&
+    auto it = current_status_state().windows.find(window);
+    return it != current_status_state().windows.end() && field >= 1 && field <= kStatusFields &&
            it->second[static_cast<std::size_t>(field)].flag;
 }
 
 std::vector<int> status_windows()
 {
     std::vector<int> windows;
-    for (const auto& [window, fields] : state().windows) windows.push_back(window);
+    for (const auto& [window, fields] : current_status_state().windows) windows.push_back(window);
     return windows;
 }
 
 std::string status_line_text()
 {
     std::string text;
-    for (const auto& [window, fields] : state().windows) {
+    for (const auto& [window, fields] : current_status_state().windows) {
         text += "status line " + std::to_string(window) + ": |";
         for (int f = 1; f <= kStatusFields; ++f) text += fields[static_cast<std::size_t>(f)].text + "|";
         text += '\n';
@@ -125,13 +127,13 @@ std::string status_line_text()
     return text;
 }
 
-int status_paints() { return state().paints; }
-int status_paints_open() { return state().open; }
+int status_paints() { return current_status_state().paints; }
+int status_paints_open() { return current_status_state().open; }
 
 std::vector<word> nc_block_copy(const std::string& name)
 {
-    auto it = state().blocks.find(name);
-    return it == state().blocks.end() ? std::vector<word>{} : it->second;
+    auto it = current_status_state().blocks.find(name);
+    return it == current_status_state().blocks.end() ? std::vector<word>{} : it->second;
 }
 
 }  // namespace vantu::control

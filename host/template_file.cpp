@@ -28,13 +28,13 @@ struct template_state {
     std::size_t read_at = 0;
 };
 
-template_state& state()
+template_state& current_template_state()
 {
     static template_state* s = new template_state;
     return *s;
 }
 
-bool valid(int file) { return file != 0 && file == state().handle; }
+bool valid(int file) { return file != 0 && file == current_template_state().handle; }
 
 // The stored word as a value of the asked type: integers and reals convert by value, any other
 // pair moves the bits as they stand.
@@ -50,7 +50,7 @@ word converted(const vantu::control::template_word& stored, int type)
     return stored.value;
 }
 
-void reset_template() { state() = template_state{}; }
+void reset_template() { current_template_state() = template_state{}; }
 
 const bool template_file_registered =
     vantu::register_component({"template_file", reset_template, nullptr, nullptr, nullptr});
@@ -59,7 +59,7 @@ const bool template_file_registered =
 
 void get_template_file_ptr(int& file)
 {
-    file = state().handle;
+    file = current_template_state().handle;
     vantu::trace_count("get_template_file_ptr");
 }
 
@@ -70,7 +70,7 @@ void template_read_one_record(int file, word* values, int n, int type, int& stat
         vantu::trace_call("template_read_one_record", std::to_string(n) + "," + std::to_string(type), result);
     };
     if (auto fault = vantu::fault_hit("template_read_one_record")) return finish(*fault);
-    template_state& s = state();
+    template_state& s = current_template_state();
     if (!valid(file) || n < 0 || (n > 0 && !values)) return finish(kNoFile);
     if (s.for_writing) return finish(kWrongMode);
     if (static_cast<std::size_t>(n) > s.words.size() - s.read_at) return finish(kShort);
@@ -86,7 +86,7 @@ void template_write_one_record(int file, const word* values, int n, int type, in
         vantu::trace_call("template_write_one_record", std::to_string(n) + "," + std::to_string(type), result);
     };
     if (auto fault = vantu::fault_hit("template_write_one_record")) return finish(*fault);
-    template_state& s = state();
+    template_state& s = current_template_state();
     if (!valid(file) || n < 0 || (n > 0 && !values)) return finish(kNoFile);
     if (!s.for_writing) return finish(kWrongMode);
     if (static_cast<std::size_t>(n) > kMaxTemplateWords - s.words.size()) {
@@ -100,7 +100,7 @@ void template_write_one_record(int file, const word* values, int n, int type, in
 void template_read_rw(int file, word* values, int n, int& status)
 {
     vantu::trace_count("template_read_rw");
-    template_state& s = state();
+    template_state& s = current_template_state();
     status = 0;
     if (!valid(file) || n < 0 || (n > 0 && !values))
         status = kNoFile;
@@ -114,16 +114,22 @@ void template_read_rw(int file, word* values, int n, int& status)
 
 void template_at_end(int file, int& answer)
 {
-    answer = valid(file) && !state().for_writing && state().read_at >= state().words.size() ? 1 : 0;
+    answer = valid(file) && !current_template_state().for_writing &&
+                     current_template_state().read_at >= current_template_state().words.size()
+                 ? 1
+                 : 0;
 }
 
-void template_file_name(int file, std::string& name) { name = valid(file) ? state().name : std::string(); }
+void template_file_name(int file, std::string& name)
+{
+    name = valid(file) ? current_template_state().name : std::string();
+}
 
 namespace vantu::control {
 
 int template_open(std::string_view name, bool for_writing, std::vector<template_word> contents)
 {
-    template_state& s = state();
+    template_state& s = current_template_state();
     s.handle = s.next_handle++;
     s.for_writing = for_writing;
     s.name = std::string(name);
@@ -134,14 +140,17 @@ int template_open(std::string_view name, bool for_writing, std::vector<template_
 
 void template_close()
 {
-    template_state& s = state();
+    template_state& s = current_template_state();
     s.handle = 0;
     s.words.clear();
     s.read_at = 0;
 }
 
-std::vector<template_word> template_contents() { return state().handle ? state().words : std::vector<template_word>{}; }
+std::vector<template_word> template_contents()
+{
+    return current_template_state().handle ? current_template_state().words : std::vector<template_word>{};
+}
 
-int template_read_position() { return static_cast<int>(state().read_at); }
+int template_read_position() { return static_cast<int>(current_template_state().read_at); }
 
 }  // namespace vantu::control

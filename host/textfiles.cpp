@@ -27,20 +27,21 @@ struct text_files_state {
     std::map<int, std::unique_ptr<std::ofstream>> open;
 };
 
-text_files_state& state()
+text_files_state& current_text_files_state()
 {
     static auto* s = new text_files_state;
     return *s;
 }
 
-void reset_state() { state() = text_files_state{}; }
+void reset_textfiles() { current_text_files_state() = text_files_state{}; }
 
 void report(std::vector<std::string>& lines)
 {
-    if (!state().open.empty()) lines.push_back("text files left open: " + std::to_string(state().open.size()));
+    if (!current_text_files_state().open.empty())
+        lines.push_back("text files left open: " + std::to_string(current_text_files_state().open.size()));
 }
 
-const bool textfiles_registered = vantu::register_component({"text_files", reset_state, nullptr, nullptr, report});
+const bool textfiles_registered = vantu::register_component({"text_files", reset_textfiles, nullptr, nullptr, report});
 
 std::string_view trimmed(std::string_view text)
 {
@@ -52,16 +53,16 @@ std::string_view trimmed(std::string_view text)
 
 std::ofstream* open_file(int handle)
 {
-    const auto it = state().open.find(handle);
-    return it == state().open.end() ? nullptr : it->second.get();
+    const auto it = current_text_files_state().open.find(handle);
+    return it == current_text_files_state().open.end() ? nullptr : it->second.get();
 }
 
 }  // namespace
 
 namespace vantu::control {
 
-void set_part_marker(std::string marker) { state().marker = std::move(marker); }
-int text_files_open() { return static_cast<int>(state().open.size()); }
+void set_part_marker(std::string marker) { current_text_files_state().marker = std::move(marker); }
+int text_files_open() { return static_cast<int>(current_text_files_state().open.size()); }
 
 std::string text_file_path(const std::string& name)
 {
@@ -82,7 +83,7 @@ void nopath(std::string_view path, std::string& name)
 
 void gtpfmx(std::string& marker)
 {
-    marker = state().marker.substr(0, kMarkerChars);
+    marker = current_text_files_state().marker.substr(0, kMarkerChars);
     marker.resize(kMarkerChars, ' ');
     vantu::trace_count("gtpfmx");
 }
@@ -144,8 +145,8 @@ void fileopen(std::string_view name, std::string_view mode, int& handle, int& st
         if (!*file)
             status = -1;
         else {
-            handle = state().next_handle++;
-            state().open[handle] = std::move(file);
+            handle = current_text_files_state().next_handle++;
+            current_text_files_state().open[handle] = std::move(file);
         }
     }
     vantu::trace_call("fileopen", std::string(name) + "," + std::string(mode), status);
@@ -163,6 +164,6 @@ void fileclose(int handle, int& status)
 {
     std::ofstream* file = open_file(handle);
     status = file ? 0 : -1;
-    if (file) state().open.erase(handle);
+    if (file) current_text_files_state().open.erase(handle);
     vantu::trace_call("fileclose", std::to_string(handle), status);
 }

@@ -28,16 +28,16 @@ struct instance_state {
     bool hidden = false;  // nc_tool_disp_hide(0) until it shows the tool again
 };
 
-instance_state& state()
+instance_state& current_instance_state()
 {
     static auto* s = new instance_state;
     return *s;
 }
 
-void reset_state() { state() = instance_state{}; }
+void reset_tool_instance() { current_instance_state() = instance_state{}; }
 
 const bool tool_instance_registered =
-    vantu::register_component({"tool_instance", reset_state, nullptr, nullptr, nullptr});
+    vantu::register_component({"tool_instance", reset_tool_instance, nullptr, nullptr, nullptr});
 
 }  // namespace
 
@@ -51,7 +51,7 @@ void figmvx(int instance, const float* matrix, const float* origin, float scale,
     else {
         vantu::control::instance_place p{instance, {origin[0], origin[1], origin[2]}, {}, mode};
         std::copy(matrix, matrix + 9, p.matrix.begin());
-        state().moves.push_back(p);
+        current_instance_state().moves.push_back(p);
     }
     (void)scale;
     char text[96];
@@ -71,13 +71,13 @@ void tm_inst_delete()
 
 void EnableNCToolXOR(int mode)
 {
-    state().xor_mode = mode;
+    current_instance_state().xor_mode = mode;
     vantu::trace_call("EnableNCToolXOR", std::to_string(mode), 0);
 }
 
 void DisableNCToolXOR()
 {
-    state().xor_mode = 0;
+    current_instance_state().xor_mode = 0;
     vantu::trace_call("DisableNCToolXOR", "", 0);
 }
 
@@ -92,19 +92,19 @@ void EnableHideTool() { vantu::trace_call("EnableHideTool", "", 0); }
 
 void nc_tool_disp_hide(int show)
 {
-    state().hidden = show == 0;
+    current_instance_state().hidden = show == 0;
     vantu::trace_call("nc_tool_disp_hide", std::to_string(show), 0);
 }
 
 namespace vantu::control {
 
-const std::vector<instance_place>& instance_moves() { return state().moves; }
+const std::vector<instance_place>& instance_moves() { return current_instance_state().moves; }
 
 std::optional<std::array<float, 3>> tool_instance_position()
 {
     const int instance = tool_instance();
     if (instance <= 0) return std::nullopt;
-    for (auto it = state().moves.rbegin(); it != state().moves.rend(); ++it)
+    for (auto it = current_instance_state().moves.rbegin(); it != current_instance_state().moves.rend(); ++it)
         if (it->instance == instance && it->mode != 0) return it->origin;
     const vantu::entity* e = vantu::find_entity(instance);
     if (!e || e->words.size() < kInstancePositionWord + 3) return std::nullopt;
@@ -113,7 +113,7 @@ std::optional<std::array<float, 3>> tool_instance_position()
                                 word_to_real(e->words[kInstancePositionWord + 2])};
 }
 
-int tool_xor_mode() { return state().xor_mode; }
-bool tool_hidden() { return state().hidden; }
+int tool_xor_mode() { return current_instance_state().xor_mode; }
+bool tool_hidden() { return current_instance_state().hidden; }
 
 }  // namespace vantu::control

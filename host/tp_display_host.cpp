@@ -39,16 +39,16 @@ struct display_host_state {
     int table_id = 0, table_read = 0;
 };
 
-display_host_state& state()
+display_host_state& current_display_host_state()
 {
     static auto* s = new display_host_state;
     return *s;
 }
 
-void reset_state() { state() = display_host_state{}; }
+void reset_tp_display_host() { current_display_host_state() = display_host_state{}; }
 
 const bool tp_display_host_registered =
-    vantu::register_component({"tp_display_host", reset_state, nullptr, nullptr, nullptr});
+    vantu::register_component({"tp_display_host", reset_tp_display_host, nullptr, nullptr, nullptr});
 
 std::string padded(const std::string& text, int width)
 {
@@ -139,9 +139,9 @@ void wvputc(std::string_view key, word value, int& status)
 {
     status = 0;
     if (key == "WVPTR")
-        state().prepared.view = value;
+        current_display_host_state().prepared.view = value;
     else if (key == "DEPTH")
-        state().prepared.depth = word_to_real(value);
+        current_display_host_state().prepared.depth = word_to_real(value);
     else
         status = -1;
     vantu::trace_call("wvputc", key, status);
@@ -149,13 +149,13 @@ void wvputc(std::string_view key, word value, int& status)
 
 void wvsave()
 {
-    ++state().prepared.saves;
+    ++current_display_host_state().prepared.saves;
     vantu::trace_call("wvsave", "", 0);
 }
 
 void setwv()
 {
-    display_host_state& s = state();
+    display_host_state& s = current_display_host_state();
     const int sets = s.current.sets + 1;
     s.current = s.prepared;
     s.current.sets = sets;
@@ -164,16 +164,16 @@ void setwv()
 
 void trget(int view, float* matrix, int& status)
 {
-    auto it = state().views.find(view);
-    status = it != state().views.end() && matrix ? 0 : -1;
+    auto it = current_display_host_state().views.find(view);
+    status = it != current_display_host_state().views.end() && matrix ? 0 : -1;
     if (status == 0) std::copy(it->second.matrix.begin(), it->second.matrix.end(), matrix);
     vantu::trace_call("trget", std::to_string(view), status);
 }
 
 void trchk(int ucs, int& view, int& status)
 {
-    auto it = state().ucs_views.find(ucs);
-    status = it != state().ucs_views.end() ? 0 : -3;
+    auto it = current_display_host_state().ucs_views.find(ucs);
+    status = it != current_display_host_state().ucs_views.end() ? 0 : -3;
     if (status == 0) {
         view = it->second;
     } else if (vantu::frame_of_entity(ucs)) {
@@ -183,37 +183,37 @@ void trchk(int ucs, int& view, int& status)
     vantu::trace_call("trchk", std::to_string(ucs), status);
 }
 
-void trfque(int& on) { on = state().transformations_shown; }
+void trfque(int& on) { on = current_display_host_state().transformations_shown; }
 
 void trfoff()
 {
-    state().transformations_shown = 0;
+    current_display_host_state().transformations_shown = 0;
     vantu::trace_call("trfoff", "", 0);
 }
 
 void trfon()
 {
-    state().transformations_shown = 1;
+    current_display_host_state().transformations_shown = 1;
     vantu::trace_call("trfon", "", 0);
 }
 
 void gvtdat(int view, std::string& name)
 {
-    auto it = state().views.find(view);
-    name = padded(it == state().views.end() ? "" : it->second.name, kViewNameChars);
+    auto it = current_display_host_state().views.find(view);
+    name = padded(it == current_display_host_state().views.end() ? "" : it->second.name, kViewNameChars);
 }
 
 void gvtknd(int view, int& kind)
 {
-    auto it = state().view_kinds.find(view);
-    kind = it == state().view_kinds.end() ? kMacsysView : it->second;
+    auto it = current_display_host_state().view_kinds.find(view);
+    kind = it == current_display_host_state().view_kinds.end() ? kMacsysView : it->second;
     vantu::trace_call("gvtknd", std::to_string(view), kind);
 }
 
 void gsname(int level, std::string& name)
 {
-    auto it = state().levels.find(level);
-    name = padded(it == state().levels.end() ? "" : it->second, kLevelNameChars);
+    auto it = current_display_host_state().levels.find(level);
+    name = padded(it == current_display_host_state().levels.end() ? "" : it->second, kLevelNameChars);
 }
 
 void setuap(int mode, int view, float level)
@@ -223,46 +223,47 @@ void setuap(int mode, int view, float level)
 
 void dspax(int on)
 {
-    state().axis_on = on;
+    current_display_host_state().axis_on = on;
     vantu::trace_call("dspax", std::to_string(on), 0);
 }
 
 void updax(const float* origin, const float* direction, float size)
 {
     if (!origin || !direction) return;
-    state().axes.push_back({{origin[0], origin[1], origin[2]}, {direction[0], direction[1], direction[2]}, size});
+    current_display_host_state().axes.push_back(
+        {{origin[0], origin[1], origin[2]}, {direction[0], direction[1], direction[2]}, size});
     vantu::trace_call("updax", std::to_string(size), 0);
 }
 
-int ncs_table_initialized() { return state().table_initialised ? 1 : 0; }
+int ncs_table_initialized() { return current_display_host_state().table_initialised ? 1 : 0; }
 
 void ncs_table_init()
 {
-    state().table_initialised = true;
+    current_display_host_state().table_initialised = true;
     vantu::trace_call("ncs_table_init", "", 0);
 }
 
-void ncs_table_set_table_id(int id) { state().table_id = id; }
+void ncs_table_set_table_id(int id) { current_display_host_state().table_id = id; }
 
 void ncs_table_read_table(int& status)
 {
-    status = state().table_id != 0 ? 0 : -1;
-    if (status == 0) state().table_read = state().table_id;
-    vantu::trace_call("ncs_table_read_table", std::to_string(state().table_id), status);
+    status = current_display_host_state().table_id != 0 ? 0 : -1;
+    if (status == 0) current_display_host_state().table_read = current_display_host_state().table_id;
+    vantu::trace_call("ncs_table_read_table", std::to_string(current_display_host_state().table_id), status);
 }
 
 namespace vantu::control {
 
 void set_view(int view, const std::array<float, 9>& matrix, const std::string& name)
 {
-    state().views[view] = {matrix, name};
+    current_display_host_state().views[view] = {matrix, name};
 }
-void set_view_kind(int view, int kind) { state().view_kinds[view] = kind; }
-void set_ucs_view(int ucs, int view) { state().ucs_views[ucs] = view; }
-void set_level_name(int level, const std::string& name) { state().levels[level] = name; }
-work_view_record work_view() { return state().current; }
-const std::vector<axis_symbol>& axis_symbols() { return state().axes; }
-int axis_display() { return state().axis_on; }
-int nc_table_read() { return state().table_read; }
+void set_view_kind(int view, int kind) { current_display_host_state().view_kinds[view] = kind; }
+void set_ucs_view(int ucs, int view) { current_display_host_state().ucs_views[ucs] = view; }
+void set_level_name(int level, const std::string& name) { current_display_host_state().levels[level] = name; }
+work_view_record work_view() { return current_display_host_state().current; }
+const std::vector<axis_symbol>& axis_symbols() { return current_display_host_state().axes; }
+int axis_display() { return current_display_host_state().axis_on; }
+int nc_table_read() { return current_display_host_state().table_read; }
 
 }  // namespace vantu::control

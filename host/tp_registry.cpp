@@ -47,7 +47,7 @@ struct registry {
 };
 
 // Never destroyed, so module code running in static destructors can still ask it.
-registry& state()
+registry& current_registry()
 {
     static auto* r = new registry;
     return *r;
@@ -65,11 +65,11 @@ bool entries_valid(const std::vector<std::pair<int, int>>& entries)
 
 // ---- part file --------------------------------------------------------------------------------
 
-void reset_state() { state() = registry{}; }
+void reset_tp_registry() { current_registry() = registry{}; }
 
-void save_state(nlohmann::json& section)
+void save_tp_registry(nlohmann::json& section)
 {
-    const registry& r = state();
+    const registry& r = current_registry();
     section["current_tool_path"] = r.current_tool_path;
     section["current_procedure"] = r.current_procedure;
     section["tool_paths"] = nlohmann::json::object();
@@ -111,10 +111,10 @@ void load_tool_path(const std::string& key, const nlohmann::json& entry)
                                          std::to_string(kTpHeaderMaxWords) + " header words");
 }
 
-void load_state(const nlohmann::json& section)
+void load_tp_registry(const nlohmann::json& section)
 {
     try {
-        registry& r = state();
+        registry& r = current_registry();
         if (section.contains("current_tool_path"))
             r.current_tool_path = vantu::json_int(section["current_tool_path"], "tp_registry: current_tool_path");
         if (section.contains("current_procedure"))
@@ -129,16 +129,16 @@ void load_state(const nlohmann::json& section)
 }
 
 const bool tp_registry_registered =
-    vantu::register_component({"tp_registry", reset_state, save_state, load_state, nullptr});
+    vantu::register_component({"tp_registry", reset_tp_registry, save_tp_registry, load_tp_registry, nullptr});
 
 }  // namespace
 
 void gs_proc_id(int mode, int& id)
 {
     if (mode == kRead)
-        id = state().current_procedure;
+        id = current_registry().current_procedure;
     else if (mode == kWrite)
-        state().current_procedure = id;
+        current_registry().current_procedure = id;
     vantu::trace_call("gs_proc_id", std::to_string(mode), id);
 }
 
@@ -150,7 +150,7 @@ void ncn_assoc_find_proc_tp(int proc_id, std::vector<int>& tp_ids, int& status)
     else if (proc_id < 1)
         status = kRefused;
     else {
-        for (const auto& [id, tp] : state().tool_paths)
+        for (const auto& [id, tp] : current_registry().tool_paths)
             if (tp.holds_procedure(proc_id)) tp_ids.push_back(id);
         status = 0;
     }
@@ -159,24 +159,24 @@ void ncn_assoc_find_proc_tp(int proc_id, std::vector<int>& tp_ids, int& status)
 
 void get_curr_tp_id(int& tp_id)
 {
-    tp_id = state().current_tool_path;
+    tp_id = current_registry().current_tool_path;
     vantu::trace_call("get_curr_tp_id", "", tp_id);
 }
 
 void get_part_tp_ids(std::vector<int>& ids)
 {
     ids.clear();
-    for (const auto& [id, path] : state().tool_paths) ids.push_back(id);
+    for (const auto& [id, path] : current_registry().tool_paths) ids.push_back(id);
     vantu::trace_count("get_part_tp_ids");
 }
 
 void get_tp_info(int tp_id, int& count, int& status)
 {
-    auto it = state().tool_paths.find(tp_id);
+    auto it = current_registry().tool_paths.find(tp_id);
     count = 0;
     if (auto fault = vantu::fault_hit("get_tp_info"))
         status = *fault;
-    else if (it == state().tool_paths.end())
+    else if (it == current_registry().tool_paths.end())
         status = kNoSuchToolPath;
     else {
         count = static_cast<int>(it->second.entries.size());
@@ -187,11 +187,11 @@ void get_tp_info(int tp_id, int& count, int& status)
 
 void dbd_tp(int tp_id, std::vector<int>& entries, int& status)
 {
-    auto it = state().tool_paths.find(tp_id);
+    auto it = current_registry().tool_paths.find(tp_id);
     entries.clear();
     if (auto fault = vantu::fault_hit("dbd_tp"))
         status = *fault;
-    else if (it == state().tool_paths.end())
+    else if (it == current_registry().tool_paths.end())
         status = kNoSuchToolPath;
     else {
         for (const auto& [kind, id] : it->second.entries) entries.insert(entries.end(), {kind, id});
@@ -202,12 +202,12 @@ void dbd_tp(int tp_id, std::vector<int>& entries, int& status)
 
 void get_set_tp_header(int mode, int tp_id, std::vector<word>& header, int& status)
 {
-    auto it = state().tool_paths.find(tp_id);
+    auto it = current_registry().tool_paths.find(tp_id);
     if (auto fault = vantu::fault_hit("get_set_tp_header"))
         status = *fault;
     else if (mode != kRead && mode != kWrite)
         status = kRefused;
-    else if (it == state().tool_paths.end())
+    else if (it == current_registry().tool_paths.end())
         status = kNoSuchToolPath;
     else if (mode == kRead) {
         header = it->second.header;
@@ -236,18 +236,18 @@ bool declare_tool_path_entries(int tp_id, const std::vector<word>& header,
                                const std::vector<std::pair<int, int>>& entries)
 {
     if (tp_id < 1 || !header_fits(header) || !entries_valid(entries)) return false;
-    state().tool_paths[tp_id] = tool_path{header, entries};
+    current_registry().tool_paths[tp_id] = tool_path{header, entries};
     return true;
 }
 
-void set_current_tool_path(int tp_id) { state().current_tool_path = tp_id; }
-void set_current_procedure(int proc_id) { state().current_procedure = proc_id; }
-int current_procedure() { return state().current_procedure; }
+void set_current_tool_path(int tp_id) { current_registry().current_tool_path = tp_id; }
+void set_current_procedure(int proc_id) { current_registry().current_procedure = proc_id; }
+int current_procedure() { return current_registry().current_procedure; }
 
 std::vector<word> tool_path_header(int tp_id)
 {
-    auto it = state().tool_paths.find(tp_id);
-    return it == state().tool_paths.end() ? std::vector<word>{} : it->second.header;
+    auto it = current_registry().tool_paths.find(tp_id);
+    return it == current_registry().tool_paths.end() ? std::vector<word>{} : it->second.header;
 }
 
 }  // namespace vantu::control

@@ -14,13 +14,13 @@ struct work_model_state {
     std::string saved;
 };
 
-work_model_state& state()
+work_model_state& current_work_model_state()
 {
     static work_model_state s;
     return s;
 }
 
-void reset_work_model() { state() = work_model_state{}; }
+void reset_work_model() { current_work_model_state() = work_model_state{}; }
 
 [[maybe_unused]] const bool work_model_registered =
     vantu::register_component({"work_model", reset_work_model, nullptr, nullptr, nullptr});
@@ -30,17 +30,17 @@ void reset_work_model() { state() = work_model_state{}; }
 void updtwa(int mode)
 {
     vantu::trace_call("updtwa", "", mode);
-    if (mode == kWorkModelChanged) ++state().changes;
+    if (mode == kWorkModelChanged) ++current_work_model_state().changes;
     if (mode == kWorkModelSave) {
-        state().saved = vantu::control::save_part_text();
-        ++state().saves;
+        current_work_model_state().saved = vantu::control::save_part_text();
+        ++current_work_model_state().saves;
     }
 }
 
 namespace vantu::control {
 
-long work_model_changes() { return state().changes; }
-long work_model_saves() { return state().saves; }
-const std::string& work_model_saved_text() { return state().saved; }
+long work_model_changes() { return current_work_model_state().changes; }
+long work_model_saves() { return current_work_model_state().saves; }
+const std::string& work_model_saved_text() { return current_work_model_state().saved; }
 
 }  // namespace vantu::control

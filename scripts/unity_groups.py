@@ -218,26 +218,83 @@ class FileNames:
         self.local = set()     # those inside `namespace {` or static: the file's own helpers
         self.used = set()      # every name in the file and in the project headers it includes
         self.directives = set()  # namespaces named by a `using namespace` outside any named one
-        self.aliases = {}      # namespace alias: the namespace it names ("fs": "std::filesystem")
+        self.header_types = {}  # types the project headers included define: the header of each
+        # alias: what it names, a type alias with the namespace it is declared in
+        # ("fs": "std::filesystem", "words": "std::vector<word> in vantu::")
+        self.aliases = {}
 
     def clashes(self, other):
         """Two files clash on a name both declare, or on a helper of one that the other (or a
         header it includes) names: the name would become ambiguous, or a call that found a
         header's function alone would silently pick the helper if it fits better. The same
         namespace alias in both is no clash: both name one namespace, which no lookup can take
-        for another, and an alias is never a candidate of a call."""
-        both = {name for name in self.declared & other.declared
-                if name not in self.aliases or self.aliases[name] != other.aliases.get(name)}
-        return bool(both or self.local & other.used or self.used & other.local)
+        for another, and an alias is never a candidate of a call. Nor is the same type alias in
+        the same namespace (`using words = std::vector<word>;`): C++ lets a scope declare a
+        type's alias again, and an alias that names another type there is refused loudly."""
+        same = {name for name, named in self.aliases.items() if other.aliases.get(name) == named}
+        both = self.declared & other.declared
+        return bool((both | self.local & other.used | self.used & other.local) - same
+                    or self.types_clash(other) or other.types_clash(self))
+
+    def types_clash(self, other):
+        """A type that a header of one file defines, and a header of the other defines too (in
+        the same namespace) or the other file itself declares: a second definition of it."""
+        for name, header in self.header_types.items():
+            if other.header_types.get(name, header) != header:
+                return True
+            if name.rsplit("::", 1)[1] in other.declared and name not in other.header_types:
+                return True
+        return False
 
     def add(self, other):
         self.declared |= other.declared
         self.local |= other.local
         self.used |= other.used
         self.aliases.update(other.aliases)
+        self.header_types.update(other.header_types)
 
 
 IDENTIFIER = re.compile(r"[A-Za-z_]\w*")
+# A name after `.` or `->` is a member, and one after `std::` or `nlohmann::` one of a library's:
+# neither lookup can find a helper that a file declares at namespace scope.
+NOT_LOOKED_UP_AFTER = {(".",), ("->",), ("std", "::"), ("nlohmann", "::")}
+# A name after a type's name and before one of these, inside parentheses or a body, declares a
+# parameter, a variable or a member (`std::string_view key)`, `It first,`): the name's uses are
+# looked up, not its declaration. One at namespace scope may hide or meet a file's helper.
+BUILTIN_TYPES = {"auto", "bool", "char", "double", "float", "int", "long", "short", "signed", "unsigned"}
+AFTER_DECLARATOR = {",", ")", ";", "=", "[", "{", ":"}
+
+
+def opens_namespace(tokens, i):
+    """Whether the brace at tokens[i] opens a namespace (or an extern "C" block)."""
+    j = i - 1
+    while j >= 0 and (IDENTIFIER.fullmatch(tokens[j]) or tokens[j] == "::") and tokens[j] != "namespace":
+        j -= 1
+    return (j >= 0 and tokens[j] == "namespace") or tokens[i - 2:i] == ["extern", "0"]
+
+
+def looked_up_names(text):
+    """The names in a text that an unqualified lookup may resolve."""
+    tokens = TOKEN.findall(text) + [";"]
+    names, scopes = set(), []  # scopes: True for a namespace's brace or a parenthesis' kind
+    for i, t in enumerate(tokens[:-1]):
+        if t in ("(", "{"):
+            scopes.append(t == "{" and opens_namespace(tokens, i))
+        elif t in (")", "}") and scopes:
+            scopes.pop()
+        if not IDENTIFIER.fullmatch(t):
+            continue
+        before = tokens[max(i - 1, 0):i]
+        if tuple(before) in NOT_LOOKED_UP_AFTER or tuple(tokens[max(i - 2, 0):i]) in NOT_LOOKED_UP_AFTER:
+            continue
+        declared = (scopes and not scopes[-1] and before and IDENTIFIER.fullmatch(before[0])
+                    and (before[0] not in KEYWORDS or before[0] in BUILTIN_TYPES))
+        if declared and tokens[i + 1] in AFTER_DECLARATOR:
+            continue
+        names.add(t)
+    return names
+
+
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 header_facts = {}  # header path: (names in it, the project headers it includes)
 
@@ -257,9 +314,37 @@ def project_includes(path, root):
     return text, headers
 
 
+def defined_types(code):
+    """The classes, unions and enums a header's code defines at namespace scope, as
+    "namespace::name" ("vantu::control::word_list", "::loop_record")."""
+    tokens, path, scopes, types = TOKEN.findall(code), [], [], set()
+    for i, t in enumerate(tokens):
+        if t == "{":
+            scopes.append(opens_namespace(tokens, i))
+            if scopes[-1]:
+                j = i - 1
+                while j >= 0 and tokens[j] != "namespace":
+                    j -= 1
+                path.append("".join(tokens[j + 1:i]) or "{}")
+            elif all(scopes[:-1]) and tokens[i - 1] != "::":
+                # struct name {, struct name final {, struct name : base {, enum class name : int {
+                j = i - 1
+                while j > 0 and tokens[j] not in (";", "{", "}", "struct", "class", "union", "enum"):
+                    j -= 1
+                if tokens[j] in ("struct", "class", "union", "enum") and j + 1 < i:
+                    name = tokens[j + 1] if tokens[j + 1] not in ("class", "struct") else tokens[j + 2]
+                    if IDENTIFIER.fullmatch(name) and name not in KEYWORDS and tokens[j - 1:j] != ["<"]:
+                        types.add("::".join(path) + "::" + name)
+        elif t == "}" and scopes:
+            if scopes.pop():
+                path.pop()
+    return types
+
+
 def included_names(path, root):
-    """Names in every project header a file includes, directly or through another."""
-    names, seen, todo = set(), set(), project_includes(path, root)[1]
+    """Names in every project header a file includes, directly or through another, and the
+    types those headers define, each with the header that defines it."""
+    names, types, seen, todo = set(), {}, set(), project_includes(path, root)[1]
     while todo:
         header = todo.pop()
         if header in seen:
@@ -267,10 +352,12 @@ def included_names(path, root):
         seen.add(header)
         if header not in header_facts:
             text, headers = project_includes(header, root)
-            header_facts[header] = (set(IDENTIFIER.findall(strip_literals(text))), headers)
+            code = split_directives(strip_literals(text))[0]
+            header_facts[header] = (looked_up_names(code), headers, defined_types(code))
         names |= header_facts[header][0]
+        types.update((name, header) for name in header_facts[header][2])
         todo.extend(header_facts[header][1])
-    return names
+    return names, types
 
 
 def file_names(path, root):
@@ -281,9 +368,11 @@ def file_names(path, root):
     check_directives(directives)
     tokens = TOKEN.findall(code)
     found = FileNames()
-    found.used = set(IDENTIFIER.findall(code)) | included_names(path, root)
+    names, found.header_types = included_names(path, root)
+    found.used = looked_up_names(code) | names
     # scopes: "ns" (a named namespace or an extern "C" block), "anon" (`namespace {`) or "body"
     scopes, statement = [], []
+    path = []  # the names of the namespaces open, "{}" for `namespace {`
     pending = []  # per open body at namespace scope: (statement so far, is a function body)
 
     classes = {"anon": False, "outside": False}  # classes defined inside and outside `namespace {`
@@ -297,6 +386,8 @@ def file_names(path, root):
         if statement[:1] == ["namespace"] and statement[2:3] == ["="]:
             found.aliases[statement[1]] = "".join(statement[3:])
             return
+        if statement[:1] == ["using"] and statement[2:3] == ["="]:
+            found.aliases[statement[1]] = " ".join(statement[3:]) + " in " + "::".join(path) + "::"
         if "anon" in scopes or "static" in statement[:statement.index("(") if "(" in statement else None]:
             found.local |= names
         if "{}" in statement and any(k in statement for k in ("struct", "class", "union")):
@@ -308,9 +399,11 @@ def file_names(path, root):
             if at_namespace:
                 if statement == ["namespace"]:
                     scopes.append("anon")
+                    path.append("{}")
                     statement = []
                 elif statement[:1] == ["namespace"] or statement[:2] == ["inline", "namespace"] or statement == ["extern", "0"]:
                     scopes.append("ns")
+                    path.append("".join(t for t in statement if t not in ("inline", "namespace", "extern", "0")))
                     statement = []
                 else:
                     scopes.append("body")
@@ -327,6 +420,8 @@ def file_names(path, root):
             if not scopes:
                 raise Unplaceable("unbalanced }")
             kind = scopes.pop()
+            if kind != "body":
+                path.pop()
             if all(s != "body" for s in scopes):
                 if kind != "body":
                     statement = []
@@ -479,6 +574,17 @@ def self_test():
         "a/header.hpp": "inline constexpr int kFailed = 0;\n",
         "a/includer.cpp": "#include \"a/header.hpp\"\nint x() { return 0; }\n",
         "a/room.cpp": "namespace { struct Run {}; }\nstruct Room { Run runs; };\n",
+        "a/params.hpp": "int take(int count_of, unsigned state);\n",
+        "a/member.cpp": "#include \"a/params.hpp\"\nint m(const S& s) { return s.count_of() + s->state; }\n",
+        "a/words.cpp": "namespace {\nusing words = std::vector<int>;\nwords w1() { return {}; }\n}\n",
+        "a/words2.cpp": "namespace {\nusing words = std::vector<int>;\nwords w2() { return {}; }\n}\n",
+        "a/words3.cpp": "using words = std::vector<int>;\nwords w3() { return {}; }\n",
+        "a/words4.cpp": "namespace {\nusing words = std::vector<long>;\n}\n",
+        "a/loops.hpp": "namespace k {\nstruct loop_record { int n; };\n}\n",
+        "b/loops.hpp": "namespace k {\nstruct loop_record final : base { int m; };\n}\n",
+        "a/kernel.cpp": "#include \"a/loops.hpp\"\nint kernel() { return 1; }\n",
+        "a/editor.cpp": "#include \"b/loops.hpp\"\nint editor() { return 2; }\n",
+        "a/kernel2.cpp": "#include \"a/loops.hpp\"\nint kernel2() { return 3; }\n",
         "a/twelve.cpp": "namespace { int state; }\ninline int item(int count = {}) { for (;;) {} }\n",
     }
     rows = [  # (files, size, expected groups in order[, across folders])
@@ -496,6 +602,9 @@ def self_test():
         (["a/eight.cpp", "a/nine.cpp", "a/three.cpp"], 8, ["t1", "t1", "-"]),  # Row twice
         (["a/three.cpp", "a/caller.cpp", "a/one.cpp"], 8, ["-", "t1", "t1"]),  # calls a helper
         (["a/one.cpp", "a/includer.cpp", "a/three.cpp"], 8, ["-", "t1", "t1"]),  # a header names it
+        (["a/three.cpp", "a/member.cpp", "a/one.cpp"], 8, ["t1", "t1", "t1"]),  # members, parameters
+        (["a/words.cpp", "a/words2.cpp", "a/words3.cpp", "a/words4.cpp"], 8, ["t1", "t1", "-", "-"]),  # type aliases
+        (["a/kernel.cpp", "a/editor.cpp", "a/kernel2.cpp"], 8, ["t2", "-", "t2"]),  # two headers, one type
         (["a/three.cpp", "b/ten.cpp"], 8, ["-", "-"]),  # two folders
         (["a/three.cpp", "b/ten.cpp"], 8, ["t1", "t1"], True),  # across folders
         (["a/room.cpp", "a/three.cpp", "a/one.cpp"], 8, ["-", "t1", "t1"]),  # holds a hidden type

@@ -45,7 +45,7 @@ struct file_state {
 // Counts the block into or out of file_state::motion_count.
 void count_block(const control::ncd_block_record& b, int change);
 
-file_state& state();
+file_state& current_file_state();
 
 std::string address_text(const ncd_address& a);
 // Whether the block has the address (a level-1 address names the procedure's own block only).
