@@ -425,7 +425,11 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // where the cut stood, was written as a whole circle through island 9); 20761595 (cut the other way
 // round, a branch lane ran inside an island's second offset, nearer it than the tolerance, beside
 // the widest gap between its source and the island lane: its points there, taken for the offset's,
-// ended the lens's side, and the gap, 0.017 wider than a step, got no lane, 0.0003 mm2 uncut).
+// ended the lens's side, and the gap, 0.017 wider than a step, got no lane, 0.0003 mm2 uncut);
+// 20261679 and 20561621 (cut the other way round, a hole 0.0026 across between the offsets of a
+// speck and of two islands or a concave one: the speck, cut as a circle of radius 0.001, was
+// offset as far beyond that circle, the hole shrank to a crumb and was dropped, 3e-8 and 1e-8 mm2
+// of it wider than half the tolerance left uncut).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -445,7 +449,8 @@ const std::vector<packed_row> kPackedNamed = {
     {20561237, 0.5}, {20661264, 0.5}, {20261259},      {20661238},      {20761238},      {20661228, 0.5},
     {20361228, 1.0}, {20561221, 0.5}, {20761258, 1.5}, {20461237},      {20261226},      {20561232},
     {20461249},      {20461250, 1.0}, {20661259, 0.5}, {20261225, 0.5}, {20361256, 0.5}, {20561486},
-    {20761299},      {20461547},      {20561431},      {20261700},      {20761595}};
+    {20761299},      {20461547},      {20561431},      {20261700},      {20761595},      {20261679},
+    {20561621}};
 std::vector<packed_row> packed_seeds_of(int shard)
 {
     if (const char* one = std::getenv("DRELAN_PACKED_SEED"); one != nullptr)
@@ -697,6 +702,17 @@ std::vector<pocket_case> named_corpus()
     // apart was seen to cross it once (the two crossings taken for one met from both elements); its
     // clip failed, the piece was dropped, and 0.007 and 0.011 mm2 were left.
     out.push_back(random_pocket(20261535u));
+    // Three specks (radius 1e-4) whose offsets close a hole between them, its inscribed circle of
+    // radius 0.0015: the specks, cut as circles of radius 0.001, were offset as far beyond those,
+    // and the hole shrank to a crumb (its inscribed circle 0.0006) that was dropped.
+    {
+        const double side = std::sqrt(3.0) * 0.5015, low = 3.0 - side * std::sqrt(3.0) / 6.0;
+        out.push_back({"three specks closing a hole",
+                       {rectangle(0, 0, 6, 6), circle(3.0 - 0.5 * side, low, 1e-4), circle(3.0 + 0.5 * side, low, 1e-4),
+                        circle(3.0, low + side * std::sqrt(3.0) / 2.0, 1e-4)},
+                       {0.5, 0.4999, 0.4999, 0.4999},
+                       0.5});
+    }
     for (pocket_case& c : corridors()) out.push_back(std::move(c));
     // Two square rooms joined by a corridor, a small round island at the middle of each.
     for (const double outer : {0.0, 1.0}) out.push_back(rooms_with_islands(2.0, 2.0, 0.3, outer));
