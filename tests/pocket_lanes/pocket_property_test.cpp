@@ -429,7 +429,9 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // 20261679 and 20561621 (cut the other way round, a hole 0.0026 across between the offsets of a
 // speck and of two islands or a concave one: the speck, cut as a circle of radius 0.001, was
 // offset as far beyond that circle, the hole shrank to a crumb and was dropped, 3e-8 and 1e-8 mm2
-// of it wider than half the tolerance left uncut).
+// of it wider than half the tolerance left uncut); 20361338 (judged: a lane's stretch and a spur
+// running back along the same line 1.2 away were joined across the gap by Clipper's clip of the
+// moves, a piece through island 56's offset that no cut ran along).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -450,7 +452,7 @@ const std::vector<packed_row> kPackedNamed = {
     {20361228, 1.0}, {20561221, 0.5}, {20761258, 1.5}, {20461237},      {20261226},      {20561232},
     {20461249},      {20461250, 1.0}, {20661259, 0.5}, {20261225, 0.5}, {20361256, 0.5}, {20561486},
     {20761299},      {20461547},      {20561431},      {20261700},      {20761595},      {20261679},
-    {20561621}};
+    {20561621},      {20361338}};
 std::vector<packed_row> packed_seeds_of(int shard)
 {
     if (const char* one = std::getenv("DRELAN_PACKED_SEED"); one != nullptr)
@@ -888,6 +890,35 @@ TEST_F(WholePocket, RoomsWithIslandsAreCutWhollyOnce)
 
 // The judge's opening of a lane is the stretch of the given length, cut inside a long segment: a
 // lane that runs back over its first segment far beyond the opening has not run over the opening.
+// Pieces of moves outside the allowed region are parts of the moves: Clipper 1 joined a lane's
+// horizontal stretch and a spur running back along the same line 1.2 away into one piece across
+// the gap (cut through an island's offset as packed seed 20361338 measured it, where no cut ran).
+// The region is cut at the strip's sides as the judge cuts it (the short move sets the left one).
+TEST(ClearanceJudge, PiecesOutsideLieAlongTheMoves)
+{
+    const std::vector<std::vector<xy>> moves = {{{6.683977, 1.079883}, {6.643149, 1.06729}, {6.688457, 1.06729}},
+                                                {{5.036646, 1.092396},
+                                                 {5.045005, 1.06729},
+                                                 {5.26026, 1.06729},
+                                                 {5.287516, 1.076905},
+                                                 {5.26026, 1.06729},
+                                                 {5.045005, 1.06729},
+                                                 {5.018268, 1.142021}},
+                                                {{4.650279, 0.5}, {4.66, 0.5}}};
+    const ClipperLib::Paths allowed = {kg::path_of({{4.710192, 1.070803}, {4.650277, 0.568923}, {6.688459, 0.568923}})};
+    const std::vector<ClipperLib::Path> pieces = pieces_outside(allowed, moves, 10.0);
+    EXPECT_FALSE(pieces.empty());
+    for (const ClipperLib::Path& p : pieces)
+        for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+            const xy middle{0.5 * (p[i].X + p[i + 1].X) / kScale, 0.5 * (p[i].Y + p[i + 1].Y) / kScale};
+            double nearest = 1e300;
+            for (const std::vector<xy>& m : moves)
+                for (std::size_t k = 0; k + 1 < m.size(); ++k)
+                    nearest = std::min(nearest, kg::segment_distance(middle, m[k], m[k + 1]));
+            EXPECT_LT(nearest, 1e-5) << "a piece at " << at(middle);
+        }
+}
+
 TEST(CutOnceJudge, StretchIsCutAtItsBounds)
 {
     const std::vector<xy> lane{{0, 0}, {10, 0}, {10, 10}};
