@@ -79,18 +79,21 @@ std::array<double, 4> points_box(const pokarr& loop)
 
 // An island that the cleaning leaves too few points to be a loop (a speck, a sliver folded flat)
 // still stands where it was drawn: it becomes a circle that holds it, about its box's centre, its
-// halves twice as long as the shortest element the cleaning keeps. Its offsets then keep the lanes
-// off it as off any island, and one that leaves nothing to protect is ignored with the others
-// (lanile). Planar islands only.
-void speck_as_circle(const std::array<double, 4>& box, pokarr& loop, int& status)
+// halves at least twice as long as the shortest element the cleaning keeps. Its offsets then keep
+// the lanes off it as off any island, and one that leaves nothing to protect is ignored with the
+// others (lanile). Answers how far the circle stands beyond the circle of the box's half diagonal,
+// which holds the speck. Planar islands only.
+double speck_as_circle(const std::array<double, 4>& box, pokarr& loop, int& status)
 {
     const double cx = 0.5 * (box[0] + box[2]), cy = 0.5 * (box[1] + box[3]);
-    const double r = std::max(0.5 * std::hypot(box[2] - box[0], box[3] - box[1]), drop_short_tolerance());
+    const double holds = 0.5 * std::hypot(box[2] - box[0], box[3] - box[1]);
+    const double r = std::max(holds, drop_short_tolerance());
     const double start[2] = {cx + r, cy};
     pokarr_reset(loop, 0, status);
     if (status == 0) pokarr_add_pnt(start, loop, status);
     if (status == 0) pokarr_add_arc(cx - r, cy, nullptr, cx, cy, r, kClockwise, loop, status);
     if (status == 0) pokarr_add_arc(cx + r, cy, nullptr, cx, cy, r, kClockwise, loop, status);
+    return r - holds;
 }
 
 // Reads, cleans and checks contour k into the loop; false ends arrinp with the status set.
@@ -106,7 +109,7 @@ bool read_contour(int k, contour_input& in, pokarr& loop, const double* offsets,
     const std::array<double, 4> box = points_box(loop);
     clean_contour(loop, in.open[k]);
     if (k != kOuter && in.open[k] == 0 && dimension() == 2 && loop.count < kFewestPoints && box[0] <= box[2]) {
-        speck_as_circle(box, loop, status);
+        in.grown[static_cast<std::size_t>(k)] = speck_as_circle(box, loop, status);
         if (status != 0) {
             status = kEngineArrayFailed;
             return false;
@@ -243,7 +246,8 @@ void record_contour_from(int k, const contour_input& in, const pokarr& loop, dou
     int level = kOuterLevel;
     if (k != kOuter) {
         level = kIslandLevelBase + ++island;
-        offsets[level] = offsets[kIslandLevelBase + k - 1];
+        const double offset = offsets[kIslandLevelBase + k - 1];
+        offsets[level] = offset - std::clamp(in.grown[static_cast<std::size_t>(k)], 0.0, std::max(offset, 0.0));
     }
     lane_add(0, level, 0, 0, 0, 0.0, t.type[k], loop, status);
 }
@@ -279,6 +283,7 @@ void arrinp(double* offsets, int& status)
     in.loops = std::make_unique<pokarr_work[]>(fit ? static_cast<std::size_t>(count) + 1 : 1);
     in.kept.assign(static_cast<std::size_t>(count) + 1, 1);
     in.open.assign(static_cast<std::size_t>(count) + 1, 0);
+    in.grown.assign(static_cast<std::size_t>(count) + 1, 0.0);
     long entries = 0;
     int island = 0;
     for (int k = 1; k <= count; ++k) {

@@ -14,6 +14,9 @@ struct contour_input {
     std::unique_ptr<pokarr_work[]> loops;
     std::vector<int> kept;  // 1 while the contour is kept
     std::vector<int> open;  // 1 for an open contour (contour type 3)
+    // How far the circle a speck became stands beyond the speck (0 for every other contour): the
+    // island's offset is that much less, so that its lanes keep its own offset from the speck.
+    std::vector<double> grown;
 };
 
 // Turns the contours of the engine contour tables into lanes 1 (the outer contour, level 1) and
@@ -21,7 +24,10 @@ struct contour_input {
 // with fewer than 3 points, or with exactly 3 unless it is open or the outer contour with a
 // negative offset, is refused: the outer contour with status 16, an island is dropped; the
 // offsets by level of the later islands then move down with their levels, and the lane table's
-// island count falls. Status 8 when the contour points or their lanes do not fit below the half size; 2 or 3
+// island count falls. A speck of an island (too few points once cleaned) becomes a circle that
+// holds it, no smaller than the shortest element the cleaning keeps; its offset by level is
+// lessened by what the circle adds (down to 0 at most), so that its first offset stands where the
+// speck's own would. Status 8 when the contour points or their lanes do not fit below the half size; 2 or 3
 // when the outer contour or an island cannot be read; a lane_add status. Reads pkcont_tables,
 // pocket_box.half_size, pocket_state.pocket_dimension, pocket_work.working_tolerance and the
 // auxiliary flag; offsets are the engine's offsets by level.

@@ -310,3 +310,42 @@ TEST_F(IslandLanes, IslandWithoutAnOffsetKeepsItsContour)
     EXPECT_EQ(errors(),
               std::vector<std::string>{"[lanile] ISLAND OFFSET HAS FAILED. THE ISLAND KEEPS ITS CONTOUR AS ITS LANE"});
 }
+
+// A speck of an island (its elements shorter than the cleaning keeps) is cut as a circle that
+// holds it, no smaller than the shortest element kept: its first offset still stands its own
+// offset from the circle that holds the speck (about its box's centre, its half diagonal), not
+// that offset beyond the larger circle. A speck wide enough to keep its elements is offset as it
+// is.
+TEST_F(IslandLanes, SpeckFirstOffsetStandsItsOwnOffsetOff)
+{
+    struct row {
+        const char* name;
+        kg::loop speck;
+        xy centre;
+        double holds;  // radius of the circle about `centre` that holds the speck
+    } rows[] = {
+        {"round speck 1e-4", circle(5, 10, 1e-4), {5, 10}, 1e-4},
+        {"round speck 5e-4", circle(5, 10, 5e-4), {5, 10}, 5e-4},
+        {"sliver folded flat", {{5, 10}, {5.0006, 10}, {5.0003, 10.0002}, {5, 10}}, {5.0003, 10.0001}, 3.1623e-4},
+        {"round island 0.003, not a speck", circle(5, 10, 0.003), {5, 10}, 0.003},
+    };
+    constexpr double kOffset = 0.5;
+    for (const row& r : rows) {
+        to_load_state();
+        pocket_work_block.tolerance = kTolerance;
+        pocket_work_block.side_step = kOffset;
+        load({rectangle(0, 0, 20, 20), r.speck}, kOffset);
+        int status = -7;
+        cmtpk_clean(0, status);
+        ASSERT_EQ(status, kEngineDone) << r.name;
+        const lane_table& lt = lane_table_block;
+        int first = 0;
+        for (int n = 3; n < pocket_box_block.first_output_lane && first == 0; ++n)
+            if (lt.level[n] == kLevelIsland + 1 && lt.link1[n] == 2 && lt.link2[n] == 0) first = n;
+        ASSERT_NE(first, 0) << r.name << ": no first offset";
+        double off = 0.0;
+        for (const xy& p : lane_path(first))
+            off = std::max(off, std::fabs(std::hypot(p.x - r.centre.x, p.y - r.centre.y) - (r.holds + kOffset)));
+        EXPECT_LT(off, 1e-6) << r.name;
+    }
+}

@@ -351,9 +351,43 @@ inline ClipperLib::Path clipper_path(const std::vector<xy>& points)
     return p;
 }
 
+// Whether the segment a..b lies along one of the paths: its middle within two units (Clipper's
+// rounding of the points where it cuts them) of a segment of theirs.
+inline bool along_paths(ClipperLib::IntPoint a, ClipperLib::IntPoint b, const ClipperLib::Paths& paths)
+{
+    const xy middle{0.5 * static_cast<double>(a.X + b.X) / kScale, 0.5 * static_cast<double>(a.Y + b.Y) / kScale};
+    const auto point = [](const ClipperLib::IntPoint& q) { return xy{q.X / kScale, q.Y / kScale}; };
+    for (const ClipperLib::Path& p : paths)
+        for (std::size_t i = 0; i + 1 < p.size(); ++i)
+            if (kernel_geometry::segment_distance(middle, point(p[i]), point(p[i + 1])) <= 2.0 / kScale) return true;
+    return false;
+}
+
+// The parts of the pieces Clipper gives back that lie along the open paths clipped. Clipper 1 may
+// join horizontal edges of open paths at one height across a gap (a lane's stretch and a spur of
+// another running back along the same line): such a segment, along no path, is no piece of a move.
+inline ClipperLib::Paths along_paths_only(const ClipperLib::Paths& found, const ClipperLib::Paths& paths)
+{
+    ClipperLib::Paths out;
+    for (const ClipperLib::Path& f : found) {
+        ClipperLib::Path run;
+        for (std::size_t i = 0; i + 1 < f.size(); ++i) {
+            if (!along_paths(f[i], f[i + 1], paths)) {
+                if (run.size() > 1) out.push_back(run);
+                run.clear();
+                continue;
+            }
+            if (run.empty()) run.push_back(f[i]);
+            run.push_back(f[i + 1]);
+        }
+        if (run.size() > 1) out.push_back(run);
+    }
+    return out;
+}
+
 // The pieces of the open paths (their points) outside `allowed`, as Clipper's difference gives
-// them, found strip by strip: the paths are cut at the strips' sides (where none of their points
-// lies), and the pieces a side parted are one again (their points together).
+// them (only their parts along the paths), found strip by strip: the paths are cut at the strips' sides (where none of
+// their points lies), and the pieces a side parted are one again (their points together).
 inline std::vector<ClipperLib::Path> pieces_outside(const ClipperLib::Paths& allowed,
                                                     const std::vector<std::vector<xy>>& paths, double step)
 {
@@ -382,6 +416,7 @@ inline std::vector<ClipperLib::Path> pieces_outside(const ClipperLib::Paths& all
         clip.Execute(ClipperLib::ctDifference, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
         ClipperLib::Paths found;
         ClipperLib::OpenPathsFromPolyTree(tree, found);
+        found = along_paths_only(found, pieces);
         outside.insert(outside.end(), found.begin(), found.end());
     }
     // Pieces that end at the same point of a side between two strips are one piece, and so are

@@ -456,7 +456,13 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // where the cut stood, was written as a whole circle through island 9); 20761595 (cut the other way
 // round, a branch lane ran inside an island's second offset, nearer it than the tolerance, beside
 // the widest gap between its source and the island lane: its points there, taken for the offset's,
-// ended the lens's side, and the gap, 0.017 wider than a step, got no lane, 0.0003 mm2 uncut).
+// ended the lens's side, and the gap, 0.017 wider than a step, got no lane, 0.0003 mm2 uncut);
+// 20261679 and 20561621 (cut the other way round, a hole 0.0026 across between the offsets of a
+// speck and of two islands or a concave one: the speck, cut as a circle of radius 0.001, was
+// offset as far beyond that circle, the hole shrank to a crumb and was dropped, 3e-8 and 1e-8 mm2
+// of it wider than half the tolerance left uncut); 20361338 (judged: a lane's stretch and a spur
+// running back along the same line 1.2 away were joined across the gap by Clipper's clip of the
+// moves, a piece through island 56's offset that no cut ran along).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -476,7 +482,8 @@ const std::vector<packed_row> kPackedNamed = {
     {20561237, 0.5}, {20661264, 0.5}, {20261259},      {20661238},      {20761238},      {20661228, 0.5},
     {20361228, 1.0}, {20561221, 0.5}, {20761258, 1.5}, {20461237},      {20261226},      {20561232},
     {20461249},      {20461250, 1.0}, {20661259, 0.5}, {20261225, 0.5}, {20361256, 0.5}, {20561486},
-    {20761299},      {20461547},      {20561431},      {20261700},      {20761595}};
+    {20761299},      {20461547},      {20561431},      {20261700},      {20761595},      {20261679},
+    {20561621},      {20361338}};
 std::vector<packed_row> packed_seeds_of(int shard)
 {
     if (const char* one = std::getenv("DRELAN_PACKED_SEED"); one != nullptr)
@@ -739,6 +746,17 @@ std::vector<pocket_case> named_corpus()
     // apart was seen to cross it once (the two crossings taken for one met from both elements); its
     // clip failed, the piece was dropped, and 0.007 and 0.011 mm2 were left.
     out.push_back(random_pocket(20261535u));
+    // Three specks (radius 1e-4) whose offsets close a hole between them, its inscribed circle of
+    // radius 0.0015: the specks, cut as circles of radius 0.001, were offset as far beyond those,
+    // and the hole shrank to a crumb (its inscribed circle 0.0006) that was dropped.
+    {
+        const double side = std::sqrt(3.0) * 0.5015, low = 3.0 - side * std::sqrt(3.0) / 6.0;
+        out.push_back({"three specks closing a hole",
+                       {rectangle(0, 0, 6, 6), circle(3.0 - 0.5 * side, low, 1e-4), circle(3.0 + 0.5 * side, low, 1e-4),
+                        circle(3.0, low + side * std::sqrt(3.0) / 2.0, 1e-4)},
+                       {0.5, 0.4999, 0.4999, 0.4999},
+                       0.5});
+    }
     for (pocket_case& c : corridors()) out.push_back(std::move(c));
     // Two square rooms joined by a corridor, a small round island at the middle of each.
     for (const double outer : {0.0, 1.0}) out.push_back(rooms_with_islands(2.0, 2.0, 0.3, outer));
@@ -914,6 +932,35 @@ TEST_F(WholePocket, RoomsWithIslandsAreCutWhollyOnce)
 
 // The judge's opening of a lane is the stretch of the given length, cut inside a long segment: a
 // lane that runs back over its first segment far beyond the opening has not run over the opening.
+// Pieces of moves outside the allowed region are parts of the moves: Clipper 1 joined a lane's
+// horizontal stretch and a spur running back along the same line 1.2 away into one piece across
+// the gap (cut through an island's offset as packed seed 20361338 measured it, where no cut ran).
+// The region is cut at the strip's sides as the judge cuts it (the short move sets the left one).
+TEST(ClearanceJudge, PiecesOutsideLieAlongTheMoves)
+{
+    const std::vector<std::vector<xy>> moves = {{{6.683977, 1.079883}, {6.643149, 1.06729}, {6.688457, 1.06729}},
+                                                {{5.036646, 1.092396},
+                                                 {5.045005, 1.06729},
+                                                 {5.26026, 1.06729},
+                                                 {5.287516, 1.076905},
+                                                 {5.26026, 1.06729},
+                                                 {5.045005, 1.06729},
+                                                 {5.018268, 1.142021}},
+                                                {{4.650279, 0.5}, {4.66, 0.5}}};
+    const ClipperLib::Paths allowed = {kg::path_of({{4.710192, 1.070803}, {4.650277, 0.568923}, {6.688459, 0.568923}})};
+    const std::vector<ClipperLib::Path> pieces = pieces_outside(allowed, moves, 10.0);
+    EXPECT_FALSE(pieces.empty());
+    for (const ClipperLib::Path& p : pieces)
+        for (std::size_t i = 0; i + 1 < p.size(); ++i) {
+            const xy middle{0.5 * (p[i].X + p[i + 1].X) / kScale, 0.5 * (p[i].Y + p[i + 1].Y) / kScale};
+            double nearest = 1e300;
+            for (const std::vector<xy>& m : moves)
+                for (std::size_t k = 0; k + 1 < m.size(); ++k)
+                    nearest = std::min(nearest, kg::segment_distance(middle, m[k], m[k + 1]));
+            EXPECT_LT(nearest, 1e-5) << "a piece at " << at(middle);
+        }
+}
+
 TEST(CutOnceJudge, StretchIsCutAtItsBounds)
 {
     const std::vector<xy> lane{{0, 0}, {10, 0}, {10, 10}};
