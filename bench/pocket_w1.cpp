@@ -21,7 +21,10 @@
 // than Clipper. Memory: the heap's high-water mark of each side above its level at the start of
 // the run (every allocation of the process, the quarantine of the host stand-in left out), and
 // the buffer pool's. Hashes of the lane table and of the written tool path let a change that
-// means to keep the engine's results be checked bit for bit.
+// means to keep the engine's results be checked bit for bit. For every step run at both 400 and 800
+// islands, the summary also gives the growth of each side's median time between them: the ratio
+// and its exponent (log2 of the ratio), which the engine's goal holds to 1.3 at most; printed
+// only, it fails no run (a loaded machine moves it).
 #include "heap_peak.hpp"
 #include "island_clearance.hpp"
 #include "lane_breakdown.hpp"
@@ -470,6 +473,38 @@ std::string failure(const case_result& r)
     return {};
 }
 
+// The growth of each side's median time from 400 to 800 islands, for every step run at both: the
+// ratio and its exponent (log2 of the ratio; 1 grows with the islands, 2 with their square).
+constexpr int kGrowthFrom = 400, kGrowthTo = 800;
+
+void print_growth()
+{
+    const auto found = [](int islands, int step) -> const case_result* {
+        for (const case_entry& e : results)
+            if (e.islands == islands && e.step == step) return &e.result;
+        return nullptr;
+    };
+    const auto exponent = [](double from, double to) { return from > 0.0 && to > 0.0 ? std::log2(to / from) : 0.0; };
+    bool header = false;
+    for (const case_entry& e : results) {
+        if (e.islands != kGrowthFrom) continue;
+        const case_result* to = found(kGrowthTo, e.step);
+        if (to == nullptr) continue;
+        if (!header)
+            std::printf("\nGrowth of the median time from %d to %d islands (ratio, exponent: log2 of the ratio)\n"
+                        "%-5s %9s %9s %6s %8s %9s %9s %6s %8s\n",
+                        kGrowthFrom, kGrowthTo, "step", "from ms", "to ms", "ratio", "exponent", "clip from", "clip to",
+                        "ratio", "exponent");
+        header = true;
+        const case_result& from = e.result;
+        std::printf("%-5.1f %9.2f %9.2f %6.3f %8.3f %9.2f %9.2f %6.3f %8.3f\n", e.step / 10.0,
+                    1e3 * from.engine_seconds, 1e3 * to->engine_seconds, ratio(to->engine_seconds, from.engine_seconds),
+                    exponent(from.engine_seconds, to->engine_seconds), 1e3 * from.clipper_seconds,
+                    1e3 * to->clipper_seconds, ratio(to->clipper_seconds, from.clipper_seconds),
+                    exponent(from.clipper_seconds, to->clipper_seconds));
+    }
+}
+
 // The summary of every case run; answers the number of failed cases.
 int print_summary()
 {
@@ -511,6 +546,7 @@ int print_summary()
             std::printf(" %7.2f\n", b.left);
         }
     }
+    print_growth();
     for (const case_entry& e : results) {
         const std::string why = failure(e.result);
         if (why.empty()) continue;
