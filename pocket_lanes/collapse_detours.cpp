@@ -18,9 +18,13 @@
 #include "pocket_lanes/loop_turn.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <limits>
+#include <map>
 #include <vector>
 
 namespace {
@@ -267,11 +271,22 @@ struct off_stretch {
 };
 
 // The room of the run search, kept from one detour to the next.
+// Whether the line between two vertices of a detour lane runs inside it (chord_inside), kept per
+// lane and pair of vertices: the answer depends on the lane alone, which stays as it is while the
+// detours are listed, and stage 1 lays the same source out from many entries, each time asking
+// again of the same detours' stretches off it.
+struct chord_answers {
+    using key = std::array<std::uint64_t, 5>;  // the lane, then the two vertices' coordinates
+    std::map<key, bool> known;
+};
+
 struct run_scratch {
     std::vector<chain_element> elements;
     std::vector<double> length, along;  // along: the element's length when it lies along the path
     std::vector<double> start_angle, sweep;
     std::vector<off_stretch> stretches;
+    int lane = 0;  // the detour lane whose loop is measured
+    chord_answers chords;
 };
 
 // The longest run of elements with a length in `along`, round past the loop's end (a run starts
@@ -372,12 +387,23 @@ bool chord_inside(const pokarr& loop, double sx, double sy, double ex, double ey
     return status == 0 && where == kLoopInside;
 }
 
+// chord_inside for the loop of detour lane `lane`, answered once per pair of vertices.
+bool chord_inside_known(chord_answers& chords, int lane, const pokarr& loop, double sx, double sy, double ex, double ey)
+{
+    const chord_answers::key key{static_cast<std::uint64_t>(lane), std::bit_cast<std::uint64_t>(sx),
+                                 std::bit_cast<std::uint64_t>(sy), std::bit_cast<std::uint64_t>(ex),
+                                 std::bit_cast<std::uint64_t>(ey)};
+    const auto [at, added] = chords.known.try_emplace(key, false);
+    if (added) at->second = chord_inside(loop, sx, sy, ex, ey);
+    return at->second;
+}
+
 // The detour cut as its stretches off the path, each out from the path and back, the stretches
 // along the path left to the path's own cut: each comes back by the line between its ends where
 // that is shorter and runs inside the detour, else the same way. Answers the length this adds to
 // the path; infinite when no element lies along the path, or every element does, or when it could
 // not come below `limit` even with every line taken (then no line is asked whether it runs inside).
-double off_stretches(const pokarr& loop, const run_scratch& r, double limit, std::vector<off_stretch>& stretches)
+double off_stretches(const pokarr& loop, run_scratch& r, double limit, std::vector<off_stretch>& stretches)
 {
     stretches.clear();
     const std::vector<double>& along = r.along;
@@ -401,7 +427,8 @@ double off_stretches(const pokarr& loop, const run_scratch& r, double limit, std
     if (!(bound < limit)) return kNone;
     double added = 0.0;
     for (off_stretch& s : stretches) {
-        s.chord = s.line < s.out && chord_inside(loop, loop.x[s.to], loop.y[s.to], loop.x[s.from], loop.y[s.from]);
+        s.chord = s.line < s.out && chord_inside_known(r.chords, r.lane, loop, loop.x[s.to], loop.y[s.to],
+                                                       loop.x[s.from], loop.y[s.from]);
         added += s.out + (s.chord ? s.line : s.out);
     }
     return added;
@@ -614,6 +641,8 @@ void collapse_detours_list()
 {
     collapse_detours& d = collapse_detours_block;
     const int last = std::min(pocket_box_block.first_output_lane - 1, lane_table_block.count);
+    // The lanes may have changed since the detours were last listed.
+    if (d.room != nullptr) d.room->runs.chords.known.clear();
     d.first.assign(static_cast<std::size_t>(std::max(last, 0)) + 1, 0);
     d.next.assign(d.first.size(), 0);
     for (int n = last; n >= 1; --n) {
@@ -660,6 +689,7 @@ void collapse_detours_cut(int lane, pokarr& path, int& status)
         }
         if (loop.count < 4) continue;
         if (detour_direction(loop) == direction) pokarr_reverse(loop);
+        room.runs.lane = n;
         attach(loop, path, room.elements, room.candidates, room.runs, static_cast<int>(room.used) - 1, room.joins);
     }
     if (room.joins.empty()) return;

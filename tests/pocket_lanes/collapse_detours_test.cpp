@@ -171,27 +171,32 @@ TEST_F(CollapseDetours, AlongThePathOnlyTheShorterPartIsCutTwice)
          5.0 + m_cap,
          -2.35},
     };
-    for (const along_row& r : rows) {
-        const contour& path = r.path;
-        const double path_length = r.path_length, path_area = r.path_area;
-        to_load_state();
-        add(1, 0, kContourPart, path);
-        add(0, 1, kContourCollapse, r.detour);
-        pocket_box_block.first_output_lane = lane_table_block.count + 1;
-        collapse_detours_list();
-        pokarr cut = make_from(path);
-        int status = -7;
-        collapse_detours_cut(1, cut, status);
-        EXPECT_EQ(status, 0) << r.name;
-        double length = 0.0, area = 0.0;
-        int direction = 0;
-        pokarr_length(2, cut, nullptr, length, status);
-        pokarr_area_dir(cut, area, direction);
-        EXPECT_NEAR(length, path_length + r.added, 1e-9) << r.name;
-        EXPECT_NEAR(area, path_area + r.area_change, 1e-9) << r.name;
-        pokarr_free(cut);
-        collapse_detours_clear();
-    }
+    // Run again without clearing between the rows: listing the detours afresh forgets what was
+    // found of the lanes listed before (the cap and the M have the same lane, and the same mouth
+    // between the same vertices, on opposite sides).
+    for (const bool clear_between : {true, false})
+        for (const along_row& r : rows) {
+            const contour& path = r.path;
+            const double path_length = r.path_length, path_area = r.path_area;
+            to_load_state();
+            add(1, 0, kContourPart, path);
+            add(0, 1, kContourCollapse, r.detour);
+            pocket_box_block.first_output_lane = lane_table_block.count + 1;
+            collapse_detours_list();
+            pokarr cut = make_from(path);
+            int status = -7;
+            collapse_detours_cut(1, cut, status);
+            EXPECT_EQ(status, 0) << r.name;
+            double length = 0.0, area = 0.0;
+            int direction = 0;
+            pokarr_length(2, cut, nullptr, length, status);
+            pokarr_area_dir(cut, area, direction);
+            EXPECT_NEAR(length, path_length + r.added, 1e-9) << r.name << (clear_between ? "" : ", not cleared");
+            EXPECT_NEAR(area, path_area + r.area_change, 1e-9) << r.name << (clear_between ? "" : ", not cleared");
+            pokarr_free(cut);
+            if (clear_between) collapse_detours_clear();
+        }
+    collapse_detours_clear();
 }
 
 }  // namespace
