@@ -255,6 +255,49 @@ struct clean_row {
     bool clean;    // cut from its entry (or from a turn) without running back over its opening
 };
 
+// A ring of radius r about (1, 2) in `arcs` equal arcs counter-clockwise (way 1) or clockwise, gone
+// round `laps` times from the angle `from`.
+contour ring(double r, int arcs, int laps, double from, double way = 1.0)
+{
+    const auto at = [&](int k) {
+        const double a = from + way * 2.0 * std::numbers::pi * k / arcs;
+        return xy{1.0 + r * std::cos(a), 2.0 + r * std::sin(a)};
+    };
+    contour c{at(0)};
+    for (int k = 1; k <= arcs * laps; ++k) push_arc(c, r, way, 1.0, 2.0, at(k).x, at(k).y);
+    return c;
+}
+
+// What a lane entered at any place runs back over of its opening: nothing for a ring gone round
+// once (an island's ring), wherever it is entered and whichever way round, however small against
+// near; the whole opening for one gone round twice.
+TEST_F(CollapsePassCut, RingRunsBackOverNothingOfItsOpeningOnceRound)
+{
+    struct ring_row {
+        const char* name;
+        contour path;
+        bool runs_back;  // over more than half its opening
+    };
+    const ring_row rows[] = {
+        {"ring of 17 arcs, radius 2.5", ring(2.5, 17, 1, 0.0), false},
+        {"the same entered at 1 radian", ring(2.5, 17, 1, 1.0), false},
+        {"the same clockwise", ring(2.5, 17, 1, 0.3, -1.0), false},
+        {"ring of 3 arcs, radius 0.5", ring(0.5, 3, 1, 2.0), false},
+        {"ring of radius 0.03", ring(0.03, 5, 1, 0.0), false},
+        {"ring of 17 arcs gone round twice", ring(2.5, 17, 2, 0.0), true},
+        {"ring of 4 arcs gone round twice", ring(0.5, 4, 2, 0.5, -1.0), true},
+    };
+    for (const ring_row& row : rows) {
+        pokarr a = make_from(row.path);
+        const double share = collapse_pass_cut_run_back(a, kNear);
+        if (row.runs_back)
+            EXPECT_GT(share, 0.5) << row.name;
+        else
+            EXPECT_EQ(share, 0.0) << row.name;
+        pokarr_free(a);
+    }
+}
+
 TEST_F(CollapsePassCut, CutIsCleanUnlessEnteredInAStretchRunTwiceWithoutATurn)
 {
     const std::vector<clean_row> rows = {
