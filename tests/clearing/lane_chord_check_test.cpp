@@ -26,6 +26,19 @@ std::vector<float> ridge_corners(const std::vector<float>& xs, const std::vector
     return corners;
 }
 
+// Level ground at height 0 with a thin spike of height 0.02 whose tip stands 0.9995 to the side of
+// the x axis at x = 0.475, its base 0.005 wide.
+std::vector<float> spike_corners()
+{
+    std::vector<float> corners = ridge_corners({-3.0f, 4.0f}, {0.0f, 0.0f});
+    const float x = 0.475f, y = 0.9995f, h = 0.0025f;
+    const float base[5][2] = {{x - h, y - h}, {x + h, y - h}, {x + h, y + h}, {x - h, y + h}, {x - h, y - h}};
+    for (int k = 0; k < 4; ++k)
+        corners.insert(corners.end(),
+                       {base[k][0], base[k][1], 0.0f, base[k + 1][0], base[k + 1][1], 0.0f, x, y, 0.02f});
+    return corners;
+}
+
 class LaneChordCheckTest : public CutterTest {};
 
 }  // namespace
@@ -33,9 +46,10 @@ class LaneChordCheckTest : public CutterTest {};
 // A move of 0.95 along x, its ends on the cutter's drop: the stations stand 0.19 apart. Over the
 // ramp the surface rises 0.2 per unit up to x = 1.095, stays level to 1.25 and rises 0.0814 per
 // unit beyond: a flat end's rim, 1 ahead of its axis, crosses the first crease halfway to the
-// first station, where its height stands 0.0114 over the move, and 0.0038 at the station. Every
-// move that comes out keeps within the tolerance of the drop, and every point added lies on it;
-// over a plane nothing is added.
+// first station, where its height stands 0.0114 over the move, and 0.0038 at the station. Beside
+// the spike a flat end's rim, tapered or not, reaches the spike's tip over 0.06 of the move
+// between two stations, which stand on the ground, level. Every move that comes out keeps within
+// the tolerance of the drop, and every point added lies on it; over a plane nothing is added.
 TEST_F(LaneChordCheckTest, MovesKeepTheDropWhereARimCrossesAnEdgeBetweenStations)
 {
     const test_cutter cutters[] = {{"ball", kCutterBall, 2.0f, 1.0f, 0.0f, 0.0f},
@@ -45,14 +59,16 @@ TEST_F(LaneChordCheckTest, MovesKeepTheDropWhereARimCrossesAnEdgeBetweenStations
                                    {"tapered bull-nose", kCutterTapered + kCutterBullNose, 2.0f, 0.5f, kTaper, 1.5f}};
     const struct {
         const char* name;
-        std::vector<float> xs, zs;
+        std::vector<float> corners;
         bool kept;  // the move must come out as it went in
     } surfaces[] = {
-        {"creases", {-3.0f, 1.095f, 1.25f, 4.0f}, {-0.8f, 0.019f, 0.019f, 0.019f + 0.0814f * 2.75f}, false},
-        {"plane", {-3.0f, 4.0f}, {-0.3f, 0.4f}, true},
+        {"creases", ridge_corners({-3.0f, 1.095f, 1.25f, 4.0f}, {-0.8f, 0.019f, 0.019f, 0.019f + 0.0814f * 2.75f}),
+         false},
+        {"spike", spike_corners(), false},
+        {"plane", ridge_corners({-3.0f, 4.0f}, {-0.3f, 0.4f}), true},
     };
     for (const auto& s : surfaces) {
-        const std::vector<float> corners = ridge_corners(s.xs, s.zs);
+        const std::vector<float>& corners = s.corners;
         const std::vector<double> exact(corners.begin(), corners.end());
         for (const test_cutter& c : cutters) {
             SCOPED_TRACE(std::string(s.name) + ", " + c.name);
