@@ -7,13 +7,18 @@
 #include "clearing/surface_lanes/lane_points.hpp"
 
 // Checks every move of the string (`count` points in the host array behind `points`, their
-// surface normals in `normals`: a normal of (0, 0, 0) is unknown). The tool is dropped at even
-// stations along each move, spaced by the tolerance and the cutter's corner radius (its radius
-// for a flat end) so that the tool cannot rise between two of them by more than half the lane
-// tolerance above what they show; where one stands higher than the move by more than half the
-// lane tolerance, measured along its contact normal (as deep as the tool would cut), the highest
-// goes in between and both halves are checked again, down to a sixty-fourth of the move. The
-// arrays grow as needed and count follows. Status 0, or the host's when an array cannot grow (the
-// string is left as it was). Reads the lane tolerance of the triangle model and, through the
-// drop, linnet_params and the triangle model.
+// surface normals in `normals`). The tool is pushed along each move raised by half the lane
+// tolerance: where it passes free, the tool nowhere stands higher than the move by more than that
+// (over every triangle within its reach, whatever its shape: a flat end's rim crossing an edge
+// between two places the tool was dropped at bends at once, and a rim may reach a peak beside the
+// move over a stretch shorter than any spacing of such places). Where it touches, the tool is
+// dropped at even stations between the first and the last touch, spaced by the tolerance and the
+// cutter's corner radius (its radius for a flat end); the one that stands highest above the move
+// by more than half the tolerance, measured along its contact normal (as deep as the tool would
+// cut), goes in between, or where none does the first touch, and both halves are checked again,
+// down to a sixty-fourth of the move. Where the push tells nothing (an end lies that much under
+// the surfaces already) the stations span the move. The arrays grow as needed and count follows.
+// Status 0, or the host's when an array cannot grow (the string is left as it was). Reads the
+// lane tolerance of the triangle model and, through the push and the drop, linnet_params and the
+// triangle model.
 void lane_chords_clear(lane_point_array& points, lane_point_array* normals, int& count, int& status);

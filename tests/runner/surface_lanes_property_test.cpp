@@ -344,11 +344,8 @@ struct known_fault {
 // Laid on the part surface by the mills other than the ball: fold 57 by the bull-nose, a thin loop
 // thinned to moves 1.5 to 4.4 long passes within 0.02 of other lanes in space at five places,
 // 0.58 of it in all (by the pieces of the sample spacing), where a step's quarter is allowed;
-// holed 569 by the tapered bull-nose, the same, 0.54 where the lanes of two holes touch; terrain
-// 388 by the tapered flat end, a move 0.0113 under the mill's drop, its rim bending between the
-// chord check's stations sharper than their spacing allows for.
-const std::vector<known_fault> kKnownFaults = {
-    {57, true, {kOnAnother}}, {569, true, {kOnAnother}}, {388, true, {kBelow}}};
+// holed 569 by the tapered bull-nose, the same, 0.54 where the lanes of two holes touch.
+const std::vector<known_fault> kKnownFaults = {{57, true, {kOnAnother}}, {569, true, {kOnAnother}}};
 
 // Surfaces whose lanes still come nearer a contour than its offset, besides the kinds listed
 // above (the default run's and the mended surfaces'): none on the grid, none on the part surface.
@@ -525,7 +522,8 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
               "in plan between chords passing each other in space; the loop removal walked past the crossing, the "
               "offset came back across its source, and the lanes stopped short of the pocket's middle"},
         {388, "terrain: an offset on the grid overshot a concave bend and kept the reversed swallowtail, too "
-              "long for the small-loop cut, and the lane crossed itself"},
+              "long for the small-loop cut, and the lane crossed itself; on the part surface a move of the tapered "
+              "flat end cut 0.0113 under its drop where the rim crossed an edge between the chord check's stations"},
         {60, "ridge of flanks of 73 degrees: lanes laid over the grid lines with steps a few hundredths aside, "
              "and the offsets stopped short of the crest, leaving surface more than a step from every lane"},
         {328, "terrain: the grid lane of an offset kept a swallowtail, two of whose points lay beyond the ends "
