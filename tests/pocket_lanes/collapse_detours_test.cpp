@@ -128,6 +128,24 @@ TEST_F(CollapseDetours, AlongThePathOnlyTheShorterPartIsCutTwice)
     // The slot capped by a peak 1 high: the cap's chord is the slot's mouth, 1 long.
     const double cap = 2.0 * std::sqrt(1.25), kink = 2.0 * std::sqrt(0.29);
     const double m_cap = 2.0 * (std::hypot(0.2, 1.0) + std::hypot(0.3, 1.5));
+    // A crescent between circles of radius 1 and 1.5 about (0.02, 5), counter-clockwise by its
+    // area: clockwise round the inner circle from -45 degrees to a hair past its lowest point, to
+    // the cusp where it touches the square's left side, along the line through the cusp right to
+    // the outer circle, round that up to -30 degrees and straight back to its start. The line
+    // crosses the inner arc 2e-4 above its lowest point, so that the cusp turns clockwise.
+    const double pi = std::acos(-1.0), sd = 0.02, cd = std::sqrt(1.0 - sd * sd), big = 1.5;
+    const xy s{sd + std::sqrt(0.5), 5.0 - std::sqrt(0.5)}, e{0.0, 5.0 - cd};
+    const xy f{sd + std::sqrt(big * big - cd * cd), e.y}, g{sd + big * std::sqrt(0.75), 5.0 - 0.5 * big};
+    contour crescent{s};
+    push_arc(crescent, 1.0, -1.0, sd, 5.0, e.x, e.y);
+    crescent.push_back(f);
+    push_arc(crescent, big, 1.0, sd, 5.0, g.x, g.y);
+    crescent.push_back(s);
+    const double inner_sweep = -(0.25 * pi + std::asin(sd)), outer_sweep = std::atan2(cd, f.x - sd) - pi / 6.0;
+    const double crescent_length = -inner_sweep + f.x + big * outer_sweep + std::hypot(g.x - s.x, g.y - s.y);
+    const double crescent_area =
+        0.5 * (s.x * e.y - e.x * s.y + e.x * f.y - f.x * e.y + f.x * g.y - g.x * f.y + g.x * s.y - s.x * g.y +
+               inner_sweep - std::sin(inner_sweep) + big * big * (outer_sweep - std::sin(outer_sweep)));
     const along_row rows[]{
         {"the V's chord: out and back along it", v_path, v_length, v_area, {{3, 0}, {7, 0}, {5, -2}, {3, 0}}, 8.0, 0.0},
         {"an arc across the V: out and back along the arc", v_path, v_length, v_area, arc_across, 2.0 * arc_length,
@@ -163,6 +181,9 @@ TEST_F(CollapseDetours, AlongThePathOnlyTheShorterPartIsCutTwice)
          std::sqrt(2.0) + 2.0 + std::hypot(1.0, 0.85) + std::hypot(1.0, 0.1) + std::hypot(1.0, 0.2) +
              std::hypot(2.0, 0.25),
          -1.775},
+        // So too with arcs: the cusp of a crescent between the rings of round islands.
+        {"a crescent crossing itself at its cusp: round it whole against the path", square, 40.0, 100.0, crescent,
+         crescent_length, -crescent_area},
         {"an M dipping into the slot, the mouth outside it: round it whole",
          slot,
          44.0,
