@@ -230,7 +230,10 @@ class FileNames:
         namespace alias in both is no clash: both name one namespace, which no lookup can take
         for another, and an alias is never a candidate of a call. Nor is the same type alias in
         the same namespace (`using words = std::vector<word>;`): C++ lets a scope declare a
-        type's alias again, and an alias that names another type there is refused loudly."""
+        type's alias again, and an alias that names another type there is refused loudly. Nor the
+        same using-declaration in the same namespace (`using connection_test::line_at;`): both
+        bring in one entity, which a namespace may declare again; a file that names it without
+        the declaration, or declares another of that name, still clashes."""
         same = {name for name, named in self.aliases.items() if other.aliases.get(name) == named}
         both = self.declared & other.declared
         return bool((both | self.local & other.used | self.used & other.local) - same
@@ -316,9 +319,21 @@ def project_includes(path, root):
 
 def defined_types(code):
     """The classes, unions and enums a header's code defines at namespace scope, as
-    "namespace::name" ("vantu::control::word_list", "::loop_record")."""
+    "namespace::name" ("vantu::control::word_list", "::loop_record"), and its constants there
+    (`inline constexpr int kMoveByDeltaZ = 1;`): two headers that define one of them each are
+    never included in one translation unit."""
     tokens, path, scopes, types = TOKEN.findall(code), [], [], set()
+    statement = []  # the tokens of the namespace-scope statement so far
     for i, t in enumerate(tokens):
+        if all(scopes):
+            if t == ";":
+                if "constexpr" in statement and "(" not in statement and "using" not in statement:
+                    types.update("::".join(path) + "::" + name for name in declared_names(statement + [";"]))
+                statement = []
+            elif t in ("{", "}"):
+                statement = []
+            else:
+                statement.append(t)
         if t == "{":
             scopes.append(opens_namespace(tokens, i))
             if scopes[-1]:
@@ -388,6 +403,9 @@ def file_names(path, root):
             return
         if statement[:1] == ["using"] and statement[2:3] == ["="]:
             found.aliases[statement[1]] = " ".join(statement[3:]) + " in " + "::".join(path) + "::"
+        elif statement[:1] == ["using"] and "=" not in statement and len(names) == 1:
+            # a using-declaration (`using connection_test::line_at;`): what it names, and where
+            found.aliases[next(iter(names))] = "using " + "".join(statement[1:]) + " in " + "::".join(path) + "::"
         if "anon" in scopes or "static" in statement[:statement.index("(") if "(" in statement else None]:
             found.local |= names
         if "{}" in statement and any(k in statement for k in ("struct", "class", "union")):
@@ -582,9 +600,18 @@ def self_test():
         "a/words4.cpp": "namespace {\nusing words = std::vector<long>;\n}\n",
         "a/loops.hpp": "namespace k {\nstruct loop_record { int n; };\n}\n",
         "b/loops.hpp": "namespace k {\nstruct loop_record final : base { int m; };\n}\n",
+        "a/page.hpp": "inline constexpr int kPlane = 1, kDelta = 2;\n",
+        "b/level.hpp": "inline constexpr int kLevel = 1, kDelta = 3;\n",
+        "a/paged.cpp": "#include \"a/page.hpp\"\nint paged() { return kPlane; }\n",
+        "a/leveled.cpp": "#include \"b/level.hpp\"\nint leveled() { return kLevel; }\n",
         "a/kernel.cpp": "#include \"a/loops.hpp\"\nint kernel() { return 1; }\n",
         "a/editor.cpp": "#include \"b/loops.hpp\"\nint editor() { return 2; }\n",
         "a/kernel2.cpp": "#include \"a/loops.hpp\"\nint kernel2() { return 3; }\n",
+        "a/shared.hpp": "namespace shared {\ninline int line_at(int n) { return n; }\n}\n",
+        "a/using1.cpp": "#include \"a/shared.hpp\"\nnamespace {\nusing shared::line_at;\n}\nint u1() { return line_at(1); }\n",
+        "a/using2.cpp": "#include \"a/shared.hpp\"\nnamespace {\nusing shared::line_at;\n}\nint u2() { return line_at(2); }\n",
+        "a/using3.cpp": "namespace {\nint line_at(long n) { return int(n); }\n}\n",
+        "a/using4.cpp": "int u4(int line_at) { return line_at; }\nint u5() { return line_at(5); }\n",
         "a/twelve.cpp": "namespace { int state; }\ninline int item(int count = {}) { for (;;) {} }\n",
     }
     rows = [  # (files, size, expected groups in order[, across folders])
@@ -605,6 +632,8 @@ def self_test():
         (["a/three.cpp", "a/member.cpp", "a/one.cpp"], 8, ["t1", "t1", "t1"]),  # members, parameters
         (["a/words.cpp", "a/words2.cpp", "a/words3.cpp", "a/words4.cpp"], 8, ["t1", "t1", "-", "-"]),  # type aliases
         (["a/kernel.cpp", "a/editor.cpp", "a/kernel2.cpp"], 8, ["t2", "-", "t2"]),  # two headers, one type
+        (["a/paged.cpp", "a/leveled.cpp", "a/three.cpp"], 8, ["-", "t1", "t1"]),  # two headers, one constant
+        (["a/using1.cpp", "a/using2.cpp", "a/using3.cpp", "a/using4.cpp"], 8, ["t1", "t1", "-", "-"]),  # using-declarations
         (["a/three.cpp", "b/ten.cpp"], 8, ["-", "-"]),  # two folders
         (["a/three.cpp", "b/ten.cpp"], 8, ["t1", "t1"], True),  # across folders
         (["a/room.cpp", "a/three.cpp", "a/one.cpp"], 8, ["-", "t1", "t1"]),  # holds a hidden type
