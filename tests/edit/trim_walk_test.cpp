@@ -130,7 +130,7 @@ TEST(MotionWalk, CutsMotionsExactlyAtTheContour)
         std::vector<words> blocks;
         int operation;
         std::size_t motions;  // motion blocks after the walk
-        bool xz = false;           // the contour lies in the XZ plane
+        bool xz = false;      // the contour lies in the XZ plane
     };
     const std::vector<row> rows = {
         {"zig-zag over the square",
