@@ -19,6 +19,10 @@ own folder (of any folder with --across-folders) of at most --size files.
 
   unity_groups.py [--size N] [--prefix P] --root DIR FILE...   prints "GROUP FILE" per line, "-"
                   [--across-folders]                           as the group of a file alone
+  unity_groups.py [--size N] [--across-folders] --root DIR     packs the targets that LIST names
+                  --targets LIST --out DIR                     ("TARGET name" lines, each followed
+                                                               by its files) in one run, writing
+                                                               DIR/<name>.groups of each
   unity_groups.py --names FILE                                 prints what a file declares
   unity_groups.py --check BUILD                                fails unless the batches BUILD
                                                                compiled are those computed now
@@ -522,6 +526,26 @@ def pack(paths, root, size, prefix, across_folders=False):
     return [(group[path], path) for path in paths]
 
 
+def pack_targets(listing, out, root, size, across_folders):
+    """Packs every target the listing names, in one run: the configure step starts one process
+    instead of one per target, and a header that many targets include is read once."""
+    targets, current = {}, None
+    with open(listing) as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line.startswith("TARGET "):
+                current = line[len("TARGET "):]
+                targets[current] = []
+            elif line:
+                targets[current].append(line)
+    os.makedirs(out, exist_ok=True)
+    for target, paths in targets.items():
+        lines = ["%s %s\n" % (label or "-", path) for label, path in pack(paths, root, size, target + "_", across_folders)]
+        with open(os.path.join(out, target + ".groups"), "w") as f:
+            f.write("".join(lines))
+    return 0
+
+
 def check_build(build):
     """Compares each target's recorded batches with those computed now and with its unity sources."""
     size, across_folders = 8, False
@@ -536,6 +560,8 @@ def check_build(build):
     problems, targets = [], 0
     groups_dir = os.path.join(build, "unity")
     for name in sorted(os.listdir(groups_dir) if os.path.isdir(groups_dir) else []):
+        if not name.endswith(".groups"):
+            continue
         target = name[:-len(".groups")]
         with open(os.path.join(groups_dir, name)) as f:
             recorded = [tuple(line.rstrip("\n").split(" ", 1)) for line in f if line.strip()]
@@ -662,6 +688,8 @@ def main():
     parser.add_argument("--prefix", default="unity")
     parser.add_argument("--root", default=".")
     parser.add_argument("--across-folders", action="store_true")
+    parser.add_argument("--targets")
+    parser.add_argument("--out")
     parser.add_argument("--names")
     parser.add_argument("--check")
     parser.add_argument("--self-test", action="store_true")
@@ -679,6 +707,8 @@ def main():
         except Unplaceable as why:
             print("alone: %s" % why)
         return 0
+    if args.targets:
+        return pack_targets(args.targets, args.out, args.root, args.size, args.across_folders)
     for label, path in pack(args.files, args.root, args.size, args.prefix, args.across_folders):
         print("%s %s" % (label or "-", path))
     return 0
