@@ -14,7 +14,10 @@ if(DRELAN_UNITY)
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
 endif()
 
-# drelan_unity(TARGET): batches the target's C++ sources when DRELAN_UNITY is on.
+# drelan_unity(TARGET): batches the target's C++ sources when DRELAN_UNITY is on. The batches of
+# every target are computed together at the end of the top directory (drelan_unity_apply): one
+# run of scripts/unity_groups.py reads each file and header once, where a run per target read the
+# headers they share again and again and cost most of a configure.
 function(drelan_unity target)
   if(NOT DRELAN_UNITY)
     file(REMOVE ${CMAKE_BINARY_DIR}/unity/${target}.groups)
@@ -29,30 +32,52 @@ function(drelan_unity target)
       list(REMOVE_ITEM sources ${src})
     endif()
   endforeach()
+  get_property(pending GLOBAL PROPERTY DRELAN_UNITY_TARGETS)
+  if(NOT pending)
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL drelan_unity_apply)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY DRELAN_UNITY_TARGETS ${target})
+  set_property(GLOBAL PROPERTY DRELAN_UNITY_SOURCES_${target} ${sources})
+endfunction()
+
+# Packs the batches of every target drelan_unity named, writes them to <build>/unity/<target>.groups
+# ("GROUP FILE" lines, "-" for a file alone) and compiles each target in its batches.
+function(drelan_unity_apply)
+  get_property(targets GLOBAL PROPERTY DRELAN_UNITY_TARGETS)
+  set(listing "")
+  set(all_sources)
+  foreach(target ${targets})
+    get_property(sources GLOBAL PROPERTY DRELAN_UNITY_SOURCES_${target})
+    list(JOIN sources "\n" lines)
+    string(APPEND listing "TARGET ${target}\n${lines}\n")
+    list(APPEND all_sources ${sources})
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/CMakeFiles/unity_targets.txt "${listing}")
   set(across)
   if(DRELAN_UNITY_ACROSS_FOLDERS)
     set(across --across-folders)
   endif()
   execute_process(
     COMMAND ${Python3_EXECUTABLE} ${DRELAN_ROOT}/scripts/unity_groups.py --size ${DRELAN_UNITY_SIZE}
-            ${across} --prefix ${target}_ --root ${DRELAN_ROOT} ${sources}
-    OUTPUT_VARIABLE groups RESULT_VARIABLE failed)
+            ${across} --root ${DRELAN_ROOT} --targets ${CMAKE_BINARY_DIR}/CMakeFiles/unity_targets.txt
+            --out ${CMAKE_BINARY_DIR}/unity
+    RESULT_VARIABLE failed)
   if(failed)
-    message(FATAL_ERROR "scripts/unity_groups.py could not batch ${target}")
+    message(FATAL_ERROR "scripts/unity_groups.py could not batch ${targets}")
   endif()
-  file(WRITE ${CMAKE_BINARY_DIR}/unity/${target}.groups "${groups}")
-  string(REGEX REPLACE "\n$" "" groups "${groups}")
-  string(REPLACE "\n" ";" groups "${groups}")
-  foreach(line ${groups})
-    string(REGEX MATCH "^([^ ]+) (.+)$" matched "${line}")
-    if(CMAKE_MATCH_1 STREQUAL "-")
-      set_source_files_properties(${CMAKE_MATCH_2} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-    else()
-      set_source_files_properties(${CMAKE_MATCH_2} PROPERTIES UNITY_GROUP ${CMAKE_MATCH_1})
-    endif()
+  foreach(target ${targets})
+    file(STRINGS ${CMAKE_BINARY_DIR}/unity/${target}.groups groups)
+    foreach(line ${groups})
+      string(REGEX MATCH "^([^ ]+) (.+)$" matched "${line}")
+      if(CMAKE_MATCH_1 STREQUAL "-")
+        set_source_files_properties(${CMAKE_MATCH_2} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      else()
+        set_source_files_properties(${CMAKE_MATCH_2} PROPERTIES UNITY_GROUP ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   endforeach()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${sources}
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${all_sources}
                ${DRELAN_ROOT}/scripts/unity_groups.py)
 endfunction()
 

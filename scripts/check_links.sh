@@ -18,28 +18,33 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 source "$here/scripts/folder_order.sh"
 
 # The folder (below the tree $2) of the files of the unity batch whose object is $1 (below the
-# objects $3), from the batch's source beside it; nothing if a file of it is gone. A batch holds
-# files of one folder only (scripts/unity_groups.py).
+# objects $3), from the batch's source beside it, in REPLY; nothing if a file of it is gone. A
+# batch holds files of one folder only (scripts/unity_groups.py). Bash alone, without a process
+# per batch or per file: the module has some hundred and fifty batches.
 batch_folder() {
-  local object=$1 root=$2 objects=$3 file folder=
+  local object=$1 root=$2 objects=$3 line file folder=
+  REPLY=
   [ -f "$objects/${object%.o}" ] || return 0
-  while IFS= read -r file; do
+  while IFS= read -r line; do
+    [[ $line =~ ^\#include\ \"(.*)\"$ ]] || continue
+    file=${BASH_REMATCH[1]}
     [ -f "$file" ] || return 0
-    folder=$(dirname "${file#"$root"/}")
-  done < <(sed -n 's/^#include "\(.*\)"$/\1/p' "$objects/${object%.o}")
-  printf '%s\n' "$folder"
+    folder=${file#"$root"/}
+    folder=${folder%/*}
+  done <"$objects/${object%.o}"
+  REPLY=$folder
 }
 
 # The objects below $1 (their paths below it) whose sources still stand in the tree $2, a unity
 # batch's object as "OBJECT FOLDER".
 live_objects() {
-  local objects=$1 root=$2 object folder
+  local objects=$1 root=$2 object
   while IFS= read -r object; do
     if [ -f "$root/${object%.o}" ]; then
       printf '%s\n' "$object"
     elif [[ $object == Unity/unity_*.o ]]; then
-      folder=$(batch_folder "$object" "$root" "$objects")
-      if [ -n "$folder" ]; then printf '%s %s\n' "$object" "$folder"; fi
+      batch_folder "$object" "$root" "$objects"
+      if [ -n "$REPLY" ]; then printf '%s %s\n' "$object" "$REPLY"; fi
     fi
   done < <(cd "$objects" && find . -name '*.o' -printf '%P\n' | sort)
 }

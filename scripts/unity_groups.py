@@ -19,6 +19,10 @@ own folder (of any folder with --across-folders) of at most --size files.
 
   unity_groups.py [--size N] [--prefix P] --root DIR FILE...   prints "GROUP FILE" per line, "-"
                   [--across-folders]                           as the group of a file alone
+  unity_groups.py [--size N] [--across-folders] --root DIR     packs the targets that LIST names
+                  --targets LIST --out DIR                     ("TARGET name" lines, each followed
+                                                               by its files) in one run, writing
+                                                               DIR/<name>.groups of each
   unity_groups.py --names FILE                                 prints what a file declares
   unity_groups.py --check BUILD                                fails unless the batches BUILD
                                                                compiled are those computed now
@@ -230,7 +234,10 @@ class FileNames:
         namespace alias in both is no clash: both name one namespace, which no lookup can take
         for another, and an alias is never a candidate of a call. Nor is the same type alias in
         the same namespace (`using words = std::vector<word>;`): C++ lets a scope declare a
-        type's alias again, and an alias that names another type there is refused loudly."""
+        type's alias again, and an alias that names another type there is refused loudly. Nor the
+        same using-declaration in the same namespace (`using connection_test::line_at;`): both
+        bring in one entity, which a namespace may declare again; a file that names it without
+        the declaration, or declares another of that name, still clashes."""
         same = {name for name, named in self.aliases.items() if other.aliases.get(name) == named}
         both = self.declared & other.declared
         return bool((both | self.local & other.used | self.used & other.local) - same
@@ -316,9 +323,21 @@ def project_includes(path, root):
 
 def defined_types(code):
     """The classes, unions and enums a header's code defines at namespace scope, as
-    "namespace::name" ("vantu::control::word_list", "::loop_record")."""
+    "namespace::name" ("vantu::control::word_list", "::loop_record"), and its constants there
+    (`inline constexpr int kMoveByDeltaZ = 1;`): two headers that define one of them each are
+    never included in one translation unit."""
     tokens, path, scopes, types = TOKEN.findall(code), [], [], set()
+    statement = []  # the tokens of the namespace-scope statement so far
     for i, t in enumerate(tokens):
+        if all(scopes):
+            if t == ";":
+                if "constexpr" in statement and "(" not in statement and "using" not in statement:
+                    types.update("::".join(path) + "::" + name for name in declared_names(statement + [";"]))
+                statement = []
+            elif t in ("{", "}"):
+                statement = []
+            else:
+                statement.append(t)
         if t == "{":
             scopes.append(opens_namespace(tokens, i))
             if scopes[-1]:
@@ -388,6 +407,9 @@ def file_names(path, root):
             return
         if statement[:1] == ["using"] and statement[2:3] == ["="]:
             found.aliases[statement[1]] = " ".join(statement[3:]) + " in " + "::".join(path) + "::"
+        elif statement[:1] == ["using"] and "=" not in statement and len(names) == 1:
+            # a using-declaration (`using connection_test::line_at;`): what it names, and where
+            found.aliases[next(iter(names))] = "using " + "".join(statement[1:]) + " in " + "::".join(path) + "::"
         if "anon" in scopes or "static" in statement[:statement.index("(") if "(" in statement else None]:
             found.local |= names
         if "{}" in statement and any(k in statement for k in ("struct", "class", "union")):
@@ -504,6 +526,26 @@ def pack(paths, root, size, prefix, across_folders=False):
     return [(group[path], path) for path in paths]
 
 
+def pack_targets(listing, out, root, size, across_folders):
+    """Packs every target the listing names, in one run: the configure step starts one process
+    instead of one per target, and a header that many targets include is read once."""
+    targets, current = {}, None
+    with open(listing) as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if line.startswith("TARGET "):
+                current = line[len("TARGET "):]
+                targets[current] = []
+            elif line:
+                targets[current].append(line)
+    os.makedirs(out, exist_ok=True)
+    for target, paths in targets.items():
+        lines = ["%s %s\n" % (label or "-", path) for label, path in pack(paths, root, size, target + "_", across_folders)]
+        with open(os.path.join(out, target + ".groups"), "w") as f:
+            f.write("".join(lines))
+    return 0
+
+
 def check_build(build):
     """Compares each target's recorded batches with those computed now and with its unity sources."""
     size, across_folders = 8, False
@@ -518,6 +560,8 @@ def check_build(build):
     problems, targets = [], 0
     groups_dir = os.path.join(build, "unity")
     for name in sorted(os.listdir(groups_dir) if os.path.isdir(groups_dir) else []):
+        if not name.endswith(".groups"):
+            continue
         target = name[:-len(".groups")]
         with open(os.path.join(groups_dir, name)) as f:
             recorded = [tuple(line.rstrip("\n").split(" ", 1)) for line in f if line.strip()]
@@ -582,9 +626,18 @@ def self_test():
         "a/words4.cpp": "namespace {\nusing words = std::vector<long>;\n}\n",
         "a/loops.hpp": "namespace k {\nstruct loop_record { int n; };\n}\n",
         "b/loops.hpp": "namespace k {\nstruct loop_record final : base { int m; };\n}\n",
+        "a/page.hpp": "inline constexpr int kPlane = 1, kDelta = 2;\n",
+        "b/level.hpp": "inline constexpr int kLevel = 1, kDelta = 3;\n",
+        "a/paged.cpp": "#include \"a/page.hpp\"\nint paged() { return kPlane; }\n",
+        "a/leveled.cpp": "#include \"b/level.hpp\"\nint leveled() { return kLevel; }\n",
         "a/kernel.cpp": "#include \"a/loops.hpp\"\nint kernel() { return 1; }\n",
         "a/editor.cpp": "#include \"b/loops.hpp\"\nint editor() { return 2; }\n",
         "a/kernel2.cpp": "#include \"a/loops.hpp\"\nint kernel2() { return 3; }\n",
+        "a/shared.hpp": "namespace shared {\ninline int line_at(int n) { return n; }\n}\n",
+        "a/using1.cpp": "#include \"a/shared.hpp\"\nnamespace {\nusing shared::line_at;\n}\nint u1() { return line_at(1); }\n",
+        "a/using2.cpp": "#include \"a/shared.hpp\"\nnamespace {\nusing shared::line_at;\n}\nint u2() { return line_at(2); }\n",
+        "a/using3.cpp": "namespace {\nint line_at(long n) { return int(n); }\n}\n",
+        "a/using4.cpp": "int u4(int line_at) { return line_at; }\nint u5() { return line_at(5); }\n",
         "a/twelve.cpp": "namespace { int state; }\ninline int item(int count = {}) { for (;;) {} }\n",
     }
     rows = [  # (files, size, expected groups in order[, across folders])
@@ -605,6 +658,8 @@ def self_test():
         (["a/three.cpp", "a/member.cpp", "a/one.cpp"], 8, ["t1", "t1", "t1"]),  # members, parameters
         (["a/words.cpp", "a/words2.cpp", "a/words3.cpp", "a/words4.cpp"], 8, ["t1", "t1", "-", "-"]),  # type aliases
         (["a/kernel.cpp", "a/editor.cpp", "a/kernel2.cpp"], 8, ["t2", "-", "t2"]),  # two headers, one type
+        (["a/paged.cpp", "a/leveled.cpp", "a/three.cpp"], 8, ["-", "t1", "t1"]),  # two headers, one constant
+        (["a/using1.cpp", "a/using2.cpp", "a/using3.cpp", "a/using4.cpp"], 8, ["t1", "t1", "-", "-"]),  # using-declarations
         (["a/three.cpp", "b/ten.cpp"], 8, ["-", "-"]),  # two folders
         (["a/three.cpp", "b/ten.cpp"], 8, ["t1", "t1"], True),  # across folders
         (["a/room.cpp", "a/three.cpp", "a/one.cpp"], 8, ["-", "t1", "t1"]),  # holds a hidden type
@@ -633,6 +688,8 @@ def main():
     parser.add_argument("--prefix", default="unity")
     parser.add_argument("--root", default=".")
     parser.add_argument("--across-folders", action="store_true")
+    parser.add_argument("--targets")
+    parser.add_argument("--out")
     parser.add_argument("--names")
     parser.add_argument("--check")
     parser.add_argument("--self-test", action="store_true")
@@ -650,6 +707,8 @@ def main():
         except Unplaceable as why:
             print("alone: %s" % why)
         return 0
+    if args.targets:
+        return pack_targets(args.targets, args.out, args.root, args.size, args.across_folders)
     for label, path in pack(args.files, args.root, args.size, args.prefix, args.across_folders):
         print("%s %s" % (label or "-", path))
     return 0

@@ -17,7 +17,7 @@ using namespace grid_test;
 
 namespace {
 
-using point3 = std::array<double, 3>;
+using point_xyz = std::array<double, 3>;
 
 class LanOnGrid : public GridTest {
 protected:
@@ -28,16 +28,16 @@ protected:
     }
     pokarr lane;
 
-    void make_lane(const std::vector<point3>& points)
+    void make_lane(const std::vector<point_xyz>& points)
     {
         pokarr_free(lane);
         pokarr_init(3, lane);
         int status = 0;
-        for (const point3& p : points) pokarr_add_pnt(p.data(), lane, status);
+        for (const point_xyz& p : points) pokarr_add_pnt(p.data(), lane, status);
     }
-    std::vector<point3> points() const
+    std::vector<point_xyz> points() const
     {
-        std::vector<point3> out;
+        std::vector<point_xyz> out;
         for (int i = 0; i < lane.count; ++i) out.push_back({lane.x[i], lane.y[i], lane.z[i]});
         return out;
     }
@@ -45,13 +45,13 @@ protected:
 
 // The largest gap to the surface of the result's points and of the middles of its pieces: a
 // piece that leaves its triangle has its middle off a folded surface.
-double off_surface(const std::vector<point3>& result, const height_fn& z)
+double farthest_off_surface(const std::vector<point_xyz>& result, const height_fn& z)
 {
     double worst = 0;
     for (std::size_t i = 0; i < result.size(); ++i) {
         worst = std::max(worst, std::fabs(result[i][2] - z(result[i][0], result[i][1])));
         if (i == 0) continue;
-        point3 m;
+        point_xyz m;
         for (int k = 0; k < 3; ++k) m[k] = 0.5 * (result[i][k] + result[i - 1][k]);
         worst = std::max(worst, std::fabs(m[2] - z(m[0], m[1])));
     }
@@ -59,10 +59,10 @@ double off_surface(const std::vector<point3>& result, const height_fn& z)
 }
 
 // Whether the lane points stand in the result once each and in order.
-bool lane_points_in_order(const std::vector<point3>& lane, const std::vector<point3>& result)
+bool lane_points_in_order(const std::vector<point_xyz>& lane, const std::vector<point_xyz>& result)
 {
     std::size_t next = 0;
-    for (const point3& r : result)
+    for (const point_xyz& r : result)
         if (next < lane.size() && r == lane[next])
             ++next;
         else if (std::find(lane.begin(), lane.end(), r) != lane.end())
@@ -85,7 +85,7 @@ TEST_F(LanOnGrid, SeededLanesLieOnTheSurfaceWithEveryPointOnceInOrder)
                                            : plane((static_cast<int>(unit(random) * 9) - 4) / 4.0,
                                                    (static_cast<int>(unit(random) * 9) - 4) / 4.0, 2);
         load_grid(0, 0, h, 31, 31, z);
-        std::vector<point3> input;
+        std::vector<point_xyz> input;
         for (int k = 0; k < 2 + trial % 7; ++k) {
             const double x = h * (1 + 28 * unit(random)), y = h * (1 + 28 * unit(random));
             input.push_back({x, y, z(x, y)});
@@ -94,9 +94,9 @@ TEST_F(LanOnGrid, SeededLanesLieOnTheSurfaceWithEveryPointOnceInOrder)
         int status = 0;
         lan_on_grid(kProjectPlain, 0, lane, 0.0, status);
         ASSERT_EQ(status, 0) << "seed " << seed << " trial " << trial;
-        const std::vector<point3> result = points();
+        const std::vector<point_xyz> result = points();
         EXPECT_TRUE(lane_points_in_order(input, result)) << "seed " << seed << " trial " << trial;
-        EXPECT_LT(off_surface(result, z), 1e-9) << "seed " << seed << " trial " << trial;
+        EXPECT_LT(farthest_off_surface(result, z), 1e-9) << "seed " << seed << " trial " << trial;
     }
     // A segment across 800 small cells: its strings hold far more than 500 points each.
     reset_grid();
@@ -107,7 +107,7 @@ TEST_F(LanOnGrid, SeededLanesLieOnTheSurfaceWithEveryPointOnceInOrder)
     lan_on_grid(kProjectPlain, 0, lane, 0.0, status);
     ASSERT_EQ(status, 0);
     EXPECT_GT(lane.count, 1500);
-    EXPECT_LT(off_surface(points(), z), 1e-9);
+    EXPECT_LT(farthest_off_surface(points(), z), 1e-9);
 }
 
 TEST_F(LanOnGrid, OnePointClosingAndDensifying)
@@ -116,10 +116,10 @@ TEST_F(LanOnGrid, OnePointClosingAndDensifying)
     const double lift = 0.01, foot = lift / 1.25;  // along the normal (-0.5, 0, 1) / sqrt(1.25)
     struct row {
         double cell;
-        std::vector<point3> lane;
+        std::vector<point_xyz> lane;
         int mode, close;
         double spacing;
-        std::vector<point3> expected;
+        std::vector<point_xyz> expected;
     };
     const std::vector<row> rows = {
         // Onto the nearest point of the surface, or left as it is.
@@ -152,7 +152,7 @@ TEST_F(LanOnGrid, OnePointClosingAndDensifying)
         int status = 0;
         lan_on_grid(r.mode, r.close, lane, r.spacing, status);
         ASSERT_EQ(status, 0);
-        const std::vector<point3> result = points();
+        const std::vector<point_xyz> result = points();
         ASSERT_EQ(result.size(), r.expected.size()) << r.lane.size() << " points, mode " << r.mode;
         for (std::size_t i = 0; i < result.size(); ++i)
             for (int k = 0; k < 3; ++k) EXPECT_NEAR(result[i][k], r.expected[i][k], 1e-12) << i << " " << k;
@@ -167,7 +167,7 @@ TEST_F(LanOnGrid, OnePointClosingAndDensifying)
     pokarr_init(4, lane);
     int status = 0;
     const double normal[3] = {0, 0.6, 0.8};
-    for (const point3& p : std::vector<point3>{{2.5, 3.5, 2.25}, {4.5, 3.5, 3.25}})
+    for (const point_xyz& p : std::vector<point_xyz>{{2.5, 3.5, 2.25}, {4.5, 3.5, 3.25}})
         pokarr_add_pnt_nrm(p.data(), normal, lane, status);
     lan_on_grid(kProjectPlain, 0, lane, 0.0, status);
     ASSERT_EQ(status, 0);
@@ -181,7 +181,7 @@ TEST_F(LanOnGrid, FailuresLeaveTheLaneUnchanged)
 {
     struct row {
         bool grid;
-        std::vector<point3> lane;
+        std::vector<point_xyz> lane;
         int status;
         std::vector<std::string> errors;
     };
@@ -205,7 +205,7 @@ TEST_F(LanOnGrid, FailuresLeaveTheLaneUnchanged)
         int status = 77;
         lan_on_grid(kProjectPlain, 0, lane, 0.0, status);
         EXPECT_EQ(status, r.status) << r.lane.size();
-        const std::vector<point3> after = points();
+        const std::vector<point_xyz> after = points();
         ASSERT_EQ(after.size(), r.lane.size());
         for (std::size_t i = 0; i < after.size(); ++i)
             for (int k = 0; k < 3; ++k) EXPECT_TRUE(after[i][k] == r.lane[i][k] || std::isnan(r.lane[i][k]));
@@ -221,16 +221,16 @@ TEST_F(LanOnGrid, ChordUpACliffIsSplitAndTraced)
 {
     const height_fn cliff = [](double x, double) { return std::clamp(1000.0 * (x - 5.0), 0.0, 1000.0); };
     load_grid(0, 0, 1, 11, 11, cliff);
-    const std::vector<point3> ends = {{4.5, 5.3, 0}, {6.5, 5.3, 1000}};
+    const std::vector<point_xyz> ends = {{4.5, 5.3, 0}, {6.5, 5.3, 1000}};
     make_lane(ends);
     int status = 77;
     lan_on_grid(kProjectPlain, 0, lane, 0.0, status);
     ASSERT_EQ(status, 0);
-    const std::vector<point3> result = points();
+    const std::vector<point_xyz> result = points();
     EXPECT_GT(result.size(), 2u);
     EXPECT_EQ(result.front(), ends.front());
     EXPECT_EQ(result.back(), ends.back());
-    EXPECT_LT(off_surface(result, cliff), 1e-6);
+    EXPECT_LT(farthest_off_surface(result, cliff), 1e-6);
     for (std::size_t i = 1; i < result.size(); ++i) EXPECT_GE(result[i][0], result[i - 1][0] - 1e-9);
 }
 
@@ -242,11 +242,11 @@ TEST_F(LanOnGrid, PlanCourseKeepsTheChordInPlanAcrossAFold)
 {
     const height_fn roof = [](double x, double y) { return 10.0 - (x < y ? 3.0 * (y - x) : 0.5 * (x - y)); };
     load_grid(0, 0, 1, 11, 11, roof);
-    const point3 p = {3.2, 3.7, roof(3.2, 3.7)}, q = {3.7, 3.3, roof(3.7, 3.3)};
-    const auto aside = [&](const std::vector<point3>& result) {
+    const point_xyz p = {3.2, 3.7, roof(3.2, 3.7)}, q = {3.7, 3.3, roof(3.7, 3.3)};
+    const auto aside = [&](const std::vector<point_xyz>& result) {
         const double dx = q[0] - p[0], dy = q[1] - p[1], length = std::hypot(dx, dy);
         double worst = 0;
-        for (const point3& r : result)
+        for (const point_xyz& r : result)
             worst = std::max(worst, std::fabs((r[0] - p[0]) * dy - (r[1] - p[1]) * dx) / length);
         return worst;
     };
@@ -255,8 +255,8 @@ TEST_F(LanOnGrid, PlanCourseKeepsTheChordInPlanAcrossAFold)
         int status = 77;
         lan_on_grid(mode, 0, lane, 0.0, status);
         ASSERT_EQ(status, 0);
-        const std::vector<point3> result = points();
-        EXPECT_LT(off_surface(result, roof), 1e-6) << "mode " << mode;
+        const std::vector<point_xyz> result = points();
+        EXPECT_LT(farthest_off_surface(result, roof), 1e-6) << "mode " << mode;
         if (mode == kProjectPlanCourse)
             EXPECT_LT(aside(result), 1e-9);
         else
@@ -272,18 +272,18 @@ TEST_F(LanOnGrid, PlanCourseKeepsTheChordInPlanAcrossAFold)
 TEST_F(LanOnGrid, ClosedLaneLosesLoopsWithinTwoCellsWhateverTheTool)
 {
     const height_fn z = plane(0.5, 0, 1);
-    const auto folded = [&](const point3& turn, const point3& tip, const point3& back) {
-        std::vector<point3> lane = {{5, 5.3, 0}, turn, tip, back, {12, 5.3, 0}, {12, 9, 0}, {5, 9, 0}, {5, 5.3, 0}};
-        for (point3& p : lane) p[2] = z(p[0], p[1]);
+    const auto folded = [&](const point_xyz& turn, const point_xyz& tip, const point_xyz& back) {
+        std::vector<point_xyz> lane = {{5, 5.3, 0}, turn, tip, back, {12, 5.3, 0}, {12, 9, 0}, {5, 9, 0}, {5, 5.3, 0}};
+        for (point_xyz& p : lane) p[2] = z(p[0], p[1]);
         return lane;
     };
     // The loop round the tip runs about 3.4 cells in the first fold, 1.7 in the second.
-    const std::vector<point3> wide = folded({9.2, 5.3, 0}, {8.8, 6.5, 0}, {8, 4.3, 0});
-    const std::vector<point3> narrow = folded({8.6, 5.3, 0}, {8.4, 5.9, 0}, {8, 4.7, 0});
+    const std::vector<point_xyz> wide = folded({9.2, 5.3, 0}, {8.8, 6.5, 0}, {8, 4.3, 0});
+    const std::vector<point_xyz> narrow = folded({8.6, 5.3, 0}, {8.4, 5.9, 0}, {8, 4.7, 0});
     const struct {
         const char* what;
         float tool_diameter;
-        const std::vector<point3>& lane;
+        const std::vector<point_xyz>& lane;
         bool tip_kept;
     } rows[] = {
         {"a loop of three cells stays without a tool", 0.0f, wide, true},
@@ -299,10 +299,11 @@ TEST_F(LanOnGrid, ClosedLaneLosesLoopsWithinTwoCellsWhateverTheTool)
         int status = 77;
         lan_on_grid(kProjectPlain, kProjectClosedLane, lane, 0.0, status);
         ASSERT_EQ(status, 0) << r.what;
-        const point3& tip = r.lane[2];
-        const std::vector<point3> result = points();
-        const bool kept = std::any_of(result.begin(), result.end(),
-                                      [&](const point3& p) { return std::hypot(p[0] - tip[0], p[1] - tip[1]) < 1e-9; });
+        const point_xyz& tip = r.lane[2];
+        const std::vector<point_xyz> result = points();
+        const bool kept = std::any_of(result.begin(), result.end(), [&](const point_xyz& p) {
+            return std::hypot(p[0] - tip[0], p[1] - tip[1]) < 1e-9;
+        });
         EXPECT_EQ(kept, r.tip_kept) << r.what;
         EXPECT_EQ(result.front(), result.back()) << r.what;
     }
@@ -313,14 +314,14 @@ TEST_F(LanOnGrid, ClosedLaneLosesLoopsWithinTwoCellsWhateverTheTool)
 // the edge weigh (the steeper side's end farther). A chord end on the edge's line finds none.
 TEST(GridEdgeCrossing, InXYOverThePlanCrossingInSpaceByTheEndsDistances)
 {
-    const point3 a = {0, 0, 0}, b = {0, 1, 0};
-    const point3 steep = {-1, 0, 3}, gentle = {1, 1, 0.5};
+    const point_xyz a = {0, 0, 0}, b = {0, 1, 0};
+    const point_xyz steep = {-1, 0, 3}, gentle = {1, 1, 0.5};
     const double weighed = std::sqrt(10.0) / (std::sqrt(10.0) + std::sqrt(1.25));
     const struct {
         int dimension;
-        point3 p, q;
+        point_xyz p, q;
         int found;
-        point3 want;
+        point_xyz want;
     } rows[] = {
         {2, steep, gentle, 1, {0, 0.5, 0}},
         {3, steep, gentle, 1, {0, weighed, 0}},
@@ -328,7 +329,7 @@ TEST(GridEdgeCrossing, InXYOverThePlanCrossingInSpaceByTheEndsDistances)
         {2, {-1, -3, 0}, {1, -1, 0}, 0, {}},  // the plan crossing lies beyond the edge's start
     };
     for (const auto& r : rows) {
-        point3 crossing = {7, 7, 7};
+        point_xyz crossing = {7, 7, 7};
         int found = 0;
         grid_edge_crossing(r.dimension, r.p.data(), r.q.data(), a.data(), b.data(), crossing.data(), found);
         EXPECT_EQ(found, r.found) << "dimension " << r.dimension;

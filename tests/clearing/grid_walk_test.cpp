@@ -47,7 +47,7 @@ protected:
 
 // The walking direction on a plane of normal n: the tangent's part in the plane turned a right
 // angle, tangent x n.
-void across(const double* tangent, const double* n, double* w)
+void across_tangent(const double* tangent, const double* n, double* w)
 {
     const double s = -(tangent[0] * n[0] + tangent[1] * n[1] + tangent[2] * n[2]);
     double t[3] = {tangent[0] + s * n[0], tangent[1] + s * n[1], tangent[2] + s * n[2]}, length = 0;
@@ -86,7 +86,7 @@ TEST_F(DropLaneOnGrid, EndsAtTheDistanceAcrossTheTangentOnPlanes)
         ASSERT_EQ(status, 0) << r.slope_x << " " << r.tangent[0] << " " << r.distance;
         double n[3] = {-r.slope_x, -r.slope_y, 1}, length = 0, w[3];
         v3untd(n, length, status);
-        across(r.tangent, n, w);
+        across_tangent(r.tangent, n, w);
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(record[3 + k], record[k] + r.distance * w[k], 1e-9) << k;
         // The path runs in grid coordinates less the shift, on the surface, as long as the walk.
         for (int i = 0; i < path.count; ++i) path.x[i] += 10;
@@ -175,7 +175,7 @@ TEST_F(DropLaneOnGrid, SeededWalksStayOnTheSurface)
         // Every fold of the ridge runs along x: the walk keeps its direction's part along x.
         double n[3] = {0, y < 20 * h ? -0.75 : 0.75, 1}, length = 0, w[3];
         v3untd(n, length, status);
-        across(tangent, n, w);
+        across_tangent(tangent, n, w);
         EXPECT_NEAR(record[3] - x, distance * w[0], 1e-9) << "seed " << seed << " trial " << trial;
     }
 }

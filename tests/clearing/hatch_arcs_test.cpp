@@ -16,21 +16,21 @@ using namespace clearing_test;
 namespace {
 
 constexpr double kMarker = 1.0e25;
-using point = std::array<double, 2>;
+using arc_point = std::array<double, 2>;
 
 // A contour drawn element by element with the region on its left, as the lane engine keeps its
 // lanes: outer contours counter-clockwise, islands clockwise.
 struct contour_pen {
     outline drawn;
-    point at;
-    explicit contour_pen(point start) : at(start) {}
-    contour_pen& line_to(point p)
+    arc_point at;
+    explicit contour_pen(arc_point start) : at(start) {}
+    contour_pen& line_to(arc_point p)
     {
         drawn.push_back({at, p});
         at = p;
         return *this;
     }
-    contour_pen& arc_to(point p, point centre, int turn)
+    contour_pen& arc_to(arc_point p, arc_point centre, int turn)
     {
         drawn.push_back({at, p, centre, turn});
         at = p;
@@ -43,7 +43,7 @@ outline round_island(double cx, double cy, double r)
 {
     const auto on = [&](double degrees) {
         const double a = degrees * std::numbers::pi / 180.0;
-        return point{cx + r * std::cos(a), cy + r * std::sin(a)};
+        return arc_point{cx + r * std::cos(a), cy + r * std::sin(a)};
     };
     return contour_pen(on(0))
         .arc_to(on(-120), {cx, cy}, -1)
@@ -65,7 +65,7 @@ outline slot_island(double x0, double x1, double y, double r)
         .drawn;
 }
 
-outline room(double w, double h)
+outline room_outline(double w, double h)
 {
     return contour_pen({0, 0}).line_to({w, 0}).line_to({w, h}).line_to({0, h}).line_to({0, 0}).drawn;
 }
@@ -104,7 +104,7 @@ polygon stepped(const outline& drawn, double tolerance, bool region_left)
 {
     const outline o = region_left ? drawn : reversed(drawn);
     std::vector<double> x{o.front().a[0]}, y{o.front().a[1]};
-    const auto add = [&](const point& p) {
+    const auto add = [&](const arc_point& p) {
         x.push_back(p[0]);
         y.push_back(p[1]);
     };
@@ -136,7 +136,7 @@ std::vector<arc_region> random_regions(unsigned seed, int count)
     std::vector<arc_region> out;
     for (int n = 0; n < count; ++n) {
         const double w = uniform(40, 80), h = uniform(30, 60);
-        arc_region r{"random room " + std::to_string(n), {room(w, h)}};
+        arc_region r{"random room " + std::to_string(n), {room_outline(w, h)}};
         std::vector<std::array<double, 4>> placed;  // x0, x1, y, r of each island's axis
         const int islands = std::uniform_int_distribution<int>(1, 4)(random);
         for (int tries = 0; tries < 200 && static_cast<int>(placed.size()) < islands; ++tries) {
@@ -162,7 +162,8 @@ TEST_F(ClearingTest, CutsKeepOutOfIslandsBoundedByArcs)
 {
     constexpr unsigned kSeed = 37;
     std::vector<arc_region> regions = {
-        {"room with a round and a slotted island", {room(70, 40), round_island(20, 20, 7), slot_island(38, 55, 20, 5)}},
+        {"room with a round and a slotted island",
+         {room_outline(70, 40), round_island(20, 20, 7), slot_island(38, 55, 20, 5)}},
         {"outer with a convex and a concave arc", {arched_room()}},
     };
     for (const arc_region& r : random_regions(kSeed, 12)) regions.push_back(r);

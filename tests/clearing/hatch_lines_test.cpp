@@ -13,17 +13,17 @@ using namespace clearing_test;
 namespace {
 
 // The crossings of the line y of the region given in the hatch frame.
-struct line_result {
+struct scan_result {
     int count = 0;
     std::vector<float> x;
     std::vector<int> contour, mark;
 };
 
-line_result crossings(const std::vector<polygon>& region, float y, int direction)
+scan_result scan_crossings(const std::vector<polygon>& region, float y, int direction)
 {
     const std::vector<word> list = contour_list(region);
     auto points = std::make_unique<hatch_points>();
-    line_result r;
+    scan_result r;
     NCRLIN(list.data(), static_cast<int>(region.size()), y, direction, r.count, *points);
     pair_hatch_points(r.count, *points);
     for (int i = 0; i < r.count && i < kHatchPointsMost; ++i) {
@@ -140,7 +140,7 @@ TEST_F(ClearingTest, CrossingsOfAHatchLine)
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
-        const line_result found = crossings(r.region, r.y, r.direction);
+        const scan_result found = scan_crossings(r.region, r.y, r.direction);
         ASSERT_EQ(found.count, static_cast<int>(r.x.size()));
         for (std::size_t i = 0; i < r.x.size(); ++i) {
             EXPECT_NEAR(found.x[i], r.x[i], 1e-4f) << i;

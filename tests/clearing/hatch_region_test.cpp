@@ -31,11 +31,11 @@ protected:
 };
 
 // Counter-clockwise rectangle.
-std::vector<float> box(float x0, float y0, float x1, float y1) { return {x0, y0, x1, y0, x1, y1, x0, y1}; }
+std::vector<float> box_outline(float x0, float y0, float x1, float y1) { return {x0, y0, x1, y0, x1, y1, x0, y1}; }
 // Clockwise rectangle.
 std::vector<float> box_cw(float x0, float y0, float x1, float y1) { return {x0, y0, x0, y1, x1, y1, x1, y0}; }
 
-std::vector<word> packed(const std::vector<std::vector<float>>& polygons)
+std::vector<word> packed_polygons(const std::vector<std::vector<float>>& polygons)
 {
     std::vector<word> out;
     for (const auto& p : polygons) {
@@ -54,7 +54,7 @@ hatch_result hatch(int mode, const std::vector<std::vector<float>>& second,
                    const std::vector<std::vector<float>>& first, double x1, double y1, double x2, double y2,
                    xy_output& output)
 {
-    const std::vector<word> s = packed(second), f = packed(first);
+    const std::vector<word> s = packed_polygons(second), f = packed_polygons(first);
     const double p1[3] = {x1, y1, 0.0}, p2[3] = {x2, y2, 0.0};
     hatch_result r;
     r.count = r.gouge = r.status = -7;
@@ -65,7 +65,7 @@ hatch_result hatch(int mode, const std::vector<std::vector<float>>& second,
     return r;
 }
 
-const std::vector<float> kRegion = box(0, 0, 100, 100);
+const std::vector<float> kRegion = box_outline(0, 0, 100, 100);
 
 }  // namespace
 
@@ -97,8 +97,8 @@ TEST_F(HatchRegion, CrossingPointsOfTheFirstSet)
         std::vector<double> want;
     } rows[] = {
         {{{20, 50, 40, 50}}, {30, 50}},
-        {{box(20, 40, 40, 60)}, {20, 50, 40, 50}},
-        {{box(20, 60, 40, 80)}, {}},
+        {{box_outline(20, 40, 40, 60)}, {20, 50, 40, 50}},
+        {{box_outline(20, 60, 40, 80)}, {}},
     };
     for (const row& r : rows) {
         output.used = 0;
@@ -115,8 +115,8 @@ TEST_F(HatchRegion, SegmentEndingInsideASecondSetPolygonIsFlagged)
     // Region: an outline, a clockwise island and a counter-clockwise region inside it; the first
     // set straddles the island's edge. The segment ends in the inner region: the island is
     // crossed once.
-    const hatch_result h = hatch(kHatchPoints, {kRegion, box_cw(40, 30, 80, 70), box(60, 45, 70, 55)},
-                                 {box(30, 40, 50, 60)}, 10, 50, 65, 50, output);
+    const hatch_result h = hatch(kHatchPoints, {kRegion, box_cw(40, 30, 80, 70), box_outline(60, 45, 70, 55)},
+                                 {box_outline(30, 40, 50, 60)}, 10, 50, 65, 50, output);
     EXPECT_EQ(h.gouge, 1);
     EXPECT_EQ(h.status, 0);
     EXPECT_EQ(h.count, 0);
@@ -124,8 +124,8 @@ TEST_F(HatchRegion, SegmentEndingInsideASecondSetPolygonIsFlagged)
 
 TEST_F(HatchRegion, OnlyTheOuterOfTwoNestedPolygonsIsWalkedRound)
 {
-    const hatch_result h =
-        hatch(kHatchPoints, {kRegion}, {box(20, 20, 40, 40), box(25, 25, 35, 35)}, 10, 30, 50, 30, output);
+    const hatch_result h = hatch(kHatchPoints, {kRegion}, {box_outline(20, 20, 40, 40), box_outline(25, 25, 35, 35)},
+                                 10, 30, 50, 30, output);
     EXPECT_EQ(h.status, 0);
     EXPECT_EQ(h.gouge, 0);
     const std::vector<double> want = {20, 30, 20, 20, 40, 20, 40, 30};
@@ -137,8 +137,8 @@ TEST_F(HatchRegion, GougeBetweenTwoSecondSetPolygons)
 {
     // An island of the region holding two small regions side by side: the segment runs through
     // both, and the span between them lies in the island, where the tool must not go.
-    const std::vector<std::vector<float>> two_outlines = {kRegion, box_cw(30, 30, 70, 70), box(35, 45, 45, 55),
-                                                          box(55, 45, 65, 55)};
+    const std::vector<std::vector<float>> two_outlines = {kRegion, box_cw(30, 30, 70, 70), box_outline(35, 45, 45, 55),
+                                                          box_outline(55, 45, 65, 55)};
     struct row {
         int code;
         int gouge;
@@ -155,7 +155,7 @@ TEST_F(HatchRegion, FullCrossingTable)
 {
     // 1,100 thin polygons crossed twice each: 2,200 crossings.
     std::vector<std::vector<float>> many;
-    for (int k = 0; k < 1100; ++k) many.push_back(box(1.0f + 0.08f * k, 40, 1.04f + 0.08f * k, 60));
+    for (int k = 0; k < 1100; ++k) many.push_back(box_outline(1.0f + 0.08f * k, 40, 1.04f + 0.08f * k, 60));
     hatch_result h = hatch(kHatchCrossings, {}, many, 0.5, 50, 99.5, 50, output);
     EXPECT_EQ(h.gouge, 0);  // mode 6 keeps its first 2,000
     EXPECT_EQ(h.count, kHatchCrossingsMax);
@@ -168,19 +168,19 @@ TEST_F(HatchRegion, FullCrossingTable)
     EXPECT_EQ(h.status, kHatchRefused);
     // A second set of more than 2,000 polygons cannot be numbered: a full table as well.
     pocket_state_block.strict_gouge = 0;
-    std::vector<std::vector<float>> region(2001, box(0, 0, 100, 100));
+    std::vector<std::vector<float>> region(2001, box_outline(0, 0, 100, 100));
     h = hatch(kHatchGougeTest, region, {}, 10, 50, 20, 50, output);
     EXPECT_EQ(h.gouge, 1);
 }
 
 TEST_F(HatchRegion, LaterCallsOpenAndGrowNothing)
 {
-    hatch(kHatchPoints, {kRegion}, {box(20, 20, 40, 40)}, 10, 30, 50, 30, output);
+    hatch(kHatchPoints, {kRegion}, {box_outline(20, 20, 40, 40)}, 10, 30, 50, 30, output);
     const long opened = vantu::control::call_count("MM_OPEN_ARRAY");
     const long grown = vantu::control::call_count("MM_RESIZE_ARRAY");
     for (int k = 0; k < 3; ++k) {
         output.used = 0;
-        hatch(kHatchPoints, {kRegion}, {box(20, 20, 40, 40)}, 10, 30, 50, 30, output);
+        hatch(kHatchPoints, {kRegion}, {box_outline(20, 20, 40, 40)}, 10, 30, 50, 30, output);
     }
     EXPECT_EQ(vantu::control::call_count("MM_OPEN_ARRAY"), opened);
     EXPECT_EQ(vantu::control::call_count("MM_RESIZE_ARRAY"), grown);
@@ -188,7 +188,7 @@ TEST_F(HatchRegion, LaterCallsOpenAndGrowNothing)
 
 TEST_F(HatchRegion, SegmentWithoutLength)
 {
-    const hatch_result h = hatch(kHatchCrossings, {}, {box(20, 20, 40, 40)}, 30, 30, 30, 30, output);
+    const hatch_result h = hatch(kHatchCrossings, {}, {box_outline(20, 20, 40, 40)}, 30, 30, 30, 30, output);
     EXPECT_EQ(h.status, -1);
     EXPECT_EQ(h.count, 0);
 }

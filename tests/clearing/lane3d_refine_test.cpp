@@ -15,7 +15,7 @@ namespace {
 constexpr int kMode38 = kRefineFit | kRefineGouge | kRefineNoSpikes;
 
 // Runs lane3d_refine on the points through a host array; the points kept.
-std::vector<lane_pnt> refined(int mode, const std::vector<lane_pnt>& points, float s, float D, int& status)
+std::vector<lane_pnt> refined_points(int mode, const std::vector<lane_pnt>& points, float s, float D, int& status)
 {
     lane_point_array array;
     array.open(std::max<int>(1, static_cast<int>(points.size())), status);
@@ -34,7 +34,7 @@ lane_string string_of(const std::vector<lane_pnt>& points)
     return s;
 }
 
-std::vector<lane_pnt> points_of(const lane_string& s)
+std::vector<lane_pnt> string_points(const lane_string& s)
 {
     std::vector<lane_pnt> v;
     for (const lane_string_pnt& q : s) v.push_back(q.p);
@@ -45,7 +45,7 @@ std::vector<lane_pnt> points_of(const lane_string& s)
 struct held_mill {
     float diameter = 6.0f, corner = 3.0f;
     int narrowed = 0;
-} mill;
+} refine_mill;
 
 }  // namespace
 
@@ -72,7 +72,7 @@ TEST_F(LaneOnSrfTest, RefineKeepsShortStringsAndTakesMarkersOutFirst)
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         int status = -7;
-        EXPECT_EQ(refined(kMode38, r.in, 1.0f, 0.0f, status), r.out);
+        EXPECT_EQ(refined_points(kMode38, r.in, 1.0f, 0.0f, status), r.out);
         EXPECT_EQ(status, 0);
     }
 }
@@ -104,7 +104,7 @@ TEST_F(LaneOnSrfTest, FitRunsOnlyWithRecordedDirectionsAndAPositiveFloor)
         set_lane_tolerance(r.tolerance);
         const long before = vantu::control::call_count("lsq_nrb_2tols");
         int status = 0;
-        const std::vector<lane_pnt> out = refined(kMode38, arc, 1.0f, 2.0f, status);
+        const std::vector<lane_pnt> out = refined_points(kMode38, arc, 1.0f, 2.0f, status);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(vantu::control::call_count("lsq_nrb_2tols") > before, r.fitted);
         EXPECT_GE(out.size(), 2U);
@@ -115,18 +115,18 @@ TEST_F(LaneOnSrfTest, FitRunsOnlyWithRecordedDirectionsAndAPositiveFloor)
 
 namespace {
 // The surface under the gouge check: `bump` above the string's middle, far below elsewhere.
-float bump = 0.0f;
-float bumped_surface(float x, float) { return std::fabs(x - 10.0f) < 2.0f ? bump : -1.0f; }
+float bump_top = 0.0f;
+float bumped_surface(float x, float) { return std::fabs(x - 10.0f) < 2.0f ? bump_top : -1.0f; }
 }  // namespace
 
 TEST_F(LaneOnSrfTest, GougeCheckGivesTheToolBackAlsoWhenTheFitFails)
 {
     mill_services& services = mill_service_table();
     const mill_services saved = services;
-    services.tool_get_mill_diameter = [](int, float& v) { v = mill.diameter; };
-    services.tool_get_corner_radius = [](int, float& v) { v = mill.corner; };
-    services.tool_set_mill_diameter = [](float v) { mill.diameter = v, ++mill.narrowed; };
-    services.tool_set_corner_radius = [](float v) { mill.corner = v; };
+    services.tool_get_mill_diameter = [](int, float& v) { v = refine_mill.diameter; };
+    services.tool_get_corner_radius = [](int, float& v) { v = refine_mill.corner; };
+    services.tool_set_mill_diameter = [](float v) { refine_mill.diameter = v, ++refine_mill.narrowed; };
+    services.tool_set_corner_radius = [](float v) { refine_mill.corner = v; };
     surface_height_seam() = bumped_surface;
     const float p[3] = {1000.0f, 0.0f, 0.0f}, d[3] = {0.0f, 0.0f, 1.0f};
     lane_dir_add(p, d, 0);
@@ -145,20 +145,20 @@ TEST_F(LaneOnSrfTest, GougeCheckGivesTheToolBackAlsoWhenTheFitFails)
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
-        mill = held_mill{};
-        bump = r.bump;
+        refine_mill = held_mill{};
+        bump_top = r.bump;
         linnet_params_block.diameter = 6.0f;
         linnet_params_block.corner_radius = 3.0f;
         if (r.fit_fails) vantu::control::inject_fault("lsq_nrb_2tols", 1, 1000, -1);
         int status = 0;
-        const std::vector<lane_pnt> out = refined(r.mode, arc, 1.0f, 6.0f, status);
+        const std::vector<lane_pnt> out = refined_points(r.mode, arc, 1.0f, 6.0f, status);
         vantu::control::clear_faults();
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(mill.diameter, 6.0f);
-        EXPECT_EQ(mill.corner, 3.0f);
+        EXPECT_EQ(refine_mill.diameter, 6.0f);
+        EXPECT_EQ(refine_mill.corner, 3.0f);
         EXPECT_EQ(linnet_params_block.diameter, 6.0f);
         EXPECT_EQ(linnet_params_block.corner_radius, 3.0f);
-        EXPECT_EQ(mill.narrowed > 0, r.narrowed);
+        EXPECT_EQ(refine_mill.narrowed > 0, r.narrowed);
         for (const lane_pnt& q : out) {
             if (std::fabs(q[0] - 10.0f) < 1.5f) {
                 EXPECT_NEAR(q[2], r.middle_z, 0.01f) << "x " << q[0];
@@ -197,7 +197,7 @@ TEST_F(LaneOnSrfTest, SpikeAndZigzagPassesTakeOutTheOddPoints)
             lane_zigzag_remove(1.5f, 0.6f, s);
         else
             lane_spike_remove(1.0f, s);
-        EXPECT_EQ(points_of(s), r.out);
+        EXPECT_EQ(string_points(s), r.out);
     }
 }
 
@@ -210,7 +210,7 @@ TEST_F(LaneOnSrfTest, RefinedNoisyStringKeepsItsEndsAndLeavesNoCrowdedPoint)
     for (int i = 0; i < 2000; ++i)
         noisy.push_back({0.1f * static_cast<float>(i) + noise(random), noise(random), 0.2f * noise(random)});
     int status = 0;
-    const std::vector<lane_pnt> out = refined(kMode38, noisy, 1.0f, 2.0f, status);
+    const std::vector<lane_pnt> out = refined_points(kMode38, noisy, 1.0f, 2.0f, status);
     ASSERT_EQ(status, 0) << "seed " << seed;
     EXPECT_EQ(out.front(), noisy.front()) << "seed " << seed;
     EXPECT_EQ(out.back(), noisy.back()) << "seed " << seed;

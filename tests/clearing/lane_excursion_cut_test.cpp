@@ -17,14 +17,14 @@
 
 namespace {
 
-using plane_point = std::array<double, 2>;
+using xy_point = std::array<double, 2>;
 
 // The polyline through the corners, sampled every half unit, on the plane rising by `rise` in y.
-std::vector<p3> sampled(const std::vector<plane_point>& corners, double rise = 0.0)
+std::vector<p3> sampled(const std::vector<xy_point>& corners, double rise = 0.0)
 {
     std::vector<p3> points;
     for (std::size_t k = 0; k + 1 < corners.size(); ++k) {
-        const plane_point &a = corners[k], &b = corners[k + 1];
+        const xy_point &a = corners[k], &b = corners[k + 1];
         const int steps = std::max(1, static_cast<int>(std::ceil(std::hypot(b[0] - a[0], b[1] - a[1]) / 0.5)));
         for (int s = 0; s < steps; ++s) {
             const double t = static_cast<double>(s) / steps;
@@ -52,7 +52,7 @@ TEST_F(SurfaceLaneTest, ExcursionsAcrossTheSourceAreCutAndShallowRunsKept)
     const double least = flat_grid_least();
     const struct {
         const char* what;
-        std::vector<plane_point> corners;  // round from the bottom's middle, the excursion in place of a corner
+        std::vector<xy_point> corners;  // round from the bottom's middle, the excursion in place of a corner
         bool cut;
         bool corner;            // the loop turns where the run's way in crossed its way out
         double keep;            // the distance from the source every point keeps after the cut

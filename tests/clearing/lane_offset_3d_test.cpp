@@ -17,7 +17,7 @@ namespace {
 
 // The square lo..hi counter-clockwise (or clockwise), started in the middle of its bottom edge,
 // at the surface's height.
-std::vector<p3> square(double lo, double hi, bool clockwise, const grid_test::height_fn& z)
+std::vector<p3> grid_square(double lo, double hi, bool clockwise, const grid_test::height_fn& z)
 {
     const double mid = 0.5 * (lo + hi);
     std::vector<std::array<double, 2>> xy = {{mid, lo}, {hi, lo}, {hi, hi}, {lo, hi}, {lo, lo}, {mid, lo}};
@@ -63,7 +63,7 @@ bool self_crossing(const std::vector<p3>& loop)
     return false;
 }
 
-std::vector<p3> offset(const std::vector<p3>& source, int side, double d, int& status)
+std::vector<p3> offset_3d(const std::vector<p3>& source, int side, double d, int& status)
 {
     pokarr input = make_3d(source), output;
     pokarr_init(3, output);
@@ -88,12 +88,12 @@ TEST_F(SurfaceLaneTest, FlatSquareInwardIsTheSquareShrunkWithItsCorners)
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << (r.clockwise ? "clockwise" : "counter-clockwise") << " d " << r.d);
         int status = -5;
-        const std::vector<p3> got = offset(square(0.0, 10.0, r.clockwise, flat), r.side, r.d, status);
+        const std::vector<p3> got = offset_3d(grid_square(0.0, 10.0, r.clockwise, flat), r.side, r.d, status);
         ASSERT_EQ(status, 0);
         ASSERT_GE(got.size(), 5u);
         EXPECT_LT(length_3d(got.front(), got.back()), 1e-9) << "closed";
         const double lo = r.d, hi = 10.0 - r.d;
-        const std::vector<p3> shrunk = square(lo, hi, false, flat);
+        const std::vector<p3> shrunk = grid_square(lo, hi, false, flat);
         for (const p3& q : got) EXPECT_LT(to_polyline(q, shrunk), 1e-6) << q[0] << ' ' << q[1] << ' ' << q[2];
         for (const p3& corner : {p3{lo, lo, 2.0}, p3{hi, lo, 2.0}, p3{hi, hi, 2.0}, p3{lo, hi, 2.0}}) {
             double nearest = 1e30;
@@ -158,7 +158,7 @@ TEST_F(SurfaceLaneTest, OffsetLiesTheDistanceAwayInSpace)
             ASSERT_EQ(status, 0);
             source = points_of(lane);
             pokarr_free(lane);
-            const std::vector<p3> got = offset(source, inward ? kSideLeft : kSideRight, d, status);
+            const std::vector<p3> got = offset_3d(source, inward ? kSideLeft : kSideRight, d, status);
             ASSERT_EQ(status, 0);
             ASSERT_GE(got.size(), 4u);
             EXPECT_LT(length_3d(got.front(), got.back()), 1e-9) << "closed";
@@ -196,7 +196,8 @@ TEST_F(SurfaceLaneTest, OffsetStatusesOfRefusedAndFailingInputs)
         {"empty input", [](pokarr& loop) { pokarr_init(3, loop); }, kOffset3dFailed},
         {"7000 static points", [&](pokarr& loop) { static_loop(7000, loop); }, 0},
         {"7001 static points", [&](pokarr& loop) { static_loop(7001, loop); }, kOffset3dFailed},
-        {"off the grid", [](pokarr& loop) { loop = make_3d(square(20.0, 30.0, false, grid_test::plane(0, 0, 0))); },
+        {"off the grid",
+         [](pokarr& loop) { loop = make_3d(grid_square(20.0, 30.0, false, grid_test::plane(0, 0, 0))); },
          kOffset3dNotLaid},
         {"repeated points only",
          [](pokarr& loop) {
@@ -230,7 +231,7 @@ TEST_F(SurfaceLaneTest, RawOffsetHandsSurfaceLoopsToTheSurfaceOffset)
 {
     const auto flat = grid_test::plane(0.0, 0.0, 1.0);
     grid_test::load_grid(-5.0, -5.0, 1.0, 21, 21, flat);
-    pokarr loop = make_3d(square(0.0, 10.0, false, flat)), output;
+    pokarr loop = make_3d(grid_square(0.0, 10.0, false, flat)), output;
     pokarr_init(3, output);
     int status = -5;
     lane_offset_2d3d(kSideLeft, 1, 1.0, loop, output, status);
@@ -256,7 +257,7 @@ TEST_F(SurfaceLaneTest, OffsetsBesideAHoleGoRoundIt)
             grid_test::set_node(static_cast<int>(hole[0]) + 5, static_cast<int>(hole[1]) + 5, kGridNoSurfaceHeight);
             const std::size_t said = errors().size();
             int status = -5;
-            const std::vector<p3> got = offset(square(0.0, 10.0, false, tilt), kSideLeft, 2.0, status);
+            const std::vector<p3> got = offset_3d(grid_square(0.0, 10.0, false, tilt), kSideLeft, 2.0, status);
             ASSERT_EQ(status, 0);
             EXPECT_EQ(errors().size(), said);
             ASSERT_GE(got.size(), 5u);
@@ -288,7 +289,7 @@ TEST_F(SurfaceLaneTest, ContourOffsetKeepsItsDistanceInThePlane)
         SCOPED_TRACE(testing::Message() << "in the plane " << r.in_plane);
         pocket_work_block.contour_offset_in_plane = r.in_plane;
         int status = -5;
-        const std::vector<p3> got = offset(square(0.0, 10.0, false, slope), kSideLeft, d, status);
+        const std::vector<p3> got = offset_3d(grid_square(0.0, 10.0, false, slope), kSideLeft, d, status);
         pocket_work_block.contour_offset_in_plane = 0;
         ASSERT_EQ(status, 0);
         ASSERT_GE(got.size(), 5u);

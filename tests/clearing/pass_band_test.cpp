@@ -15,17 +15,17 @@
 
 namespace {
 
-using point3 = std::array<float, 3>;
-using strings = std::vector<std::vector<point3>>;
+using band_point = std::array<float, 3>;
+using band_strings = std::vector<std::vector<band_point>>;
 
 struct clip_result {
-    strings out;
+    band_strings out;
     int status = 0;
 };
 
 // Runs UPDTPS over the strings with room for `room` reals and `string_room` strings; every
 // normal is (0, 0, 1), so a blend of normals stays vertical.
-clip_result clip(const strings& in, float lower, float upper, int room = kBandRealsMost, int string_room = 50,
+clip_result clip(const band_strings& in, float lower, float upper, int room = kBandRealsMost, int string_room = 50,
                  float tol = 0.01f)
 {
     std::vector<float> points(kBandRealsMost), normals(kBandRealsMost);
@@ -33,7 +33,7 @@ clip_result clip(const strings& in, float lower, float upper, int room = kBandRe
     std::size_t at = 0;
     for (std::size_t s = 0; s < in.size(); ++s) {
         counts[s] = static_cast<int>(in[s].size());
-        for (const point3& p : in[s]) {
+        for (const band_point& p : in[s]) {
             for (int k = 0; k < 3; ++k) points[at + k] = p[k], normals[at + k] = k == 2 ? 1.0f : 0.0f;
             at += 3;
         }
@@ -59,8 +59,8 @@ TEST_F(PassBand, StringsAreClippedToTheBand)
 {
     struct row {
         const char* name;
-        strings in;
-        strings expected;
+        band_strings in;
+        band_strings expected;
         int status;
     };
     // Band 0 .. 10.
@@ -102,7 +102,7 @@ TEST_F(PassBand, StringsAreClippedToTheBand)
 TEST_F(PassBand, LimitsFailWithTheirMessages)
 {
     // A zigzag over the ceiling: every gap costs a separator and a new string.
-    std::vector<point3> zigzag;
+    std::vector<band_point> zigzag;
     for (int i = 0; i < 8; ++i) zigzag.push_back({static_cast<float>(i), 0.0f, i % 2 == 0 ? 5.0f : 15.0f});
     struct row {
         const char* name;
@@ -122,8 +122,8 @@ TEST_F(PassBand, LimitsFailWithTheirMessages)
         EXPECT_EQ(vantu::control::lines_of(r.channel), std::vector<std::string>{r.line});
     }
     // At the block's own limit a result holds at most 15,000 points.
-    const std::vector<point3> flat(15001, point3{1.0f, 1.0f, 1.0f});
-    EXPECT_EQ(clip({std::vector<point3>(flat.begin(), flat.end() - 1)}, 0.0f, 10.0f).status, 0);
+    const std::vector<band_point> flat(15001, band_point{1.0f, 1.0f, 1.0f});
+    EXPECT_EQ(clip({std::vector<band_point>(flat.begin(), flat.end() - 1)}, 0.0f, 10.0f).status, 0);
     EXPECT_EQ(clip({flat}, 0.0f, 10.0f).status, -1);
 }
 
@@ -201,26 +201,26 @@ TEST_F(PassBand, SegmentIsRecordedAsAPass)
         SCOPED_TRACE(restart);
         std::vector<float> points(300, -1.0f), normals(300);
         std::vector<int> counts(10, -1);
-        int strings = -1, total = -1, passes_before = 0;
+        int band_strings = -1, total = -1, passes_before = 0;
         pasbuf_npass(kPasbufGet, passes_before, status);
         const float a[3] = {1, 2, 3}, b[3] = {9, 2, 3};
         segment_pass_band(0, restart, 0, 10.0f, 0.0f, a, b, 0.01f, 0.0f, 0.0f, 300, 10, 2, points.data(),
-                          normals.data(), strings, counts.data(), total, status);
+                          normals.data(), band_strings, counts.data(), total, status);
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(strings, 0);
+        EXPECT_EQ(band_strings, 0);
         EXPECT_EQ(total, 0);
         int passes = 0;
         pasbuf_npass(kPasbufGet, passes, status);
         EXPECT_EQ(passes, passes_before + 1);
     }
     std::vector<int> counts(2);
-    int strings = 0, type = 0;
+    int band_strings = 0, type = 0;
     std::vector<float> read(30);
     for (int expected_points : {0, 1}) {
-        pasbuf_pass(kPasbufGet, 0, counts.data(), strings, type, read.data(), nullptr, status);
+        pasbuf_pass(kPasbufGet, 0, counts.data(), band_strings, type, read.data(), nullptr, status);
         ASSERT_EQ(status, 0);
         EXPECT_EQ(type, 2);
-        EXPECT_EQ(strings, 1);
+        EXPECT_EQ(band_strings, 1);
         EXPECT_EQ(counts[0], expected_points);
     }
     EXPECT_FLOAT_EQ(read[0], 1.0f);

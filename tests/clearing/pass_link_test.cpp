@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr float kDiameter = 2.0f, kTolerance = 0.01f;
+constexpr float kDiameter = 2.0f, kLinkTolerance = 0.01f;
 bool blocked = false;
 
 void scripted_project(const float*, const float*, float*, float*, int& status)
@@ -37,7 +37,7 @@ void scripted_project(const float*, const float*, float*, float*, int& status)
     status = blocked ? kProjectContact : kProjectFree;
 }
 
-double distance(const point3& a, const point3& b)
+double distance_between(const point3& a, const point3& b)
 {
     return std::hypot(double(a[0]) - b[0], double(a[1]) - b[1], double(a[2]) - b[2]);
 }
@@ -56,7 +56,7 @@ protected:
         CutterTest::SetUp();
         proc_geometry_reset();
         curve_approx_words& ca = proc_geometry().curve_approx;
-        ca.tolerance = kTolerance;
+        ca.tolerance = kLinkTolerance;
         ca.link_radius = 0.5f;
         mill_service_table().tool_get_mill_diameter = [](int, float& d) { d = kDiameter; };
         tool_probe_table().tool_project_point = scripted_project;
@@ -180,7 +180,7 @@ TEST_F(PassLinkTest, EndArcsTurnUpOnTheLinkRadiusOrAreTheEndPointAlone)
         proc_geometry().curve_approx.link_radius = r.radius;
         point3* points = nullptr;
         int count = 0, status = 0;
-        string_end_arc(r.mode, r.far, r.end, kTolerance, points, count, status);
+        string_end_arc(r.mode, r.far, r.end, kLinkTolerance, points, count, status);
         ASSERT_EQ(status, 0);
         EXPECT_EQ(vantu::control::texts_of("msg_mdls").size(), r.reported ? 1u : 0u);
         if (r.alone) {
@@ -199,7 +199,7 @@ TEST_F(PassLinkTest, EndArcsTurnUpOnTheLinkRadiusOrAreTheEndPointAlone)
         const point3& second = arc[1];
         const double along =
             ((second[0] - r.end[0]) * d[0] + (second[1] - r.end[1]) * d[1] + (second[2] - r.end[2]) * d[2]) /
-            (len * distance(second, r.end));
+            (len * distance_between(second, r.end));
         EXPECT_GT(along, 0.99);
         const point3 &last = arc.back(), &before = arc[arc.size() - 2];
         EXPECT_NEAR(last[0], before[0], 0.05 * r.radius);
@@ -207,7 +207,7 @@ TEST_F(PassLinkTest, EndArcsTurnUpOnTheLinkRadiusOrAreTheEndPointAlone)
         EXPECT_GT(last[2], before[2]);
         const double reach = std::hypot(last[0] - r.end[0], last[1] - r.end[1]);
         EXPECT_NEAR(reach, r.radius * (1.0 - d[2] / len), 1e-4);
-        for (std::size_t i = 1; i < arc.size(); ++i) EXPECT_LE(distance(arc[i], arc[i - 1]), 0.5 * r.radius);
+        for (std::size_t i = 1; i < arc.size(); ++i) EXPECT_LE(distance_between(arc[i], arc[i - 1]), 0.5 * r.radius);
     }
 }
 
@@ -217,7 +217,7 @@ TEST_F(PassLinkTest, AnArcDippingUnderTheToolShrinksToTheLastPointAboveIt)
     proc_geometry().curve_approx.link_radius = 5.0f;
     point3* points = nullptr;
     int count = 0, status = 0;
-    string_end_arc(1, {-1, 0, 0}, {0, 0, 0}, kTolerance, points, count, status);
+    string_end_arc(1, {-1, 0, 0}, {0, 0, 0}, kLinkTolerance, points, count, status);
     ASSERT_EQ(status, 0);
     ASSERT_GT(count, 1);
     EXPECT_LT(points[count - 1][0], 1.0f);
@@ -226,7 +226,7 @@ TEST_F(PassLinkTest, AnArcDippingUnderTheToolShrinksToTheLastPointAboveIt)
         int drop = 0;
         tool_drop_z_at_xy(points[i].data(), dropped.data(), normal.data(), drop);
         ASSERT_EQ(drop, 0);
-        EXPECT_GE(points[i][2], dropped[2] - kTolerance) << i;
+        EXPECT_GE(points[i][2], dropped[2] - kLinkTolerance) << i;
     }
 }
 
@@ -241,7 +241,7 @@ TEST_F(PassLinkTest, ABlockedMoveIsLiftedOverTheHighestDropOrRefusedUnderTheClea
         float lift, over;
     } rows[] = {
         {"free way", false, 5.0f, 100.0f, kMoveStands, 0.0f, 0.0f},
-        {"blocked over a surface at 5", true, 5.0f, 100.0f, kMoveLifted, 5.0f + 2 * kTolerance + 0.5f * kDiameter,
+        {"blocked over a surface at 5", true, 5.0f, 100.0f, kMoveLifted, 5.0f + 2 * kLinkTolerance + 0.5f * kDiameter,
          0.01f},
         {"blocked, nothing higher than the move", true, -50.0f, 100.0f, kMoveStands, 0.0f, 0.0f},
         {"clearance leaves it too low", true, 5.0f, 4.0f, kMoveRefused, 0.0f, 0.0f},
@@ -267,14 +267,14 @@ TEST_F(PassLinkTest, ABlockedMoveIsLiftedOverTheHighestDropOrRefusedUnderTheClea
 
 // Triangles of the models below (corners, 9 floats each): a level rectangle, a block's four
 // vertical sides and top, a needle of square base on z = 0 rising to its apex.
-std::vector<float> rectangle(float x0, float y0, float x1, float y1, float z)
+std::vector<float> rectangle_at(float x0, float y0, float x1, float y1, float z)
 {
     return {x0, y0, z, x1, y0, z, x1, y1, z, x0, y0, z, x1, y1, z, x0, y1, z};
 }
 
-std::vector<float> block(float x0, float y0, float x1, float y1, float top)
+std::vector<float> block_outline(float x0, float y0, float x1, float y1, float top)
 {
-    std::vector<float> corners = rectangle(x0, y0, x1, y1, top);
+    std::vector<float> corners = rectangle_at(x0, y0, x1, y1, top);
     const float ring[5][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}};
     for (int k = 0; k < 4; ++k) {
         const auto [ax, ay] = ring[k];
@@ -311,16 +311,16 @@ std::vector<float> joined(std::initializer_list<std::vector<float>> parts)
 TEST_F(PassLinkTest, TheHighestDropAlongALineIsBoundedWithinTheToleranceWhateverThePartsFaces)
 {
     const std::vector<float> ridge =
-        joined({rectangle(-100, -100, -2, 100, 0),
+        joined({rectangle_at(-100, -100, -2, 100, 0),
                 {-2, -100, 0,  0, -100, 10, 0, 100, 10, -2, -100, 0,  0, 100, 10, -2, 100, 0,
                  0,  -100, 10, 2, -100, 0,  2, 100, 0,  0,  -100, 10, 2, 100, 0,  0,  100, 10},
-                rectangle(2, -100, 100, 100, 0)});
-    const std::vector<float> floor = joined({rectangle(-100, -100, 100, 100, 0), block(-9, -3, -5, 3, 8)});
+                rectangle_at(2, -100, 100, 100, 0)});
+    const std::vector<float> floor = joined({rectangle_at(-100, -100, 100, 100, 0), block_outline(-9, -3, -5, 3, 8)});
     const std::vector<float> spike = joined({floor, needle(0, 0.99f, 0.05f, 10)});
-    const std::vector<float> wall = joined({floor, block(-0.02f, 0.99f, 0.02f, 3, 10)});
-    const std::vector<float> plate =
-        joined({rectangle(-100, -100, 100, -5, 4), rectangle(-100, 5, 100, 100, 4), rectangle(-100, -5, -5, 5, 4),
-                rectangle(5, -5, 100, 5, 4), rectangle(-0.02f, 0.99f, 0.02f, 5, 4)});
+    const std::vector<float> wall = joined({floor, block_outline(-0.02f, 0.99f, 0.02f, 3, 10)});
+    const std::vector<float> plate = joined({rectangle_at(-100, -100, 100, -5, 4), rectangle_at(-100, 5, 100, 100, 4),
+                                             rectangle_at(-100, -5, -5, 5, 4), rectangle_at(5, -5, 100, 5, 4),
+                                             rectangle_at(-0.02f, 0.99f, 0.02f, 5, 4)});
     const double reached = std::sqrt(1.0 - 0.99 * 0.99);  // the rise of the ball's edge 0.99 aside
     const struct {
         const char* name;
@@ -403,7 +403,7 @@ TEST_F(PassLinkTest, LinksLeaveAndMeetTheStringsInOneUnbrokenMoveOrALift)
             point3 dropped{}, normal{};
             tool_drop_z_at_xy(written[i].data(), dropped.data(), normal.data(), status);
             if (status == 0) {
-                EXPECT_GE(written[i][2], dropped[2] - kTolerance) << i;
+                EXPECT_GE(written[i][2], dropped[2] - kLinkTolerance) << i;
             }
             if (i > 0 &&
                 std::hypot(written[i][0] - written[i - 1][0], written[i][1] - written[i - 1][1]) > 2.0 * kDiameter)

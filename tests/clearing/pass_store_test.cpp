@@ -24,7 +24,7 @@ using tools_test::held_tool;
 struct pt {
     float x, y, z, nx, ny;
 };
-using pass = std::vector<pt>;
+using stored_pass = std::vector<pt>;
 
 struct pass_set {
     std::vector<float> points, normals;
@@ -35,10 +35,10 @@ struct pass_set {
     }
 };
 
-pass_set make_set(const std::vector<pass>& passes)
+pass_set make_set(const std::vector<stored_pass>& passes)
 {
     pass_set s;
-    for (const pass& p : passes) {
+    for (const stored_pass& p : passes) {
         s.counts.push_back(static_cast<int>(p.size()));
         for (const pt& q : p) {
             const float nz = std::sqrt(1.0f - q.nx * q.nx - q.ny * q.ny);
@@ -50,15 +50,15 @@ pass_set make_set(const std::vector<pass>& passes)
 }
 
 // A pass of n points along x from x0 by step, level normals.
-pass line(float x0, float step, int n)
+stored_pass pass_line(float x0, float step, int n)
 {
-    pass p;
+    stored_pass p;
     for (int i = 0; i < n; ++i) p.push_back({x0 + step * i, 0.0f, 0.0f, 0.0f, 0.0f});
     return p;
 }
 
 // storps of the passes; extra_points is added to the point count the call gives.
-int store(int set_number, const std::vector<pass>& passes, int link_flag = 0, int extra_points = 0)
+int store(int set_number, const std::vector<stored_pass>& passes, int link_flag = 0, int extra_points = 0)
 {
     const pass_set s = make_set(passes);
     int status = 7;
@@ -135,7 +135,7 @@ TEST_F(PassStore, CallsJoinTheBankOfTheirSet)
 {
     struct call {
         int set_number;
-        std::vector<pass> passes;
+        std::vector<stored_pass> passes;
     };
     struct row {
         const char* name;
@@ -145,8 +145,8 @@ TEST_F(PassStore, CallsJoinTheBankOfTheirSet)
         std::vector<int> counts;  // of the current bank
         std::vector<float> xs;    // the current bank's points' x
     };
-    const pass turned = {{2, 0, 0, 0.2f, 0}, {3, 0, 0, 0, 0}};
-    const auto L = line;
+    const stored_pass turned = {{2, 0, 0, 0.2f, 0}, {3, 0, 0, 0, 0}};
+    const auto L = pass_line;
     // clang-format off
     const std::vector<row> rows = {
         {"first call fills bank 0", 10, {{3, {L(0, 1, 3)}}}, 0, 1, {3}, {0, 1, 2}},
@@ -178,26 +178,26 @@ TEST_F(PassStore, RefusedCallsLeaveTheStoreAsItWas)
     struct row {
         const char* name;
         int set_number;
-        std::vector<pass> passes;
+        std::vector<stored_pass> passes;
         const char* fault;  // host call made to fail, or null
         int extra_points;   // added to the call's point count
         const char* message;
     };
-    std::vector<pass> many;
-    for (int p = 0; p < 50; ++p) many.push_back(line(400.0f + 20 * p, 1, 1));
+    std::vector<stored_pass> many;
+    for (int p = 0; p < 50; ++p) many.push_back(pass_line(400.0f + 20 * p, 1, 1));
     // clang-format off
     const std::vector<row> rows = {
         {"51st pass in the set", 0, many, nullptr, 0, "storps,UP TO 50 PASSES IN A SET"},
-        {"counts not summing to the points", 0, {line(0, 1, 2)}, nullptr, 1, "storps,BAD PASS DATA"},
-        {"negative set number", -2, {line(0, 1, 2)}, nullptr, 0, "storps,BAD PASS DATA"},
-        {"no memory to grow", 0, {line(9, 1, 2)}, "MM_RESIZE_ARRAY", 0, "storps,dynamic memory error"},
-        {"no memory for a new set", 1, {line(9, 1, 2)}, "MM_OPEN_ARRAY", 0, "storps,dynamic memory error"},
+        {"counts not summing to the points", 0, {pass_line(0, 1, 2)}, nullptr, 1, "storps,BAD PASS DATA"},
+        {"negative set number", -2, {pass_line(0, 1, 2)}, nullptr, 0, "storps,BAD PASS DATA"},
+        {"no memory to grow", 0, {pass_line(9, 1, 2)}, "MM_RESIZE_ARRAY", 0, "storps,dynamic memory error"},
+        {"no memory for a new set", 1, {pass_line(9, 1, 2)}, "MM_OPEN_ARRAY", 0, "storps,dynamic memory error"},
         {"1001st clean-up point", 1, {{{0, 5, 0, 0, 0}, {1, 5, 0, 0, 0}}}, nullptr, 0,
          "pass_set_cleanup,CLEAN-UP LIST IS FULL"},
     };
     // clang-format on
     // 1003 points alternating valley and ridge: 501 valleys, one segment more than the lists hold.
-    pass zigzag;
+    stored_pass zigzag;
     for (int i = 0; i < 1003; ++i) zigzag.push_back({0.2f * i, 0, 0, i % 2 == 0 ? kTilt : -kTilt, 0});
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -222,15 +222,15 @@ TEST_F(PassStore, RefusedCallsLeaveTheStoreAsItWas)
 
 // Valley: at x the normal leans towards +x, at the next point towards -x; the tool cannot reach
 // between them. A ridge is the other way round.
-pass valley_pair(float x, float step) { return {{x, 0, 0, kTilt, 0}, {x + step, 0, 0, -kTilt, 0}}; }
-pass ridge_pair(float x, float step) { return {{x, 0, 0, -kTilt, 0}, {x + step, 0, 0, kTilt, 0}}; }
+stored_pass valley_pair(float x, float step) { return {{x, 0, 0, kTilt, 0}, {x + step, 0, 0, -kTilt, 0}}; }
+stored_pass ridge_pair(float x, float step) { return {{x, 0, 0, -kTilt, 0}, {x + step, 0, 0, kTilt, 0}}; }
 
 TEST_F(PassStore, PlacesAlongOneSet)
 {
     struct row {
         const char* name;
         float diameter, corner;
-        std::vector<pass> passes;
+        std::vector<stored_pass> passes;
         int segments;
         int pair_start;  // index of P of the recorded pair
         bool closed = false;
@@ -242,7 +242,7 @@ TEST_F(PassStore, PlacesAlongOneSet)
         {"points farther than 0.05 D", 10, 5, {valley_pair(0, 0.6f)}, 0, 0},
         {"tool points nearer than 0.14 D", 10, 5, {{{0, 0, 0, 0.08f, 0}, {0.2f, 0, 0, -0.08f, 0}}}, 0, 0},
         {"flat end on a level point", 10, 0, {{{0, 0, 0, 0, 0}, {0.2f, 0, 0, -kTilt, 0}}}, 0, 0},
-        {"valley in the third pass", 10, 5, {line(0, 3, 3), line(20, 3, 1), valley_pair(40, 0.2f)}, 1, 4},
+        {"valley in the third pass", 10, 5, {pass_line(0, 3, 3), pass_line(20, 3, 1), valley_pair(40, 0.2f)}, 1, 4},
         {"closed set: valley across its ends", 10, 5,
          {{{0, 0, 0, kTilt, 0}, {0, 3, 0, 0, 0}, {0.2f, 3, 0, 0, 0}, {0.2f, 0, 0, -kTilt, 0}}}, 1, 3, true},
     };
@@ -251,8 +251,8 @@ TEST_F(PassStore, PlacesAlongOneSet)
         SCOPED_TRACE(r.name);
         const auto tool = hold(r.diameter, r.corner);
         // A far last point keeps a set open (a closed set also pairs its last point with its first).
-        std::vector<pass> passes = r.passes;
-        if (!r.closed) passes.push_back(line(30, 1, 1));
+        std::vector<stored_pass> passes = r.passes;
+        if (!r.closed) passes.push_back(pass_line(30, 1, 1));
         const pass_set s = make_set(passes);
         auto lists = std::make_unique<cleanup_lists>();
         int status = -7;
@@ -296,10 +296,10 @@ TEST_F(PassStore, StorpsFilesThePlacesOfAFinishedSet)
         const auto tool = hold(r.diameter, 5);
         open_grid(-20, -20, 40, 40);
         EXPECT_EQ(store(0, {{{0, r.gap, 0, 0, -r.lean}, {1, r.gap, 0, 0, -r.lean}}}), 0);
-        const pass valley = {{30, 0, 0, kTilt, 0}, {30.2f, 0, 0, -kTilt, 0}};
+        const stored_pass valley = {{30, 0, 0, kTilt, 0}, {30.2f, 0, 0, -kTilt, 0}};
         EXPECT_EQ(store(1, {valley, {{0, 0, 0, 0, r.lean}, {1, 0, 0, 0, r.lean}}}, r.link_flag), 0);
         EXPECT_EQ(filed_records(), 0) << "set 1 is not finished yet";
-        EXPECT_EQ(store(2, {line(9, 1, 2)}, r.link_flag), 0);
+        EXPECT_EQ(store(2, {pass_line(9, 1, 2)}, r.link_flag), 0);
         EXPECT_EQ(filed_records(), r.records);
         EXPECT_EQ(bank_counts(pass_store.bank), std::vector<int>{2});
         // A place between the sets joins a tool point to its contact, the clean-up point.

@@ -15,7 +15,7 @@
 
 namespace {
 
-using square = std::array<float, 4>;  // x0, y0, x1, y1
+using square_box = std::array<float, 4>;  // x0, y0, x1, y1
 
 class RegionLink : public ::testing::Test {
 protected:
@@ -29,13 +29,13 @@ protected:
     }
     // The squares into the buffer, each closed by repeating its first point; the buffer holds
     // them in its frame, whose direction and origin in the plane are the angle and (ox, oy).
-    static void fill(const std::vector<square>& squares, float angle, float ox, float oy)
+    static void fill(const std::vector<square_box>& squares, float angle, float ox, float oy)
     {
         int status = 0;
         polbuf_open_all(2, kPolbufStepWords, status);
         ASSERT_EQ(status, 0);
         int n = 0;
-        for (const square& s : squares) {
+        for (const square_box& s : squares) {
             ++n;
             const float xs[5] = {s[0], s[2], s[2], s[0], s[0]}, ys[5] = {s[1], s[1], s[3], s[3], s[1]};
             polbuf_set_np(n, 5, status);
@@ -65,7 +65,7 @@ TEST_F(RegionLink, MovesAreJudgedAgainstOuterAndIsland)
         {"on the region's edge", 0, 10, 30, 10, 1},
         {"no length", 10, 10, 10, 10, 0},
     };
-    const std::vector<square> region = {{0, 0, 100, 100}, {40, 40, 60, 60}};
+    const std::vector<square_box> region = {{0, 0, 100, 100}, {40, 40, 60, 60}};
     for (float angle : {0.0f, 0.7f}) {
         fill(region, angle, 5.0f, -3.0f);
         for (const row& r : rows) {

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kPlane = 30, kWall = 31, kSphere = 32, kPatch = 33, kFreePlane = 34;
+constexpr int kPlaneKind = 30, kWall = 31, kSphere = 32, kPatch = 33, kFreePlane = 34;
 constexpr float kRadius = 20.0f, kBall = 4.0f;
 
 // A level plane z = 2 over x 0..100, y 0..50; a vertical wall; a sphere of radius 20 about
@@ -117,11 +117,11 @@ TEST_F(Srflin, ToolPointsStandOnTheLineAndTouchTheSurface)
         float (*height)(float x, float y);  // the expected tip height, or null
     };
     const row rows[] = {
-        {"level plane", kPlane, 10, 20, 90, 20, 0, 1, [](float, float) { return 2.0f; }},
+        {"level plane", kPlaneKind, 10, 20, 90, 20, 0, 1, [](float, float) { return 2.0f; }},
         {"plane without range checks", kFreePlane, 10, 20, 90, 20, 0, 1, [](float, float) { return 2.0f; }},
         {"over the sphere", kSphere, 20, 27, 80, 27, 0, 1, nullptr},
         {"across the patch", kPatch, 5, 30, 55, 32, 0, 1, nullptr},
-        {"beside the plane", kPlane, 10, 80, 90, 80, kSrflinNoTouch, 1, nullptr},
+        {"beside the plane", kPlaneKind, 10, 80, 90, 80, kSrflinNoTouch, 1, nullptr},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -156,7 +156,7 @@ TEST_F(Srflin, StringReachesBothEdgesOfTheSurface)
     } rows[] = {{-20, 120}, {120, -20}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.from);
-        const line_result out = run(kPlane, r.from, 20, r.to, 20);
+        const line_result out = run(kPlaneKind, r.from, 20, r.to, 20);
         ASSERT_EQ(out.status, 0);
         ASSERT_EQ(out.string_count, 1);
         ASSERT_GE(out.counts[0], 2);
@@ -178,7 +178,7 @@ TEST_F(Srflin, CheckPlaneStopsTheString)
     surface_line_continuation continuation;
     std::vector<float> points(3000, -7.0f);
     int counts[kSrflinMostStrings], string_count = 0, plane = 9, status = 9;
-    srflin(buffer_of(kPlane), 1, start, end, 0.01f, continuation, static_cast<int>(points.size()), 0, points.data(),
+    srflin(buffer_of(kPlaneKind), 1, start, end, 0.01f, continuation, static_cast<int>(points.size()), 0, points.data(),
            string_count, counts, plane, status);
     const plane_state stopped = PLN1();
     PLN1() = plane_state{};
@@ -264,7 +264,7 @@ TEST_F(Srflin, RangeCheckAndBadBuffers)
         {100.00005f, 50, 1, 1, 0}, {-0.00005f, 0, 1, 1, 0}, {100.01f, 25, 1, 1, -1},
         {50, 50.01f, 1, 1, -1},    {100.01f, 25, 0, 1, 0},  {50, -3, 1, 0, 0},
     };
-    const surface_buffer plane = buffer_of(kPlane);
+    const surface_buffer plane = buffer_of(kPlaneKind);
     for (const row& r : rows) {
         int status = 9;
         SRFRNG(r.u, r.v, plane, r.u_flag, r.v_flag, status);
@@ -283,7 +283,7 @@ TEST_F(Srflin, RangeCheckAndBadBuffers)
     int u_flag = 0, v_flag = 0;
     srf_range_flags(buffer_of(kFreePlane), u_flag, v_flag);
     EXPECT_EQ(u_flag + v_flag, 0);
-    srf_range_flags(buffer_of(kPlane), u_flag, v_flag);
+    srf_range_flags(buffer_of(kPlaneKind), u_flag, v_flag);
     EXPECT_EQ(u_flag + v_flag, 2);
 }
 
@@ -296,8 +296,10 @@ TEST_F(Srflin, CoarseStartUsesUpwardNodesOnly)
         float x, y;
         int status;
     };
-    const row rows[] = {
-        {kPlane, 1, 33.3f, 11.2f, 0}, {kPlane, -1, 33.3f, 11.2f, -1}, {kWall, 1, 5, 0, -1}, {kSphere, 1, 52, 27, 0}};
+    const row rows[] = {{kPlaneKind, 1, 33.3f, 11.2f, 0},
+                        {kPlaneKind, -1, 33.3f, 11.2f, -1},
+                        {kWall, 1, 5, 0, -1},
+                        {kSphere, 1, 52, 27, 0}};
     for (const row& r : rows) {
         const surface_buffer buffer = buffer_of(r.id);
         int status = 9;

@@ -30,12 +30,12 @@ using namespace clearing_test;
 
 namespace {
 
-struct written {
+struct written_call {
     int lift, count, pass_number, feed;
     std::array<int, 3> codes;
     point3 first;
 };
-std::vector<written> writes;
+std::vector<written_call> writes;
 std::vector<std::array<float, 2>> net_starts;
 bool net_disturbs = false;  // the line-net leaves the words the loop must give back changed
 
@@ -49,8 +49,8 @@ void record_write(const surface_strings_call& c, int& status)
 }
 
 // One string of three points from start to end at height 0.
-void scripted_net(int, int, const float* start, const float* end, float, float, float, int, float* points,
-                  float* normals, float*, int& string_count, int, int* point_counts, int& total, int& status)
+void scripted_run_net(int, int, const float* start, const float* end, float, float, float, int, float* points,
+                      float* normals, float*, int& string_count, int, int* point_counts, int& total, int& status)
 {
     net_starts.push_back({start[0], start[1]});
     for (int i = 0; i < 3; ++i)
@@ -68,7 +68,7 @@ void scripted_net(int, int, const float* start, const float* end, float, float, 
     srf_state_2_to_4(status);
 }
 
-struct node {
+struct net_node {
     float flag, x, y;
 };
 
@@ -83,7 +83,7 @@ protected:
         w.tolerance = w.link_tolerance = 0.01f;
         w.side_step = 1.0f, w.method = 2, w.upper_z = 10.0f, w.band_depth = 20.0f;
         surface_pass = surface_pass_state{};
-        surface_query_table().linnet_touch_point = scripted_net;
+        surface_query_table().linnet_touch_point = scripted_run_net;
         surface_pass_output_table().write = record_write;
         mill_service_table().tool_get_mill_diameter = [](int, float& d) { d = 2.0f; };
         DSP8().set_vec(tool_position_state::kPosition, {100.0f, 100.0f, 50.0f});
@@ -105,7 +105,7 @@ protected:
         deferred_strings_flush(0, status), link_arrays_close();
     }
     // Runs the chain of the nodes; the run's result.
-    static int run(const std::vector<node>& nodes, int& pass_number)
+    static int run(const std::vector<net_node>& nodes, int& pass_number)
     {
         std::vector<clearing_point> chain(nodes.size());
         for (std::size_t i = 0; i < nodes.size(); ++i)
@@ -125,10 +125,10 @@ TEST_F(SurfacePassRun, SegmentsBecomeStringsWithTheirCodesFeedAndLifts)
     constexpr std::array<int, 3> last = kLastMotionCodes, inner = kInnerMotionCodes;
     struct row {
         const char* name;
-        std::vector<node> chain;
+        std::vector<net_node> chain;
         int linking, code;
         std::vector<std::array<float, 2>> net_starts;
-        std::vector<written> writes;  // first point and count not compared
+        std::vector<written_call> writes;  // first point and count not compared
         int passes;
         int held_back = 0;  // points of held-back segments written at the pass's end
     } rows[] = {
@@ -186,13 +186,13 @@ TEST_F(SurfacePassRun, SegmentsBecomeStringsWithTheirCodesFeedAndLifts)
         EXPECT_EQ(updown().count, r.held_back);
         EXPECT_EQ(net_starts, r.net_starts);
         ASSERT_EQ(writes.size(), r.writes.size());
-        const auto key = [](const written& w) { return std::tuple(w.lift, w.pass_number, w.feed, w.codes); };
+        const auto key = [](const written_call& w) { return std::tuple(w.lift, w.pass_number, w.feed, w.codes); };
         for (std::size_t i = 0; i < writes.size(); ++i) EXPECT_EQ(key(writes[i]), key(r.writes[i])) << i;
         // The last move is the last point written, or as it was when nothing was written.
         point3 point{}, dir{};
         int count = 0;
         last_move_get(point, dir, count);
-        const node end = r.chain.empty() ? node{} : r.chain.back();
+        const net_node end = r.chain.empty() ? net_node{} : r.chain.back();
         EXPECT_EQ(point, (r.writes.empty() ? kept_point : point3{end.x, end.y, 0.0f}));
         EXPECT_EQ(count, r.writes.empty() ? kept_count : 3);
         EXPECT_EQ(surface_pass.point_array, -1);

@@ -19,14 +19,15 @@ struct net_call {
     int mode;
     float start[3], end[3];
 };
-std::vector<net_call> calls;
+std::vector<net_call> net_calls;
 
 // A line-net double: two strings along the move (2 and 3 points), each point's
 // normal and value its parameter along the move.
-void scripted_net(int, int mode, const float* start, const float* end, float, float, float, int, float* points,
-                  float* normals, float* values, int& string_count, int, int* point_counts, int& total, int& status)
+void scripted_touch_net(int, int mode, const float* start, const float* end, float, float, float, int, float* points,
+                        float* normals, float* values, int& string_count, int, int* point_counts, int& total,
+                        int& status)
 {
-    calls.push_back({mode, {start[0], start[1], start[2]}, {end[0], end[1], end[2]}});
+    net_calls.push_back({mode, {start[0], start[1], start[2]}, {end[0], end[1], end[2]}});
     const float ts[5] = {0.0f, 0.2f, 0.5f, 0.7f, 1.0f};
     for (int i = 0; i < 5; ++i) {
         for (int k = 0; k < 3; ++k) {
@@ -48,8 +49,8 @@ protected:
     {
         vantu::control::reset();
         saved_ = surface_query_table();
-        surface_query_table().linnet_touch_point = scripted_net;
-        calls.clear();
+        surface_query_table().linnet_touch_point = scripted_touch_net;
+        net_calls.clear();
     }
     void TearDown() override
     {
@@ -77,7 +78,7 @@ TEST_F(TouchStrings, LaidInTheHatchDirectionAndHandedBackInTheSegments)
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
-        calls.clear();
+        net_calls.clear();
         PRM9().words[machine_params::kMotionForm] = r.motion_form;
         const float a[3] = {r.ax, 2.0f, 0.0f}, b[3] = {r.bx, 2.0f, 0.0f};
         std::vector<float> points(30), normals(30), values(10);
@@ -86,9 +87,9 @@ TEST_F(TouchStrings, LaidInTheHatchDirectionAndHandedBackInTheSegments)
         segment_touch_strings(0, r.store_word, a, b, 0.01f, 0.0f, 0.0f, 30, 4, r.pass_number, r.angle, 0, points.data(),
                               normals.data(), values.data(), strings, counts.data(), total, status);
         EXPECT_EQ(status, 0);
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(calls[0].mode, r.mode);
-        EXPECT_EQ(calls[0].start[0], r.reversed ? r.bx : r.ax);
+        ASSERT_EQ(net_calls.size(), 1u);
+        EXPECT_EQ(net_calls[0].mode, r.mode);
+        EXPECT_EQ(net_calls[0].start[0], r.reversed ? r.bx : r.ax);
         ASSERT_EQ(strings, 2);
         EXPECT_EQ(counts[0], r.reversed ? 3 : 2);
         EXPECT_EQ(counts[1], r.reversed ? 2 : 3);
@@ -96,7 +97,7 @@ TEST_F(TouchStrings, LaidInTheHatchDirectionAndHandedBackInTheSegments)
         EXPECT_FLOAT_EQ(points[0], r.ax);
         EXPECT_FLOAT_EQ(points[12], r.bx);
         for (int i = 0; i < 5; ++i) {
-            const float t = std::fabs(points[3 * i] - calls[0].start[0]) / 8.0f;
+            const float t = std::fabs(points[3 * i] - net_calls[0].start[0]) / 8.0f;
             EXPECT_NEAR(normals[3 * i], t, 1e-6f) << i;
             EXPECT_NEAR(values[i], t, 1e-6f) << i;
         }

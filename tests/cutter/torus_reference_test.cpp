@@ -25,18 +25,18 @@ struct push_result {
     point3 tip{};  // the cutter's lowest point after the move
 };
 
-using solver = std::function<push_result(const double* triangle, const point3& u)>;
+using push_solver = std::function<push_result(const double* triangle, const point3& u)>;
 
 // A cutter: its name, its shape, R (the scale of the tolerances) and how it is pushed from the
 // origin.
-struct cutter_case {
+struct reference_cutter {
     std::string name;
     cutter_profile profile;
     double radius;
-    solver solve;
+    push_solver solve;
 };
 
-cutter_case plain(const std::string& name, double radius, double corner)
+reference_cutter plain_cutter(const std::string& name, double radius, double corner)
 {
     return {name, cutter_profile::bull_nose(radius, corner), radius, [=](const double* triangle, const point3& u) {
                 push_result r;
@@ -47,7 +47,8 @@ cutter_case plain(const std::string& name, double radius, double corner)
             }};
 }
 
-cutter_case tapered(const std::string& name, double diameter, double corner, double taper, double length, double offset)
+reference_cutter tapered_cutter(const std::string& name, double diameter, double corner, double taper, double length,
+                                double offset)
 {
     const cutter_profile profile = taper < 1e-4 ? cutter_profile::bull_nose(0.5 * diameter + offset, corner + offset)
                                                 : cutter_profile::tapered(diameter, corner, taper, length, offset);
@@ -61,7 +62,7 @@ cutter_case tapered(const std::string& name, double diameter, double corner, dou
 }
 
 // Pushed along +x by triangle_push_double over a model of the one triangle (single precision).
-cutter_case driver(const std::string& name, int type, double diameter, double corner, double taper, double length)
+reference_cutter driver(const std::string& name, int type, double diameter, double corner, double taper, double length)
 {
     const cutter_profile profile = taper > 0 ? cutter_profile::tapered(diameter, corner, taper, length, 0)
                                              : cutter_profile::bull_nose(0.5 * diameter, corner);
@@ -139,12 +140,12 @@ point3 caller_direction(std::mt19937& random, int trial, walls kind)
 // Runs the cases against the reference; tolerance: how far a contact may lie off the triangle
 // and the moved cutter, and beyond the reference's travel (relative to R). Steep walls take fewer
 // trials over a coarser reference.
-void meet_the_reference(const std::vector<cutter_case>& cases, unsigned seed, bool level_push, double tolerance,
+void meet_the_reference(const std::vector<reference_cutter>& cases, unsigned seed, bool level_push, double tolerance,
                         walls kind = walls::gentle)
 {
     const char* asked = std::getenv("DRELAN_TORUS_TRIALS");
     const int trials = asked != nullptr ? std::atoi(asked) : kind == walls::gentle ? 40 : 12;
-    for (const cutter_case& c : cases) {
+    for (const reference_cutter& c : cases) {
         const push_reference reference(c.profile, c.radius / (kind == walls::gentle ? 229 : 120));
         const double slack = tolerance * c.radius, early = 3 * reference.step();
         std::mt19937 random(seed);
@@ -181,15 +182,16 @@ void meet_the_reference(const std::vector<cutter_case>& cases, unsigned seed, bo
 TEST_F(CutterTest, ToroidalSolversMeetTheBruteForceReference)
 {
     const double degree = M_PI / 180;
-    meet_the_reference({plain("flat end", 1, 0), plain("ball", 1, 1), plain("bull-nose 0.3 R", 1, 0.3),
-                        plain("bull-nose 0.7 R", 1, 0.7), tapered("untapered flat end", 2, 0, 0, 1, 0),
-                        tapered("untapered ball", 2, 1, 0, 1, 0),
-                        tapered("untapered bull-nose with offset", 1.6, 0.1, 0, 1, 0.2),
-                        tapered("tapered 10 degrees", 2, 0.25, 10 * degree, 1.5, 0),
-                        tapered("tapered 5 degrees with offset", 1.6, 0.2, 5 * degree, 1, 0.2),
-                        tapered("tapered 20 degrees, sharp corner", 2, 0, 20 * degree, 0.8, 0),
-                        tapered("tapered 30 degrees, long, large offset", 2, 0.3, 30 * degree, 4, 0.5),
-                        tapered("tapered 45 degrees", 2, 0.2, 45 * degree, 1, 0.1)},
+    meet_the_reference({plain_cutter("flat end", 1, 0), plain_cutter("ball", 1, 1),
+                        plain_cutter("bull-nose 0.3 R", 1, 0.3), plain_cutter("bull-nose 0.7 R", 1, 0.7),
+                        tapered_cutter("untapered flat end", 2, 0, 0, 1, 0),
+                        tapered_cutter("untapered ball", 2, 1, 0, 1, 0),
+                        tapered_cutter("untapered bull-nose with offset", 1.6, 0.1, 0, 1, 0.2),
+                        tapered_cutter("tapered 10 degrees", 2, 0.25, 10 * degree, 1.5, 0),
+                        tapered_cutter("tapered 5 degrees with offset", 1.6, 0.2, 5 * degree, 1, 0.2),
+                        tapered_cutter("tapered 20 degrees, sharp corner", 2, 0, 20 * degree, 0.8, 0),
+                        tapered_cutter("tapered 30 degrees, long, large offset", 2, 0.3, 30 * degree, 4, 0.5),
+                        tapered_cutter("tapered 45 degrees", 2, 0.2, 45 * degree, 1, 0.1)},
                        29211, false, 1e-9);
 }
 
@@ -209,9 +211,10 @@ TEST_F(CutterTest, TaperedSolverMeetsTheBruteForceReferenceBesideSteepWalls)
     const double taper = 10 * M_PI / 180;
     // A ball corner with no flat bottom left: D/2 = rc tan(45 - 5 degrees).
     const double ball_corner = 1 / std::tan(M_PI / 4 - taper / 2);
-    meet_the_reference({tapered("tapered flat end", 2, 0, taper, 1.5, 0), tapered("tapered ball", 2, 1, taper, 1.5, 0),
-                        tapered("tapered bull-nose", 2, 0.25, taper, 1.5, 0),
-                        tapered("tapered ball without a flat bottom", 2, ball_corner, taper, 2.5, 0),
-                        tapered("tapered bull-nose with offset, 30 degrees", 2, 0.3, 3 * taper, 3, 0.2)},
+    meet_the_reference({tapered_cutter("tapered flat end", 2, 0, taper, 1.5, 0),
+                        tapered_cutter("tapered ball", 2, 1, taper, 1.5, 0),
+                        tapered_cutter("tapered bull-nose", 2, 0.25, taper, 1.5, 0),
+                        tapered_cutter("tapered ball without a flat bottom", 2, ball_corner, taper, 2.5, 0),
+                        tapered_cutter("tapered bull-nose with offset, 30 degrees", 2, 0.3, 3 * taper, 3, 0.2)},
                        29213, false, 1e-9, walls::steep);
 }

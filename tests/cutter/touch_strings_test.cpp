@@ -75,7 +75,9 @@ touch_result touch(int mode, const float* start, const float* end, float toleran
 
 }  // namespace
 
+namespace {
 class TouchStringsTest : public CutterTest {};
+}  // namespace
 
 TEST_F(TouchStringsTest, HeightAndStringsStandOnTheExactDrop)
 {

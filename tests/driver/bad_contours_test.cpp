@@ -15,14 +15,13 @@
 
 namespace {
 
-using nlohmann::json;
 using corners = std::vector<std::array<double, 2>>;
 
 constexpr int kMove = 2, kArc = 3, kMarker = 99, kRegionOpen = 1;
 
 // The part's curves of one row, made in order, and the first curve of each contour (its pick).
 struct drawing {
-    json curves = json::array();
+    nlohmann::json curves = nlohmann::json::array();
     std::vector<int> picks;
 
     int next_id() const { return 100 + static_cast<int>(curves.size()); }
@@ -56,7 +55,7 @@ struct drawing {
     // A closed cubic spline through a wavy circle of `points` control points, one contour.
     drawing& spline(int points)
     {
-        json knots = json::array(), control = json::array();
+        nlohmann::json knots = nlohmann::json::array(), control = nlohmann::json::array();
         for (int k = 0; k < points + 3; ++k) {
             const double a = 2 * std::numbers::pi * (k % points) / points;
             const double r = 15.0 * (1.0 + 0.05 * std::sin(7 * a));
@@ -110,9 +109,9 @@ drawing sloppy_loop()
 std::string part_with(const drawing& d)
 {
     std::ifstream file(std::string(DRELAN_SOURCE_DIR) + "/examples/pocket_part.json");
-    json part = json::parse(file);
-    json kept = d.curves;
-    for (const json& e : part["entities"])
+    nlohmann::json part = nlohmann::json::parse(file);
+    nlohmann::json kept = d.curves;
+    for (const nlohmann::json& e : part["entities"])
         if (e["id"].get<int>() >= 11) kept.push_back(e);
     part["entities"] = kept;
     return part.dump();
@@ -121,16 +120,18 @@ std::string part_with(const drawing& d)
 // Hatch clearing is chosen on the page (line 10) and accepted as it stands.
 std::string script_for(const drawing& d, bool hatch)
 {
-    json steps = json::array({{{"menu", "CONTOUR"}}});
+    nlohmann::json steps = nlohmann::json::array({{{"menu", "CONTOUR"}}});
     for (const int p : d.picks) steps.push_back({{"pick", p}});
     steps.push_back({{"pick", "exit"}});
     if (hatch) {
-        steps.push_back({{"page", json::array({{{"line", 10}, {"value", 1}}})}});
+        steps.push_back({{"page", nlohmann::json::array({{{"line", 10}, {"value", 1}}})}});
         steps.push_back({{"page", 0}});
     } else {
-        steps.push_back({{"page", json::array({{{"line", 14}, {"value", 2}}, {{"line", 0}}})}});
+        steps.push_back({{"page", nlohmann::json::array({{{"line", 14}, {"value", 2}}, {{"line", 0}}})}});
     }
-    return json{{"steps", steps}, {"rules", json::array({{{"menu", "YES"}, {"expect", "OK TO EXECUTE?"}}})}}.dump();
+    return nlohmann::json{{"steps", steps},
+                          {"rules", nlohmann::json::array({{{"menu", "YES"}, {"expect", "OK TO EXECUTE?"}}})}}
+        .dump();
 }
 
 // What the run left: the message window's errors and warnings, the moves and regions cut.
@@ -140,7 +141,7 @@ struct outcome {
     int regions = 0;
 };
 
-outcome run(const drawing& d, bool hatch)
+outcome run_drawing(const drawing& d, bool hatch)
 {
     vantu::control::load_part_text(part_with(d), "bad contours");
     vantu::control::set_data_directories({std::string(DRELAN_SOURCE_DIR) + "/data"});
@@ -266,7 +267,7 @@ TEST_F(BadContours, EachGetsItsMessageAndIsCutOrRefused)
     };
     for (const row& r : rows) {
         SetUp();
-        const outcome o = run(r.contours, r.hatch);
+        const outcome o = run_drawing(r.contours, r.hatch);
         EXPECT_EQ(o.told, r.told) << r.what;
         EXPECT_EQ(o.moves > 0, r.cut) << r.what << ": " << o.moves << " moves";
         EXPECT_EQ(o.regions, r.regions) << r.what;

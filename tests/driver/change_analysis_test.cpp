@@ -22,7 +22,7 @@
 namespace {
 
 namespace control = vantu::control;
-using step = std::function<void()>;
+using change_step = std::function<void()>;
 
 int callback_recompute = 0, callback_update = 0;
 void changed_double(int& recompute, int& update, int& status)
@@ -32,22 +32,22 @@ void changed_double(int& recompute, int& update, int& status)
     status = 0;
 }
 
-struct row {
+struct change_row {
     const char* what;
     int machining;
-    step before;  // state at the snapshot
-    step change;  // what the define step changed
+    change_step before;  // state at the snapshot
+    change_step change;  // what the define step changed
     int recompute, update, result;
     std::array<int, 3> options;  // option words 3, 4 and 5 afterwards
     int recompute_in = 0, update_in = 0;
 };
 
-step none = [] {};
-step set(word& w, int value)
+change_step no_change = [] {};
+change_step set_word(word& w, int value)
 {
     return [&w, value] { w = value; };
 }
-step prm9(int k, int value)
+change_step prm9(int k, int value)
 {
     return [k, value] { PRM9().words[static_cast<std::size_t>(k)] = value; };
 }
@@ -64,7 +64,7 @@ protected:
     }
 
     // Fresh blocks, the snapshot, the change, the comparison.
-    static void run(const row& x)
+    static void run(const change_row& x)
     {
         HEI8() = heights_state{};
         UPW2() = service_words{};
@@ -104,23 +104,23 @@ protected:
 
 TEST_F(ChangeAnalysis, HeightsServiceWordsMacsysTextsCallbackAndOptimizer)
 {
-    const step absolute_on = set(HEI8().at(heights_state::kUseAbsolute), 1);
-    const std::vector<row> rows = {
-        {"nothing", 9, none, none, 0, 0, 0, {0, 0, 0}},
+    const change_step absolute_on = set_word(HEI8().at(heights_state::kUseAbsolute), 1);
+    const std::vector<change_row> rows = {
+        {"nothing", 9, no_change, no_change, 0, 0, 0, {0, 0, 0}},
         {"incremental height, absolute on", 9, absolute_on, [] { HEI8().set_real(48, 7.0f); }, 0, 0, 0, {0, 0, 0}},
-        {"incremental height, absolute off", 9, none, [] { HEI8().set_real(48, 7.0f); }, 1, 0, 0, {1, 0, 0}},
+        {"incremental height, absolute off", 9, no_change, [] { HEI8().set_real(48, 7.0f); }, 1, 0, 0, {1, 0, 0}},
         {"absolute height, absolute on", 9, absolute_on, [] { HEI8().set_real(24, 7.0f); }, 1, 0, 0, {1, 0, 0}},
-        {"clearance height", 9, none, [] { HEI8().set_real(0, 50.0f); }, 1, 0, 0, {1, 0, 0}},
-        {"clearance plane 1 to 2", 9, set(HEI8().at(73), 1), set(HEI8().at(73), 2), 0, 0, 0, {0, 0, 0}},
-        {"clearance plane 0 to 1", 9, none, set(HEI8().at(73), 1), 1, 0, 0, {1, 0, 0}},
-        {"approx choice", 9, none, [] { save_aprx_choice() = 2; }, 1, 0, 0, {1, 0, 0}},
-        {"word 78", 9, none, set(HEI8().at(78), 1), 1, 0, 0, {1, 0, 0}},
-        {"service word", 9, none, set(UPW2().at(1), 3), 0, 1, 0, {1, 0, 0}},
-        {"MACSYS turned", 9, none, set(NPT1().at(tp_header_state::kUcsId), 5), 1, 0, 0, {1, 0, 0}},
-        {"MACSYS moved", 9, none, set(NPT1().at(tp_header_state::kUcsId), 6), 0, 1, 0, {1, 0, 0}},
+        {"clearance height", 9, no_change, [] { HEI8().set_real(0, 50.0f); }, 1, 0, 0, {1, 0, 0}},
+        {"clearance plane 1 to 2", 9, set_word(HEI8().at(73), 1), set_word(HEI8().at(73), 2), 0, 0, 0, {0, 0, 0}},
+        {"clearance plane 0 to 1", 9, no_change, set_word(HEI8().at(73), 1), 1, 0, 0, {1, 0, 0}},
+        {"approx choice", 9, no_change, [] { save_aprx_choice() = 2; }, 1, 0, 0, {1, 0, 0}},
+        {"word 78", 9, no_change, set_word(HEI8().at(78), 1), 1, 0, 0, {1, 0, 0}},
+        {"service word", 9, no_change, set_word(UPW2().at(1), 3), 0, 1, 0, {1, 0, 0}},
+        {"MACSYS turned", 9, no_change, set_word(NPT1().at(tp_header_state::kUcsId), 5), 1, 0, 0, {1, 0, 0}},
+        {"MACSYS moved", 9, no_change, set_word(NPT1().at(tp_header_state::kUcsId), 6), 0, 1, 0, {1, 0, 0}},
         {"text changed",
          9,
-         none,
+         no_change,
          [] {
              std::string t = "SLOT";
              state_text20_field(2, t);
@@ -129,35 +129,44 @@ TEST_F(ChangeAnalysis, HeightsServiceWordsMacsysTextsCallbackAndOptimizer)
          1,
          0,
          {0, 0, 0}},
-        {"update on entry", 9, none, none, 0, 1, 0, {1, 0, 0}, 0, 1},
-        {"recompute on entry", 9, none, none, 1, 0, 0, {0, 0, 1}, 1, 0},
-        {"callback: recompute", 9, none, [] { callback_recompute = 1; }, 1, 0, 0, {0, 0, 1}},
-        {"callback: update", 9, none, [] { callback_update = 2; }, 0, 2, 0, {0, 0, 1}},
-        {"guide points moved", 9, none, [] { entry_pnts().guide.count = 1; }, 1, 0, 0, {0, 0, 1}},
-        {"picked points, type 39", 39, none, [] { entry_pnts().picked_count = 2; }, 1, 0, 0, {0, 0, 1}},
-        {"optimization only", 9, none, [] { opt_params_current().set_ival(59, 2); }, 0, 0, 1, {0, 0, 0}},
-        {"optimization and recompute", 9, none, [] { opt_params_current().set_ival(59, 2); }, 1, 0, 2, {0, 0, 1}, 1, 0},
-        {"optimizer recompute", 9, none, [] { opt_params_current().set_ival(122, 2); }, 1, 0, 0, {0, 0, 0}},
-        {"optimizer update", 9, none, [] { opt_params_current().set_rval(61, 6.0f); }, 0, 1, 0, {0, 0, 0}},
+        {"update on entry", 9, no_change, no_change, 0, 1, 0, {1, 0, 0}, 0, 1},
+        {"recompute on entry", 9, no_change, no_change, 1, 0, 0, {0, 0, 1}, 1, 0},
+        {"callback: recompute", 9, no_change, [] { callback_recompute = 1; }, 1, 0, 0, {0, 0, 1}},
+        {"callback: update", 9, no_change, [] { callback_update = 2; }, 0, 2, 0, {0, 0, 1}},
+        {"guide points moved", 9, no_change, [] { entry_pnts().guide.count = 1; }, 1, 0, 0, {0, 0, 1}},
+        {"picked points, type 39", 39, no_change, [] { entry_pnts().picked_count = 2; }, 1, 0, 0, {0, 0, 1}},
+        {"optimization only", 9, no_change, [] { opt_params_current().set_ival(59, 2); }, 0, 0, 1, {0, 0, 0}},
+        {"optimization and recompute",
+         9,
+         no_change,
+         [] { opt_params_current().set_ival(59, 2); },
+         1,
+         0,
+         2,
+         {0, 0, 1},
+         1,
+         0},
+        {"optimizer recompute", 9, no_change, [] { opt_params_current().set_ival(122, 2); }, 1, 0, 0, {0, 0, 0}},
+        {"optimizer update", 9, no_change, [] { opt_params_current().set_rval(61, 6.0f); }, 0, 1, 0, {0, 0, 0}},
     };
-    for (const row& x : rows) run(x);
+    for (const change_row& x : rows) run(x);
 }
 
 TEST_F(ChangeAnalysis, MachineParameters)
 {
-    const step range_mode_2 = [] { opt_params_current().set_ival(76, 2); };
-    std::vector<row> rows = {
-        {"tool", 9, none, prm9(11, 8), 1, 0, 0, {0, 1, 0}},
-        {"word 3", 9, none, prm9(3, 2), 1, 0, 0, {0, 1, 0}},
-        {"wire word 4", 9, none, set(WRMB().at(4), 1), 1, 0, 0, {0, 1, 0}},
-        {"spindle", 9, none, prm9(7, 900), 0, 1, 0, {0, 1, 0}},
-        {"go motion", 9, none, [] { go_motion_choice() = 2; }, 0, 1, 0, {0, 1, 0}},
-        {"stored feed", 9, none, [] { PRM9().set_real(21, 3.0f); }, 0, 1, 0, {0, 1, 0}},
-        {"base feed", 9, none, [] { PRM9().set_real(0, 3.0f); }, 0, 1, 0, {0, 1, 0}},
+    const change_step range_mode_2 = [] { opt_params_current().set_ival(76, 2); };
+    std::vector<change_row> rows = {
+        {"tool", 9, no_change, prm9(11, 8), 1, 0, 0, {0, 1, 0}},
+        {"word 3", 9, no_change, prm9(3, 2), 1, 0, 0, {0, 1, 0}},
+        {"wire word 4", 9, no_change, set_word(WRMB().at(4), 1), 1, 0, 0, {0, 1, 0}},
+        {"spindle", 9, no_change, prm9(7, 900), 0, 1, 0, {0, 1, 0}},
+        {"go motion", 9, no_change, [] { go_motion_choice() = 2; }, 0, 1, 0, {0, 1, 0}},
+        {"stored feed", 9, no_change, [] { PRM9().set_real(21, 3.0f); }, 0, 1, 0, {0, 1, 0}},
+        {"base feed", 9, no_change, [] { PRM9().set_real(0, 3.0f); }, 0, 1, 0, {0, 1, 0}},
         {"base feed, optimizer range 2", 9, range_mode_2, [] { PRM9().set_real(0, 3.0f); }, 0, 1, 3, {0, 1, 0}},
-        {"surface word", 9, none, prm9(17, 1), 0, 1, 0, {0, 1, 0}},
-        {"motion form", 9, none, prm9(22, 2), 1, 0, 0, {0, 1, 0}},
-        {"table selector, type 38", 38, none, [] { mch_table_ext().ext[0] = 2; }, 1, 0, 0, {0, 1, 0}},
+        {"surface word", 9, no_change, prm9(17, 1), 0, 1, 0, {0, 1, 0}},
+        {"motion form", 9, no_change, prm9(22, 2), 1, 0, 0, {0, 1, 0}},
+        {"table selector, type 38", 38, no_change, [] { mch_table_ext().ext[0] = 2; }, 1, 0, 0, {0, 1, 0}},
         {"table word 7 under a positive real",
          38,
          [] { mch_table_ext().ext[3] = real_to_word(1.0f); },
@@ -166,15 +175,15 @@ TEST_F(ChangeAnalysis, MachineParameters)
          0,
          0,
          {0, 1, 0}},
-        {"table word 7 alone", 38, none, [] { mch_table_ext().ext[7] = 5; }, 0, 0, 0, {0, 0, 0}},
-        {"table, type 9", 9, none, [] { mch_table_ext().ext[0] = 2; }, 0, 0, 0, {0, 0, 0}},
+        {"table word 7 alone", 38, no_change, [] { mch_table_ext().ext[7] = 5; }, 0, 0, 0, {0, 0, 0}},
+        {"table, type 9", 9, no_change, [] { mch_table_ext().ext[0] = 2; }, 0, 0, 0, {0, 0, 0}},
     };
     // The cutter compensation shapes the path for seven machining types only.
     for (int type : {2, 3, 11, 14, 15, 29, 39})
-        rows.push_back({"compensation, recompute", type, none, prm9(12, 1), 1, 0, 0, {0, 1, 0}});
+        rows.push_back({"compensation, recompute", type, no_change, prm9(12, 1), 1, 0, 0, {0, 1, 0}});
     for (int type : {1, 9, 31, 38})
-        rows.push_back({"compensation, update", type, none, prm9(12, 1), 0, 1, 0, {0, 1, 0}});
-    for (const row& x : rows) {
+        rows.push_back({"compensation, update", type, no_change, prm9(12, 1), 0, 1, 0, {0, 1, 0}});
+    for (const change_row& x : rows) {
         resurf_needed() = 0;
         run(x);
         EXPECT_EQ(resurf_needed(), std::string(x.what) == "surface word" ? 1 : 0) << x.what;

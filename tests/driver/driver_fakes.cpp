@@ -12,12 +12,12 @@ int nc_function_cell = 77;
 int block_length_cell = 12;
 
 namespace {
-word current_block[12];
-word previous_block[12];
+word fake_current_block[12];
+word fake_previous_block[12];
 
-int next_status(const std::string& step)
+int next_status(const std::string& log_step)
 {
-    std::deque<int>& script = rec().step_statuses[step];
+    std::deque<int>& script = rec().step_statuses[log_step];
     if (script.empty()) return kGoOn;
     int status = script.front();
     script.pop_front();
@@ -25,7 +25,7 @@ int next_status(const std::string& step)
 }
 
 // Logs the step, notes the table's cells as the step sees them, and answers its scripted status.
-void step(const std::string& name, int& status)
+void log_step(const std::string& name, int& status)
 {
     rec().events.push_back(name);
     rec().nc_function_seen.push_back(proc_nc_function());
@@ -35,27 +35,27 @@ void step(const std::string& name, int& status)
 
 void fake_start(int restart, int& status)
 {
-    step("start " + std::to_string(restart), status);
+    log_step("start " + std::to_string(restart), status);
     if (rec().start_sets_cells) {
         nc_function_cell = rec().start_sets_cells->first;
         block_length_cell = rec().start_sets_cells->second;
     }
 }
-void fake_check_moved(int& status) { step("check_moved", status); }
-void fake_prepare(int& status) { step("prepare", status); }
-void fake_define(int& status) { step("define", status); }
+void fake_check_moved(int& status) { log_step("check_moved", status); }
+void fake_prepare(int& status) { log_step("prepare", status); }
+void fake_define(int& status) { log_step("define", status); }
 void fake_check_solid(int& status, int& go)
 {
-    step("check_solid", status);
+    log_step("check_solid", status);
     go = kGoOn;
     if (!rec().go_words.empty()) {
         go = rec().go_words.front();
         rec().go_words.pop_front();
     }
 }
-void fake_store(int& status) { step("store", status); }
-void fake_execute(int restart, int& status) { step("execute " + std::to_string(restart), status); }
-void fake_finish(int& status) { step("finish", status); }
+void fake_store(int& status) { log_step("store", status); }
+void fake_execute(int restart, int& status) { log_step("execute " + std::to_string(restart), status); }
+void fake_finish(int& status) { log_step("finish", status); }
 
 void note(const std::string& event) { rec().events.push_back(event); }
 }  // namespace
@@ -157,7 +157,7 @@ void run_driver_with_fakes()
 {
     proc_driver(nc_function_cell, define, execute, put_parameters, put_geometry, read_parameters, parameters_changed,
                 defaults, contour_records, pre_exec, translations, solid_update, "TEST", block_length_cell,
-                current_block, previous_block);
+                fake_current_block, fake_previous_block);
 }
 
 }  // namespace fakes

@@ -8,13 +8,12 @@
 
 namespace {
 
-using events = std::vector<std::string>;
-using run_test::RunTest;
+using event_names = std::vector<std::string>;
 namespace control = vantu::control;
 
 constexpr const char* kExecuteYes = R"({"steps": [], "rules": [{"menu": "YES", "expect": "OK TO EXECUTE?"}]})";
 
-class DriverSteps : public RunTest {
+class DriverSteps : public run_test::RunTest {
 protected:
     static std::vector<int> defaults_modes()
     {
@@ -155,7 +154,7 @@ TEST_F(DriverSteps, StartRegistersTranslationsThenSetsDefaults)
     fakes::rec().define_ends_run_on_call = 1;
     fakes::run_driver_with_fakes();
     EXPECT_EQ(fakes::rec().events,
-              (events{"cb translations", "cb defaults 1", "cb define procedure=-1 repeat=0", "cb defaults 2"}));
+              (event_names{"cb translations", "cb defaults 1", "cb define procedure=-1 repeat=0", "cb defaults 2"}));
     EXPECT_EQ(control::call_count("nu_trns_add"), 46 + 8 + 60);
     EXPECT_EQ(control::call_count("nu_trns_sort"), 1);
     EXPECT_EQ(control::call_count("nu_trns_rels"), 1);
@@ -170,7 +169,7 @@ TEST_F(DriverSteps, FailingStartReleasesOnlyAndSavesNothing)
         void (*arrange)();
         const char* channel;
         const char* message;
-        events expected;
+        event_names expected;
         bool creating;  // the start had reached the creation message
     };
     const row rows[] = {

@@ -15,7 +15,6 @@
 
 namespace {
 
-using run_test::RunTest;
 namespace control = vantu::control;
 
 constexpr const char* kYesRule = R"("rules": [{"menu": "YES", "expect": "OK TO EXECUTE?"}])";
@@ -30,7 +29,7 @@ std::vector<control::script_event> page_events()
     return pages;
 }
 
-class Execution : public RunTest {
+class Execution : public run_test::RunTest {
 protected:
     // Polls of the keyboard so far.
     static long polls() { return control::call_count("gupdat"); }

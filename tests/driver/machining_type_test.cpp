@@ -8,6 +8,7 @@
 #include "nc_services/machining_type.hpp"
 #include "nc_services/msg_window.hpp"
 #include "nc_services/nc_state_blocks.hpp"
+#include "tests/driver/machining_type_support.hpp"
 #include "toolpath/machine_table.hpp"
 #include "tools/current_tool.hpp"
 
@@ -19,7 +20,6 @@ namespace {
 
 namespace control = vantu::control;
 
-constexpr int kSentinelType = 999;
 constexpr int kUnchanged = -1;
 
 struct expected_row {
@@ -77,14 +77,6 @@ const std::vector<expected_row> kExpected = {
     {12, {16}, 20, 1, {4}, 16, 0, 1, false, false},
 };
 
-std::vector<int> allowed_classes()
-{
-    std::vector<int> out;
-    for (int c = 1; c <= kToolClasses; ++c)
-        if (tool_table_ids().allowed[static_cast<std::size_t>(c - 1)] != 0) out.push_back(c);
-    return out;
-}
-
 class MachiningType : public ::testing::Test {
 protected:
     void SetUp() override
@@ -96,7 +88,7 @@ protected:
     static void prepare(int machine)
     {
         NPT1().at(tp_header_state::kMachineType) = machine;
-        machining_type() = kSentinelType;
+        machining_type() = machining_test::kSentinelType;
         tool_block().condition = 5;
         tool_block().IDTOOL = 3;
         tool_block().tool_class = kDrill;
@@ -117,9 +109,9 @@ TEST_F(MachiningType, EveryRowOfTheTable)
             set_machining_type(fn, mp, suspend, status);
             const std::string where = "function " + std::to_string(fn) + " on machine " + std::to_string(r.machine);
             ASSERT_EQ(status, 0) << where;
-            EXPECT_EQ(machining_type(), r.type == kUnchanged ? kSentinelType : r.type) << where;
+            EXPECT_EQ(machining_type(), r.type == kUnchanged ? machining_test::kSentinelType : r.type) << where;
             EXPECT_EQ(tool_block().condition, r.condition) << where;
-            EXPECT_EQ(allowed_classes(), r.allowed) << where;
+            EXPECT_EQ(machining_test::allowed_classes(), r.allowed) << where;
             EXPECT_EQ(mp, r.param_type) << where;
             EXPECT_EQ(suspend, r.suspend) << where;
             EXPECT_EQ(PRM9().words[machine_params::kMotionForm], r.motion_form ? 2 : 7) << where;
@@ -139,9 +131,9 @@ TEST_F(MachiningType, MillingRowsRefuseMachinesBelowTheirLowestType)
             EXPECT_EQ(status, -1) << fn;
             EXPECT_EQ(control::texts_of("userrc"), std::vector<std::string>{"PATH NOT FIT FOR CURRENT MACHINING TYPE"})
                 << fn;
-            EXPECT_EQ(machining_type(), kSentinelType) << fn;
+            EXPECT_EQ(machining_type(), machining_test::kSentinelType) << fn;
             EXPECT_EQ(mp, -9) << fn;
-            EXPECT_EQ(allowed_classes(), std::vector<int>{7}) << "classes kept, function " << fn;
+            EXPECT_EQ(machining_test::allowed_classes(), std::vector<int>{7}) << "classes kept, function " << fn;
             prepare(r.lowest);
             set_machining_type(fn, mp, suspend, status);
             EXPECT_EQ(status, 0) << fn << " on its lowest machine type";
@@ -162,7 +154,7 @@ TEST_F(MachiningType, WirePocketOnWireMachines)
         EXPECT_EQ(machining_type(), 31) << r.machine;
         EXPECT_EQ(mp, 19) << r.machine;
         EXPECT_EQ(suspend, 1) << r.machine;
-        EXPECT_EQ(allowed_classes(), std::vector<int>{r.tool_class}) << r.machine;
+        EXPECT_EQ(machining_test::allowed_classes(), std::vector<int>{r.tool_class}) << r.machine;
     }
 }
 
@@ -175,9 +167,9 @@ TEST_F(MachiningType, FunctionTheFamilyDoesNotRunIsRefused)
         EXPECT_EQ(status, -1) << machine;
         EXPECT_EQ(control::texts_of("userrc"), std::vector<std::string>{"SEGMENT NOT FIT FOR CURRENT MACHINING TYPE"})
             << machine;
-        EXPECT_EQ(machining_type(), kSentinelType) << machine;
+        EXPECT_EQ(machining_type(), machining_test::kSentinelType) << machine;
         EXPECT_EQ(mp, -9) << machine;
-        EXPECT_EQ(allowed_classes(), std::vector<int>{7}) << machine;
+        EXPECT_EQ(machining_test::allowed_classes(), std::vector<int>{7}) << machine;
     }
 }
 
@@ -189,8 +181,8 @@ TEST_F(MachiningType, MachineOutsideTheFamiliesFailsSilently)
         set_machining_type(50, mp, suspend, status);
         EXPECT_EQ(status, -1) << machine;
         EXPECT_TRUE(control::messages().empty()) << machine;
-        EXPECT_EQ(machining_type(), kSentinelType) << machine;
-        EXPECT_EQ(allowed_classes(), std::vector<int>{7}) << machine;
+        EXPECT_EQ(machining_type(), machining_test::kSentinelType) << machine;
+        EXPECT_EQ(machining_test::allowed_classes(), std::vector<int>{7}) << machine;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "host/control/tp_registry.hpp"
 #include "nc_services/machining_type.hpp"
 #include "nc_services/nc_state_blocks.hpp"
+#include "tests/driver/machining_type_support.hpp"
 #include "tools/current_tool.hpp"
 #include "tools/tool_lists.hpp"
 
@@ -18,7 +19,6 @@ namespace {
 
 namespace control = vantu::control;
 
-constexpr int kSentinelType = 999;
 constexpr int kWirePocket = 50;
 constexpr int kCurrentToolPath = 10;
 constexpr int kCurrentMachine = 65;  // class 7 on the current tool path
@@ -30,14 +30,6 @@ std::vector<word> header_with_machine(word machine)
     return {1, text4_to_word("WORL"), text4_to_word("D   "), machine, 0, 0};
 }
 
-std::vector<int> allowed_classes()
-{
-    std::vector<int> out;
-    for (int c = 1; c <= kToolClasses; ++c)
-        if (tool_table_ids().allowed[static_cast<std::size_t>(c - 1)] != 0) out.push_back(c);
-    return out;
-}
-
 class MachiningTypeViewOnly : public ::testing::Test {
 protected:
     void SetUp() override
@@ -45,7 +37,7 @@ protected:
         control::reset();
         NPT1().at(tp_header_state::kMachineType) = kCurrentMachine;
         EDA2().words.fill(0);
-        machining_type() = kSentinelType;
+        machining_type() = machining_test::kSentinelType;
         tool_table_ids().allowed.fill(0);
         tool_table_ids().allowed[0] = 1;  // class 1 allowed before
         // Tool path 10 is the current one (machine 65); 20 (machine 63) and 30 (machine 62)
@@ -98,7 +90,7 @@ TEST_F(MachiningTypeViewOnly, WhichToolPathsMachineDecides)
         ASSERT_EQ(status, 0) << r.what;
         EXPECT_EQ(machining_type(), 31) << r.what;
         EXPECT_EQ(mp, 19) << r.what;
-        EXPECT_EQ(allowed_classes(), std::vector<int>{r.tool_class}) << r.what;
+        EXPECT_EQ(machining_test::allowed_classes(), std::vector<int>{r.tool_class}) << r.what;
         EXPECT_TRUE(control::messages().empty()) << r.what;
     }
 }
@@ -138,7 +130,7 @@ TEST_F(MachiningTypeViewOnly, OtherToolPathsMachineRunsTheWholeTable)
         if (r.status == 0)
             EXPECT_EQ(machining_type(), 30) << where;
         else
-            EXPECT_EQ(machining_type(), kSentinelType) << where;
+            EXPECT_EQ(machining_type(), machining_test::kSentinelType) << where;
     }
 }
 
@@ -164,9 +156,9 @@ TEST_F(MachiningTypeViewOnly, UnreadableToolPathIsReportedAndKeepsTheOutputs)
         run(mp, status);
         EXPECT_EQ(status, -1) << r.what;
         EXPECT_EQ(control::texts_of("userrc"), std::vector<std::string>{kCannotRead}) << r.what;
-        EXPECT_EQ(machining_type(), kSentinelType) << r.what;
+        EXPECT_EQ(machining_type(), machining_test::kSentinelType) << r.what;
         EXPECT_EQ(mp, -9) << r.what;
-        EXPECT_EQ(allowed_classes(), std::vector<int>{1}) << r.what;
+        EXPECT_EQ(machining_test::allowed_classes(), std::vector<int>{1}) << r.what;
     }
 }
 

@@ -21,13 +21,13 @@ namespace control = vantu::control;
 
 constexpr int kBlock = 468;
 constexpr word kDefault = 11, kGuard = 99;
-std::vector<word> block;  // the parameter block and one guard word behind it
+std::vector<word> data_tool_block;  // the parameter block and one guard word behind it
 std::vector<int> defaults_modes;
 
 void defaults_double(int& mode, int& status)
 {
     defaults_modes.push_back(mode);
-    if (mode == 1) std::fill(block.begin(), block.begin() + kBlock, kDefault);
+    if (mode == 1) std::fill(data_tool_block.begin(), data_tool_block.begin() + kBlock, kDefault);
     status = 0;
 }
 
@@ -36,8 +36,8 @@ protected:
     void SetUp() override
     {
         ToolsTest::SetUp();
-        block.assign(kBlock + 1, 0);
-        block[kBlock] = kGuard;
+        data_tool_block.assign(kBlock + 1, 0);
+        data_tool_block[kBlock] = kGuard;
         defaults_modes.clear();
         EDA2() = edit_state{};
         PRM9() = machine_params{};
@@ -51,7 +51,7 @@ protected:
     int load(int mode)
     {
         int status = 0;
-        proc_module_data(mode, "KQ47", kBlock, block.data(), defaults_double, status);
+        proc_module_data(mode, "KQ47", kBlock, data_tool_block.data(), defaults_double, status);
         EXPECT_EQ(mode, status >= 0 ? 1 : mode);
         return status;
     }
@@ -59,13 +59,14 @@ protected:
 
 TEST_F(ModuleDataAndTools, SaveWritesTheBlockAndTheEditStateWithItsEditingWordsCleared)
 {
-    for (int i = 0; i < kBlock; ++i) block[static_cast<std::size_t>(i)] = i;
+    for (int i = 0; i < kBlock; ++i) data_tool_block[static_cast<std::size_t>(i)] = i;
     for (int w : {1, 5, 7}) EDA2().word_no(w) = 1;
     int mode = kModuleDataSave, status = -1;
-    proc_module_data(mode, "KQ47", kBlock, block.data(), defaults_double, status);
+    proc_module_data(mode, "KQ47", kBlock, data_tool_block.data(), defaults_double, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(defaults_modes, std::vector<int>{2});
-    EXPECT_EQ(*control::get_record("KQ47"), std::vector<word>(block.begin(), block.begin() + kBlock));
+    EXPECT_EQ(*control::get_record("KQ47"),
+              std::vector<word>(data_tool_block.begin(), data_tool_block.begin() + kBlock));
     const std::vector<word> eda2 = *control::get_record("EDA2");
     ASSERT_EQ(eda2.size(), 20u);
     EXPECT_EQ(eda2[0], 0);
@@ -95,9 +96,9 @@ TEST_F(ModuleDataAndTools, LoadTakesWhatTheRecordHoldsAndNoMore)
         control::set_record("EDA2", 3, std::vector<word>(stored.words.begin(), stored.words.end()));
         entry_pnts().working.count = 3;
         EXPECT_EQ(load(kModuleDataLoad), 0) << x.what;
-        EXPECT_EQ(block[0], x.first) << x.what;
-        EXPECT_EQ(block[kBlock - 1], x.last) << x.what;
-        EXPECT_EQ(block[kBlock], kGuard) << x.what;
+        EXPECT_EQ(data_tool_block[0], x.first) << x.what;
+        EXPECT_EQ(data_tool_block[kBlock - 1], x.last) << x.what;
+        EXPECT_EQ(data_tool_block[kBlock], kGuard) << x.what;
         EXPECT_EQ(defaults_modes, std::vector<int>{1}) << x.what;
         EXPECT_EQ(entry_pnts().working.count, 0);
         EXPECT_EQ(entry_pnts().end.count, 0);

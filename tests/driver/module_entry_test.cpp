@@ -16,7 +16,7 @@
 
 namespace {
 
-using texts = std::vector<std::string>;
+using entry_texts = std::vector<std::string>;
 
 const std::string dashes(79, '-');
 
@@ -35,16 +35,16 @@ TEST_F(ModuleEntry, AttachWithVerbosityPrintsTheSevenLineVersionBlockAndStartsOn
 {
     EXPECT_EQ(drelan_attach(kProcessAttach), 1);
     EXPECT_EQ(vantu::control::texts_of("shlmsg"),
-              (texts{dashes, "Program version    : 13.10.00.7", "Correction version : 0",
-                     "Program build date : Nov 05 10:57:44 2002", "Module name        : drelan",
-                     "Module build date  : Nov 05 12:46:11 2002", dashes}));
+              (entry_texts{dashes, "Program version    : 13.10.00.7", "Correction version : 0",
+                           "Program build date : Nov 05 10:57:44 2002", "Module name        : drelan",
+                           "Module build date  : Nov 05 12:46:11 2002", dashes}));
     EXPECT_EQ(vantu::control::call_count("enaall"), 1);
     // Output layer first, then the version block, then the start-up.
     std::vector<std::string> order;
     for (const std::string& name : vantu::control::trace_names())
         if (name == "ofinit" || name == "shlmsg" || name == "enaall")
             if (order.empty() || order.back() != name) order.push_back(name);
-    EXPECT_EQ(order, (texts{"ofinit", "shlmsg", "enaall"}));
+    EXPECT_EQ(order, (entry_texts{"ofinit", "shlmsg", "enaall"}));
 }
 
 TEST_F(ModuleEntry, AttachWithoutVerbosityPrintsNothingButStillStarts)
@@ -79,7 +79,7 @@ TEST_F(ModuleEntry, DrelanFillsTheSixteenSlotsInOrder)
     proc_driver_steps() = fakes::fake_steps();
     fakes::rec().step_statuses["start 0"] = {kCancel};
     drelan();
-    EXPECT_EQ(fakes::rec().events, texts{"start 0"});
+    EXPECT_EQ(fakes::rec().events, entry_texts{"start 0"});
     const proc_type_table& t = proc_type_registration();
     ASSERT_NE(t.nc_function, nullptr);
     EXPECT_EQ(*t.nc_function, 50);

@@ -13,7 +13,6 @@
 namespace {
 
 namespace control = vantu::control;
-using proc_test::r;
 using edit = std::function<void(optimizer_params& o, optimizer_params& n)>;
 
 struct compare_row {
@@ -248,9 +247,9 @@ TEST_F(OptimizerList, ReadKeepsDefaultsOfMissingItemsAndThePendingActionOfTypes3
         proc_test::proc_block block;
         block.type = type;
         block.global(59, {2})
-            .global(60, {r(0.25f)}, 1)
+            .global(60, {real_to_word(0.25f)}, 1)
             .global(81, {3})
-            .global(109, {r(0.7f), r(1.1f)}, 1)
+            .global(109, {real_to_word(0.7f), real_to_word(1.1f)}, 1)
             .global(130, {2});
         proc_test::proc_block::record(block.seg23, 10, {77}, 0);
         block.append();

@@ -18,12 +18,12 @@
 namespace {
 
 namespace control = vantu::control;
-using lines = std::vector<std::string>;
+using shown_lines = std::vector<std::string>;
 
 // Every line shown to the user besides the dialogs, as "channel: line", in order.
-lines shown(std::initializer_list<const char*> channels)
+shown_lines shown_on(std::initializer_list<const char*> channels)
 {
-    lines out;
+    shown_lines out;
     for (const auto& m : control::messages())
         for (const char* c : channels)
             if (m.channel == c) out.push_back(m.channel + ": " + m.line);
@@ -31,9 +31,9 @@ lines shown(std::initializer_list<const char*> channels)
 }
 
 // The dialogs asked, as "prompt | text".
-lines asked()
+shown_lines asked()
 {
-    lines out;
+    shown_lines out;
     for (const auto& e : control::transcript_events()) out.push_back(e.prompt + " | " + e.text);
     return out;
 }
@@ -58,8 +58,8 @@ TEST_F(PreExec, AskOkToExecute)
         int g, allowed, r, u, s, direct, q, debug, c, editing;
         const char* steps;
         int answer;
-        lines dialogs;
-        lines prompts_after;  // prompt lines and warnings after the question
+        shown_lines dialogs;
+        shown_lines prompts_after;  // prompt lines and warnings after the question
         long prexec;
     };
     const std::string suspend_warning = "usmsgc: WARNING: SUSPENDING PROCEDURE WILL DELETE ALL MOTIONS";
@@ -224,7 +224,7 @@ TEST_F(PreExec, AskOkToExecute)
         ask_ok_to_execute(x.g, x.allowed, x.r, x.u, x.s, x.direct, x.q, 0, x.c, answer);
         EXPECT_EQ(answer, x.answer) << x.what;
         EXPECT_EQ(asked(), x.dialogs) << x.what;
-        EXPECT_EQ(shown({"prmptc", "usmsgc"}), x.prompts_after) << x.what;
+        EXPECT_EQ(shown_on({"prmptc", "usmsgc"}), x.prompts_after) << x.what;
         EXPECT_EQ(control::call_count("prexec"), x.prexec) << x.what;
     }
 }
@@ -235,7 +235,7 @@ TEST_F(PreExec, ChangeNotes)
         const char* what;
         int g, kept, old_version, suspended, manual, interrupted, update, suspend, result, criteria, recompute,
             warnings;
-        lines notes;
+        shown_lines notes;
         int recompute_after, result_after;
     };
     const std::string unchanged = "NOTE: NO CHANGES IN PROCEDURE'S PARAMETERS";
@@ -353,7 +353,7 @@ TEST_F(PreExec, ChangeNotes)
         int result = x.result, recompute = x.recompute;
         proc_change_notes(x.g, x.kept, x.old_version, x.suspended, x.manual, x.interrupted, x.update, x.suspend, result,
                           x.criteria, recompute);
-        EXPECT_EQ(shown({"usrmsg", "usrms4", "msg_mdls"}), x.notes) << x.what;
+        EXPECT_EQ(shown_on({"usrmsg", "usrms4", "msg_mdls"}), x.notes) << x.what;
         EXPECT_EQ(recompute, x.recompute_after) << x.what;
         EXPECT_EQ(result, x.result_after) << x.what;
     }
@@ -435,7 +435,7 @@ TEST_F(PreExec, StatusCreatedAndExecutionLines)
     entry->m = 0;
     struct row {
         int position, stage, work_area, manual;
-        lines expected;
+        shown_lines expected;
     };
     const std::vector<row> rows = {
         {-1, 50, 0, 0, {"shlmsg: PROCEDURE DRELAN =0"}},
@@ -459,17 +459,17 @@ TEST_F(PreExec, StatusCreatedAndExecutionLines)
         control::clear_messages();
         entry->m = x.manual;
         proc_status_line(x.position, x.stage, x.work_area);
-        EXPECT_EQ(shown({"shlmsg", "usrmsg", "usrms4", "usrms5"}), x.expected) << x.stage;
+        EXPECT_EQ(shown_on({"shlmsg", "usrmsg", "usrms4", "usrms5"}), x.expected) << x.stage;
     }
     control::set_flag("modify", 1);
     control::clear_messages();
     proc_status_line(3, 11, 0);
-    EXPECT_TRUE(shown({"usrms4"}).empty());
+    EXPECT_TRUE(shown_on({"usrms4"}).empty());
     control::set_flag("modify", 0);
 
     struct created {
         int first, last, count;
-        lines expected;
+        shown_lines expected;
     };
     for (const created& c :
          std::vector<created>{{5, 5, 1, {"shlms1: PROCEDURE NUMBER 5 IS CREATED", "shlmsg:  "}},
@@ -479,13 +479,13 @@ TEST_F(PreExec, StatusCreatedAndExecutionLines)
                               {5, 5, 0, {}}}) {
         control::clear_messages();
         proc_created_msg(c.first, c.last, c.count);
-        EXPECT_EQ(shown({"shlms1", "shlmsg"}), c.expected) << c.first << ".." << c.last;
+        EXPECT_EQ(shown_on({"shlms1", "shlmsg"}), c.expected) << c.first << ".." << c.last;
     }
 
     control::set_fixed_time(2024, 3, 9, 14, 5, 7);
     struct execution {
         int index, suspended, silent;
-        lines expected;
+        shown_lines expected;
     };
     for (const execution& e : std::vector<execution>{
              {1, 0, 0, {"shlms6: PROCEDURE EXECUTION START TIME  : 09.03.2024 14:05:07"}},
@@ -496,7 +496,7 @@ TEST_F(PreExec, StatusCreatedAndExecutionLines)
              {9, 0, 0, {}}}) {
         control::clear_messages();
         msg_line_show(e.index, e.suspended, e.silent);
-        EXPECT_EQ(shown({"shlms6", "shlmsg"}), e.expected) << e.index;
+        EXPECT_EQ(shown_on({"shlms6", "shlmsg"}), e.expected) << e.index;
     }
     control::clear_fixed_time();
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-using events = std::vector<std::string>;
+using event_names = std::vector<std::string>;
 
 class ProcDriver : public ::testing::Test {
 protected:
@@ -36,7 +36,7 @@ TEST_F(ProcDriver, StartThatIsNotGoOnReturnsBeforeAnyProcedureStep)
         proc_driver_steps() = fakes::fake_steps();
         script("start 0", {status});
         fakes::run_driver_with_fakes();
-        EXPECT_EQ(fakes::rec().events, events{"start 0"}) << "start status " << status;
+        EXPECT_EQ(fakes::rec().events, event_names{"start 0"}) << "start status " << status;
     }
 }
 
@@ -46,8 +46,8 @@ TEST_F(ProcDriver, BackAtSolidCheckPreparesAndDefinesAgainWithoutStoreOrExecute)
     fakes::rec().go_words = {kRedo};
     script("finish", {kCancel});
     fakes::run_driver_with_fakes();
-    EXPECT_EQ(fakes::rec().events, (events{"start 0", "check_moved", "prepare", "define", "check_solid", "prepare",
-                                           "define", "check_solid", "store", "execute 0", "finish"}));
+    EXPECT_EQ(fakes::rec().events, (event_names{"start 0", "check_moved", "prepare", "define", "check_solid", "prepare",
+                                                "define", "check_solid", "store", "execute 0", "finish"}));
 }
 
 TEST_F(ProcDriver, RedoFromStoreGoesBackToPreparationWithoutExecute)
@@ -55,16 +55,17 @@ TEST_F(ProcDriver, RedoFromStoreGoesBackToPreparationWithoutExecute)
     script("store", {kRedo});
     script("finish", {kCancel});
     fakes::run_driver_with_fakes();
-    EXPECT_EQ(fakes::rec().events, (events{"start 0", "check_moved", "prepare", "define", "check_solid", "store",
-                                           "prepare", "define", "check_solid", "store", "execute 0", "finish"}));
+    EXPECT_EQ(fakes::rec().events, (event_names{"start 0", "check_moved", "prepare", "define", "check_solid", "store",
+                                                "prepare", "define", "check_solid", "store", "execute 0", "finish"}));
 }
 
 TEST_F(ProcDriver, FinishGoingOnStartsTheNextProcedure)
 {
     script("finish", {kGoOn, kCancel});
     fakes::run_driver_with_fakes();
-    const events one_procedure = {"check_moved", "prepare", "define", "check_solid", "store", "execute 0", "finish"};
-    events expected = {"start 0"};
+    const event_names one_procedure = {"check_moved", "prepare",   "define", "check_solid",
+                                       "store",       "execute 0", "finish"};
+    event_names expected = {"start 0"};
     expected.insert(expected.end(), one_procedure.begin(), one_procedure.end());
     expected.insert(expected.end(), one_procedure.begin(), one_procedure.end());
     EXPECT_EQ(fakes::rec().events, expected);
@@ -76,7 +77,7 @@ TEST_F(ProcDriver, AnyNegativeStatusStopsTheLoopLikeCancel)
 {
     struct row {
         const char* step;
-        events expected;
+        event_names expected;
     };
     const row rows[] = {
         {"check_moved", {"start 0", "check_moved"}},
@@ -103,7 +104,7 @@ TEST_F(ProcDriver, NegativeStatusFromSolidCheckWithoutGoSkipsFinish)
     script("check_solid", {-3});
     fakes::rec().go_words = {kCancel};
     fakes::run_driver_with_fakes();
-    EXPECT_EQ(fakes::rec().events, (events{"start 0", "check_moved", "prepare", "define", "check_solid"}));
+    EXPECT_EQ(fakes::rec().events, (event_names{"start 0", "check_moved", "prepare", "define", "check_solid"}));
 }
 
 TEST_F(ProcDriver, NegativeStatusOfTheSecondPreparationStopsTheLoop)
@@ -112,7 +113,8 @@ TEST_F(ProcDriver, NegativeStatusOfTheSecondPreparationStopsTheLoop)
     fakes::rec().go_words = {kRedo};
     script("prepare", {kGoOn, -4});
     fakes::run_driver_with_fakes();
-    EXPECT_EQ(fakes::rec().events, (events{"start 0", "check_moved", "prepare", "define", "check_solid", "prepare"}));
+    EXPECT_EQ(fakes::rec().events,
+              (event_names{"start 0", "check_moved", "prepare", "define", "check_solid", "prepare"}));
 }
 
 TEST_F(ProcDriver, ReadsNcFunctionAndBlockLengthThroughTheTableAtEveryStep)

@@ -20,7 +20,7 @@ struct service_call {
 };
 
 // The texts of the pages shown, in order.
-std::vector<std::string> pages()
+std::vector<std::string> menu_pages()
 {
     std::vector<std::string> texts;
     for (const auto& m : control::messages())
@@ -40,9 +40,9 @@ TEST_F(ServiceMenu, NoDisplayWithEveryFlagOffShowsGroupSixAndReturnsAfterOneAnsw
     std::fill(std::begin(c.items), std::end(c.items), 0);
     std::fill(std::begin(c.options), std::end(c.options), 0);
     c.run();
-    ASSERT_EQ(pages().size(), 1u);
-    EXPECT_NE(pages()[0].find("1 (blank) | 2 (blank) | 3 CALCULATE PARTBOX | 4 CRITERIA LIST"), std::string::npos)
-        << pages()[0];
+    ASSERT_EQ(menu_pages().size(), 1u);
+    EXPECT_NE(menu_pages()[0].find("1 (blank) | 2 (blank) | 3 CALCULATE PARTBOX | 4 CRITERIA LIST"), std::string::npos)
+        << menu_pages()[0];
     EXPECT_EQ(control::call_count("calculate_partbox"), 0) << "no action with the no-display flag";
     EXPECT_EQ(c.options[2], 1);
 }
@@ -54,7 +54,7 @@ TEST_F(ServiceMenu, DisplayChoiceAndBackupSlots)
         R"([{"page": {"line": 14}}, {"page": {"line": 4, "value": "MOTION: NO FAST DISP."}}, {"page": 0}])", "service");
     service_call c;
     c.run();
-    const auto shown = pages();
+    const auto shown = menu_pages();
     ASSERT_EQ(shown.size(), 3u);
     EXPECT_NE(shown[0].find("= 3 (TOOL: NO DISPLAY)"), std::string::npos) << shown[0];
     EXPECT_NE(shown[0].find("15 (blank)"), std::string::npos) << "no passes while backups are off: " << shown[0];
@@ -120,6 +120,6 @@ TEST_F(ServiceMenu, GoToPointOpensTheMachineDialogOfTheServiceKind)
         const auto lines = control::lines_of(r.channel);
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                                 [&](const std::string& l) { return l.find(r.text) != std::string::npos; }));
-        EXPECT_EQ(pages().size(), 2u) << "the page again after the dialog";
+        EXPECT_EQ(menu_pages().size(), 2u) << "the page again after the dialog";
     }
 }

@@ -16,10 +16,9 @@
 namespace {
 
 namespace control = vantu::control;
-using control::contour_descriptor;
 
 // A curve entity of class 1 and the type, with its limits record.
-int curve(int type, std::array<float, 6> limits)
+int add_curve(int type, std::array<float, 6> limits)
 {
     int id = 0, status = 0;
     estore(1, type, id, status);
@@ -33,7 +32,7 @@ int curve(int type, std::array<float, 6> limits)
 struct table_builder {
     int position = 1;
     // Writes the record at the next position; counted as a contour of the table unless extra.
-    int add(std::vector<int> curves, contour_descriptor d = {}, bool extra = false)
+    int add(std::vector<int> curves, control::contour_descriptor d = {}, bool extra = false)
     {
         std::vector<control::curve_in_set> set;
         for (int c : curves) set.push_back({c, 0.0, 1.0, 1.0});
@@ -64,15 +63,15 @@ TEST(SingleCurve, ContourShapes)
         int mode;
         int flag;
     };
-    contour_descriptor open;
+    control::contour_descriptor open;
     open.open = 1;
-    contour_descriptor open_checked = open;
+    control::contour_descriptor open_checked = open;
     open_checked.checks[1] = {12, 0.5};
-    contour_descriptor open_unknown = open;
+    control::contour_descriptor open_unknown = open;
     open_unknown.checks[0] = {-1, 0.0};
-    contour_descriptor two_groups;
+    control::contour_descriptor two_groups;
     two_groups.groups = 2;
-    contour_descriptor no_length, too_long;
+    control::contour_descriptor no_length, too_long;
     no_length.length = 0;
     too_long.length = 500;
     const std::vector<row> rows = {
@@ -121,10 +120,10 @@ TEST(SingleCurve, ContourShapes)
     for (const row& x : rows) {
         control::reset();
         contour_table_block = contour_table{};
-        const int closed = curve(15, {0, 10, 1, 0, 10, 1});
-        const int twisted = curve(15, {0, 10, 1, 10, 0, -1});
-        const int apart = curve(15, {0, 10, 1, 5, 10, 1});
-        const int line = curve(1, {0, 10, 1, 0, 10, 1});
+        const int closed = add_curve(15, {0, 10, 1, 0, 10, 1});
+        const int twisted = add_curve(15, {0, 10, 1, 10, 0, -1});
+        const int apart = add_curve(15, {0, 10, 1, 5, 10, 1});
+        const int line = add_curve(1, {0, 10, 1, 0, 10, 1});
         table_builder table;
         x.shape(table, closed, twisted, apart, line);
         single_curve_contours_flag() = 7;

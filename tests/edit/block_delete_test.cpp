@@ -8,20 +8,14 @@
 #include <gtest/gtest.h>
 
 namespace control = vantu::control;
-using connection_test::feed_block;
-using connection_test::line_at;
 
 TEST(BlockDelete, DeletesTheRangesMotionsAndClosesTheGap)
 {
     // Feed 80, two lines, feed 60 and a LAYER opening, three lines.
-    const std::vector<std::vector<word>> path{feed_block(5, 80),
-                                              line_at(10, 0, 0),
-                                              line_at(11, 10, 0),
-                                              feed_block(12, 60),
-                                              editor_test::block_words("M13:3"),
-                                              line_at(14, 20, 0),
-                                              line_at(15, 30, 0),
-                                              line_at(16, 40, 0)};
+    const std::vector<std::vector<word>> path{connection_test::feed_block(5, 80),  connection_test::line_at(10, 0, 0),
+                                              connection_test::line_at(11, 10, 0), connection_test::feed_block(12, 60),
+                                              editor_test::block_words("M13:3"),   connection_test::line_at(14, 20, 0),
+                                              connection_test::line_at(15, 30, 0), connection_test::line_at(16, 40, 0)};
     const auto xy = [](int number, float x, float y) {
         return std::vector<word>{2, number, real_to_word(x), real_to_word(y), 0};
     };

@@ -11,7 +11,7 @@ namespace {
 
 using namespace editor_test;
 
-const std::vector<std::string> kPlain{"P1:2", "L2", "L3", "S4x10", "L14", "M15:1", "L16"};
+const std::vector<std::string> kPlainBlocks{"P1:2", "L2", "L3", "S4x10", "L14", "M15:1", "L16"};
 
 enum class routine { forward, backward, start, end, indicated };
 
@@ -46,7 +46,7 @@ TEST(CursorRoutines, StepsAndJumpsLandOnMotionPoints)
     };
     for (const cursor_row& row : rows) {
         SCOPED_TRACE(row.name);
-        build(kPlain);
+        build(kPlainBlocks);
         put_cursor_on(row.from);
         int number = -1, type = 0, status = 0, count = row.count, passed = 0;
         switch (row.what) {
@@ -72,7 +72,7 @@ TEST(CursorRoutines, StepsAndJumpsLandOnMotionPoints)
 
 TEST(CursorRoutines, StepIntoAStringBreaksItIntoSingleLines)
 {
-    build(kPlain);
+    build(kPlainBlocks);
     put_cursor_on(3);
     int count = 3, number = -1, type = 0, status = 0;
     MVFRWD(0, count, number, type, status);
@@ -94,8 +94,8 @@ TEST(CursorRoutines, StepIntoAStringBreaksItIntoSingleLines)
 }
 
 // Layers at Z -2, -6, an empty one at -10, and -12; the origin's Z is 0.
-const std::vector<std::string> kLayers{"L1",   "M2:3",  "L3",    "L4",    "M5:4", "M6:3", "L7",   "L8",
-                                       "M9:4", "M10:3", "M11:4", "M12:3", "L13",  "L14",  "M15:4"};
+const std::vector<std::string> kLayerBlocks{"L1",   "M2:3",  "L3",    "L4",    "M5:4", "M6:3", "L7",   "L8",
+                                            "M9:4", "M10:3", "M11:4", "M12:3", "L13",  "L14",  "M15:4"};
 
 struct marker_row {
     const char* name;
@@ -122,7 +122,7 @@ TEST(CursorRoutines, MarkerTargetsCountLayersAndHeights)
     };
     for (const marker_row& row : rows) {
         SCOPED_TRACE(row.name);
-        build(kLayers);
+        build(kLayerBlocks);
         put_cursor_on(row.from);
         list_cursor().cursor_mrkr_code = row.code;
         list_cursor().cursor_layer_z = row.from < 5 ? -2.0f : -6.0f;
@@ -136,7 +136,7 @@ TEST(CursorRoutines, MarkerTargetsCountLayersAndHeights)
 
 TEST(CursorRoutines, BackwardStepReportsLayerAndPassedParameterTypes)
 {
-    build(kLayers);
+    build(kLayerBlocks);
     put_cursor_on(7);
     int count = 1, number = -1, type = 0, status = 0;
     MVBCWD(count, number, type, status);
@@ -156,7 +156,7 @@ TEST(CursorRoutines, BackwardStepReportsLayerAndPassedParameterTypes)
 TEST(CursorRoutines, FailedStepStaysOnTheLastMotionReached)
 {
     for (routine what : {routine::forward, routine::backward}) {
-        build(kPlain);
+        build(kPlainBlocks);
         put_cursor_on(what == routine::forward ? 2 : 16);
         // The list cannot tell its position at the second step (forward) or the third (backward).
         vantu::control::inject_fault("ljump", what == routine::forward ? 3 : 8, 1, 0);
@@ -220,8 +220,8 @@ TEST(CursorRoutines, StartValuesTellTheMarkersAndTheMotionRange)
         std::vector<std::string> list;
         int code, first, last;
     };
-    const row rows[] = {{kPlain, kNoMarkers, 2, 16},
-                        {kLayers, kMarkerLayerClose, 1, 14},
+    const row rows[] = {{kPlainBlocks, kNoMarkers, 2, 16},
+                        {kLayerBlocks, kMarkerLayerClose, 1, 14},
                         {{"P1:2", "M2:5", "L3", "L4", "M5:6", "M6:5", "M7:6", "L8"}, kMarkerPassClose, 3, 8}};
     for (const row& r : rows) {
         build(r.list);

@@ -11,6 +11,7 @@
 #include "host/control/tp_registry.hpp"
 #include "host/control/tp_tables.hpp"
 #include "host/vantu.hpp"
+#include "tests/support/list_words.hpp"
 #include "toolpath/tp_item_search.hpp"
 #include "toolpath/tp_list_access.hpp"
 #include "toolpath/tp_words.hpp"
@@ -22,15 +23,13 @@
 
 namespace {
 
-using proc_test::r;
-using words = std::vector<word>;
 constexpr word kA = 11, kB = 12, kC = 13, kOutside = 99;
 constexpr const char* kText = "POCKET WALLS LEFT XY";
 
-words tool(int number, word id) { return {1, number, 100, 0, id}; }
-words feed(int number) { return {1, number, 1, 0, 300}; }
-words line(int number) { return {2, number, r(float(number)), 0, 0}; }
-words marker(int number) { return {99, number, 5, 0}; }
+words tool_param(int number, word id) { return {1, number, 100, 0, id}; }
+words feed_param(int number) { return {1, number, 1, 0, 300}; }
+words straight_move(int number) { return {2, number, real_to_word(float(number)), 0, 0}; }
+words marker_line(int number) { return {99, number, 5, 0}; }
 
 words text_words(const std::string& text)
 {
@@ -52,7 +51,7 @@ void add_procedure(int number, const std::vector<words>& blocks, word running)
     b.global(20, {static_cast<word>(blocks.size())}).global(21, {1}).global(29, text_words(kText), 8);
     b.global(62, {5}).global(125, set).global(126, {0}).global(127, feeds).global(128, spins);
     b.global(120, {5}).global(121, {running});
-    proc_test::proc_block::record(b.seg23, 1, {r(400.0f)}, 1);
+    proc_test::proc_block::record(b.seg23, 1, {real_to_word(400.0f)}, 1);
     proc_test::proc_block::record(b.seg23, 6, {1000}, 0);
     proc_test::proc_block::record(b.seg23, 10, {kA}, 0);
     const words w = b.words();
@@ -74,7 +73,7 @@ void add_procedure(int number, const std::vector<words>& blocks, word running)
 }
 
 // A tool path: its header, the procedure to divide (number 1) and the one after it (number 2).
-void build(const std::vector<words>& blocks)
+void build_list(const std::vector<words>& blocks)
 {
     vantu::control::reset();
     vantu::control::clear_messages();
@@ -84,7 +83,7 @@ void build(const std::vector<words>& blocks)
     lputd(2, header.data(), status);
     lclos(status);
     add_procedure(1, blocks, 1);
-    add_procedure(2, {tool(1, kA), line(2)}, 7);
+    add_procedure(2, {tool_param(1, kA), straight_move(2)}, 7);
     int counter = 3;
     gsblkn(2, 1, counter, status);
     // The tools are entities, linked to the procedures that use them as the motion output does.
@@ -94,7 +93,7 @@ void build(const std::vector<words>& blocks)
 }
 
 // Per procedure block: "number:" and its sub-list as "type/number" texts.
-std::vector<std::string> procedures()
+std::vector<std::string> procedure_texts()
 {
     std::vector<std::string> out;
     for (const auto& l : vantu::control::toolpath_top()) {
@@ -108,7 +107,7 @@ std::vector<std::string> procedures()
 }
 
 // The first word of item (group, code) of procedure n.
-word item(int n, int group, int code)
+word field_item(int n, int group, int code)
 {
     int status = 0, count = 0, type = 0;
     NXTCNT(8, n, status);
@@ -128,18 +127,19 @@ std::string text_of(int n)
 }
 
 // The last tool change is the sub-list's last block.
-const std::vector<words> kThreeTools = {tool(1, kA), line(2), line(3), marker(4),  feed(5),
-                                        tool(6, kB), line(7), line(8), tool(9, kC)};
+const std::vector<words> kThreeTools = {tool_param(1, kA), straight_move(2), straight_move(3),
+                                        marker_line(4),    feed_param(5),    tool_param(6, kB),
+                                        straight_move(7),  straight_move(8), tool_param(9, kC)};
 
 TEST(DivideByTool, ThreeToolsGiveThreePiecesAndTheNextProcedureStaysWhole)
 {
-    build(kThreeTools);
+    build_list(kThreeTools);
     int status = 0;
     divide_by_tool(1, status);
     EXPECT_EQ(status, 1);
     // The copy keeps the marker before its tool change; the FEED just before it goes.
-    EXPECT_EQ(procedures(), (std::vector<std::string>{"1: 1/1 2/2 2/3 99/4 1/5", "3: 99/4 1/6 2/7 2/8", "4: 99/4 1/9",
-                                                      "2: 1/1 2/2"}));
+    EXPECT_EQ(procedure_texts(), (std::vector<std::string>{"1: 1/1 2/2 2/3 99/4 1/5", "3: 99/4 1/6 2/7 2/8",
+                                                           "4: 99/4 1/9", "2: 1/1 2/2"}));
     EXPECT_EQ(tp_procedure_count(), 4);
     const std::vector<std::string> texts = {"1 of 3 POCKET WALLS ", "2 of 3 POCKET WALLS ", "3 of 3 POCKET WALLS "};
     // Piece, tool, base feed, spin: the first keeps its machine table.
@@ -152,14 +152,14 @@ TEST(DivideByTool, ThreeToolsGiveThreePiecesAndTheNextProcedureStaysWhole)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.piece);
         EXPECT_EQ(text_of(row.piece), texts[static_cast<std::size_t>(row.piece - 1)]);
-        EXPECT_EQ(item(row.piece, 23, 10), row.tool);
-        EXPECT_FLOAT_EQ(word_to_real(item(row.piece, 23, 1)), row.feed);
-        EXPECT_EQ(item(row.piece, 23, 6), row.spin);
-        EXPECT_EQ(item(row.piece, 24, 21), 2);
-        EXPECT_EQ(item(row.piece, 24, 125), row.piece == 1 ? kA : -1);
+        EXPECT_EQ(field_item(row.piece, 23, 10), row.tool);
+        EXPECT_FLOAT_EQ(word_to_real(field_item(row.piece, 23, 1)), row.feed);
+        EXPECT_EQ(field_item(row.piece, 23, 6), row.spin);
+        EXPECT_EQ(field_item(row.piece, 24, 21), 2);
+        EXPECT_EQ(field_item(row.piece, 24, 125), row.piece == 1 ? kA : -1);
     }
     EXPECT_EQ(text_of(4), kText);
-    for (int n = 1; n <= 4; ++n) EXPECT_EQ(item(n, 24, 121), n) << "running number of procedure " << n;
+    for (int n = 1; n <= 4; ++n) EXPECT_EQ(field_item(n, 24, 121), n) << "running number of procedure " << n;
     // Each piece stays linked to its own tool only.
     using link = vantu::control::assoc_link;
     EXPECT_EQ(vantu::control::assoc_links(), (std::vector<link>{{kA, -1, 1}, {kA, -1, 2}, {kB, -1, 3}, {kC, -1, 4}}));
@@ -169,11 +169,11 @@ TEST(DivideByTool, ThreeToolsGiveThreePiecesAndTheNextProcedureStaysWhole)
 // top list's next block number, right after the original.
 TEST(DivideByTool, TheCopyRepeatsNestedSubListsUnderTheNextBlockNumber)
 {
-    build({tool(1, kA), line(2)});
+    build_list({tool_param(1, kA), straight_move(2)});
     int status = 0;
     NXTCNT(8, 1, status);
     subls1(status);
-    const words owner{99, 3, 7, 0}, nested{2, 1, r(5.0f), 0, 0};
+    const words owner{99, 3, 7, 0}, nested{2, 1, real_to_word(5.0f), 0, 0};
     lcreat(1, status);
     lputd(4, owner.data(), status);
     put_zero_lst(status);
@@ -197,8 +197,8 @@ TEST(DivideByTool, TheCopyRepeatsNestedSubListsUnderTheNextBlockNumber)
 // Every refusal leaves the procedures, their blocks and texts as they were.
 TEST(DivideByTool, RefusalsChangeNothing)
 {
-    std::vector<words> eleven = {tool(1, kA)};
-    for (int k = 0; k < 10; ++k) eleven.push_back(tool(2 + k, k % 2 ? kA : kB));
+    std::vector<words> eleven = {tool_param(1, kA)};
+    for (int k = 0; k < 10; ++k) eleven.push_back(tool_param(2 + k, k % 2 ? kA : kB));
     const struct {
         const char* name;
         std::vector<words> blocks;
@@ -206,9 +206,9 @@ TEST(DivideByTool, RefusalsChangeNothing)
         int status;
         std::vector<std::string> messages;
     } rows[] = {
-        {"single tool", {tool(1, kA), line(2)}, nullptr, 7, {"317/33"}},
+        {"single tool", {tool_param(1, kA), straight_move(2)}, nullptr, 7, {"317/33"}},
         {"tool outside the set",
-         {tool(1, kA), line(2), tool(3, kB), line(4), tool(5, kOutside)},
+         {tool_param(1, kA), straight_move(2), tool_param(3, kB), straight_move(4), tool_param(5, kOutside)},
          nullptr,
          -1,
          {"317/34"}},
@@ -217,7 +217,7 @@ TEST(DivideByTool, RefusalsChangeNothing)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        build(row.blocks);
+        build_list(row.blocks);
         const auto before = vantu::control::toolpath_top();
         if (row.fault) vantu::control::inject_fault(row.fault, 1, 1, -1);
         int status = 7;
@@ -252,7 +252,7 @@ TEST(DivideByTool, RunningNumbersFollowOnInTheToolPathsAfterTheCurrentOne)
     };
     for (const char* fault : {static_cast<const char*>(nullptr), "get_tp_proc_ids"}) {
         SCOPED_TRACE(fault ? fault : "no fault");
-        build(kThreeTools);
+        build_list(kThreeTools);
         control::declare_tool_path(10, {}, {50});
         control::declare_tool_path(20, {}, {60});
         control::declare_tool_path(30, {}, {11, 12, 13, 14, 15, 16, 17, 18, 19});

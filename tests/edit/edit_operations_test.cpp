@@ -7,6 +7,7 @@
 #include "host/control/script.hpp"
 #include "nc_services/nc_state_blocks.hpp"
 #include "nc_services/tool_position.hpp"
+#include "tests/support/list_words.hpp"
 #include "toolpath/machine_table.hpp"
 #include "toolpath/tp_item_search.hpp"
 #include "toolpath/tp_words.hpp"
@@ -18,8 +19,6 @@
 namespace {
 
 namespace control = vantu::control;
-using proc_test::r;
-using words = std::vector<word>;
 
 TEST(EditOperations, PageFieldsByMachineType)
 {
@@ -39,13 +38,13 @@ TEST(EditOperations, PageFieldsByMachineType)
 
 // A procedure block with the items mnedup writes and a sub-list link, its sub-list holding the blocks; the list
 // stands in the sub-list.
-void build_procedure(const std::vector<words>& blocks)
+void build_procedure_blocks(const std::vector<words>& blocks)
 {
     control::reset();
     control::clear_messages();
     proc_test::proc_block b;
     b.number = editor_test::kProcBlock;
-    for (int code : {5, 27, 6, 28}) b.global(code, {r(9), r(9), r(9)}, 1);
+    for (int code : {5, 27, 6, 28}) b.global(code, {real_to_word(9), real_to_word(9), real_to_word(9)}, 1);
     b.global(20, {0}).global(21, {1}).global(22, {1});
     const words head = b.words();
     int status = 0;
@@ -66,7 +65,7 @@ void build_procedure(const std::vector<words>& blocks)
     list_cursor().cursor_proc_blkno = editor_test::kProcBlock;
 }
 
-words item(int code)
+words parameter_item(int code)
 {
     int count = 0, type = 0, status = 0;
     words values(3, 0);
@@ -83,12 +82,27 @@ TEST(EditOperations, UpdateMarksTheProcedureBlockByWhatChanged)
         word item21, item22;
         words first, last;
     } rows[] = {
-        {1, 0, 2, 1, {r(3), r(0), r(0)}, {r(5), r(0), r(0)}},
-        {0, 1, 1, 2, {r(9), r(9), r(9)}, {r(9), r(9), r(9)}},
-        {0, 0, 1, 1, {r(9), r(9), r(9)}, {r(9), r(9), r(9)}},
+        {1,
+         0,
+         2,
+         1,
+         {real_to_word(3), real_to_word(0), real_to_word(0)},
+         {real_to_word(5), real_to_word(0), real_to_word(0)}},
+        {0,
+         1,
+         1,
+         2,
+         {real_to_word(9), real_to_word(9), real_to_word(9)},
+         {real_to_word(9), real_to_word(9), real_to_word(9)}},
+        {0,
+         0,
+         1,
+         1,
+         {real_to_word(9), real_to_word(9), real_to_word(9)},
+         {real_to_word(9), real_to_word(9), real_to_word(9)}},
     };
     for (const auto& row : rows) {
-        build_procedure({{99, 1, 1}, {2, 3, r(3), 0, 0}, {2, 5, r(5), 0, 0}, {99, 6, 2}});
+        build_procedure_blocks({{99, 1, 1}, {2, 3, real_to_word(3), 0, 0}, {2, 5, real_to_word(5), 0, 0}, {99, 6, 2}});
         list_cursor().start_copy = {1, 2, 3, 0, 0, 1};
         DSP8().set_vec(tool_position_state::kPosition, {7, 7, 7});
         DSM4().at(modal_values::kCutterComp) = 1;
@@ -97,10 +111,10 @@ TEST(EditOperations, UpdateMarksTheProcedureBlockByWhatChanged)
         ASSERT_EQ(status, 0) << control::lines_of("eroutc").back();
         EXPECT_EQ(opened, 0);
         EXPECT_EQ(DSM4().at(modal_values::kCutterComp), 0);
-        EXPECT_EQ(item(21), words{row.item21}) << row.changed;
-        EXPECT_EQ(item(22), words{row.item22}) << row.layer;
-        EXPECT_EQ(item(5), row.first);
-        EXPECT_EQ(item(6), row.last);
+        EXPECT_EQ(parameter_item(21), words{row.item21}) << row.changed;
+        EXPECT_EQ(parameter_item(22), words{row.item22}) << row.layer;
+        EXPECT_EQ(parameter_item(5), row.first);
+        EXPECT_EQ(parameter_item(6), row.last);
         const float x = row.changed ? 1.0f : 7.0f;
         EXPECT_EQ(DSP8().position()[0], x) << "the position put back only after a change";
     }
@@ -110,10 +124,10 @@ TEST(EditOperations, UpdateMarksTheProcedureBlockByWhatChanged)
 // with a drill of tip angle `angle` and diameter 8 as the current tool.
 void build_drilling(float angle)
 {
-    const words cycle{30, 1, 0, 0, 0, r(0), r(-20), 0, 0, 0};
+    const words cycle{30, 1, 0, 0, 0, real_to_word(0), real_to_word(-20), 0, 0, 0};
     std::vector<words> blocks{cycle};
-    for (int n = 2; n <= 5; ++n) blocks.push_back({31, n, r(float(n)), 0, 0, 0, 0, r(1), 0});
-    build_procedure(blocks);
+    for (int n = 2; n <= 5; ++n) blocks.push_back({31, n, real_to_word(float(n)), 0, 0, 0, 0, real_to_word(1), 0});
+    build_procedure_blocks(blocks);
     list_cursor().cursor_fn_code = kDrillFunction;
     constexpr int kDrillId = 77;
     tool_block().IDTOOL = kDrillId;
@@ -248,7 +262,7 @@ TEST(EditOperations, NewParametersAfterTheLastMotionGoToTheProcedureEnd)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        build_procedure({{99, 1, 1}, {2, 2, r(2), 0, 0}, {2, 3, r(3), 0, 0}, {99, 4, 2}});
+        build_procedure_blocks({{99, 1, 1}, {2, 2, real_to_word(2), 0, 0}, {2, 3, real_to_word(3), 0, 0}, {99, 4, 2}});
         NPT1().at(tp_header_state::kMachineType) = 22;
         tool_module_reset();
         const int kMillId = tools_test::make_tool(kMill, "END MILL 10");

@@ -12,12 +12,11 @@
 namespace {
 
 namespace control = vantu::control;
-using connection_test::feed_block;
-using connection_test::line_at;
 
 // Feed 80 and five lines along x at z 0, numbered 10 to 14.
-const std::vector<std::vector<word>> kPath{feed_block(5, 80),  line_at(10, 0, 0),  line_at(11, 10, 0),
-                                           line_at(12, 20, 0), line_at(13, 30, 0), line_at(14, 40, 0)};
+const std::vector<std::vector<word>> kFeedAndLines{
+    connection_test::feed_block(5, 80),  connection_test::line_at(10, 0, 0),  connection_test::line_at(11, 10, 0),
+    connection_test::line_at(12, 20, 0), connection_test::line_at(13, 30, 0), connection_test::line_at(14, 40, 0)};
 
 // The go-motion dialog (group 1 to 5 all start in GO IND. POINT): one motion to (10, 0, 50), then
 // the page left.
@@ -45,7 +44,7 @@ std::vector<int> attention_blocks()
 // The path on a machine of the type, the cursor on block `cursor`, the procedure's last motion 14.
 blk_path ready(int cursor, int machine, const std::string& script)
 {
-    connection_test::machine_with({40, 0, 0}, kPath, cursor, 100.0f, machine);
+    connection_test::machine_with({40, 0, 0}, kFeedAndLines, cursor, 100.0f, machine);
     list_cursor().cursor_last_path.set(editor_test::kProcBlock, 14);
     // A mill and a UCS in force, which the insertion place restates and attaches.
     tool_module_reset();
@@ -172,7 +171,8 @@ TEST(GoMotions, WithoutAUcsTheMotionsGoWithoutItsBlock)
 TEST(GoMotions, CursorBackOnAMotionAfterTheMessages)
 {
     // A message block (type 4) between two lines: from it the cursor steps back to line 10.
-    const std::vector<std::vector<word>> path{line_at(10, 0, 0), {4, 11, 0}, line_at(12, 10, 0)};
+    const std::vector<std::vector<word>> path{
+        connection_test::line_at(10, 0, 0), {4, 11, 0}, connection_test::line_at(12, 10, 0)};
     for (const auto& [start, reached] : {std::pair{11, 10}, {12, 12}}) {
         connection_test::machine_with({0, 0, 0}, path, start);
         TLER().at(tool_display_state::kMode) = 2;

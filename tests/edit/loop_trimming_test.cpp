@@ -19,7 +19,7 @@ namespace {
 
 // A point string from planar (x, y) points lifted into a plane tilted by `tilt` about the x axis
 // and shifted by dz; entry k gets block number 10 + k and type 2.
-loop_string lifted(const std::vector<std::array<float, 2>>& xy, double tilt, float dz = 0.0f)
+loop_string lifted_loop(const std::vector<std::array<float, 2>>& xy, double tilt, float dz = 0.0f)
 {
     loop_string s;
     const float c = float(std::cos(tilt)), sn = float(std::sin(tilt));
@@ -68,7 +68,7 @@ TEST(LoopSearch, FindsTheLoopsOfNamedPassesInTheirPlane)
         for (const row& r : rows) {
             control::reset();
             NPT1().at(tp_header_state::kView) = 0;
-            const loop_string s = lifted(r.xy, tilt, 4.0f);
+            const loop_string s = lifted_loop(r.xy, tilt, 4.0f);
             std::vector<path_loop> loops;
             int status = -9;
             find_loops(s, int(s.points.size()), kMostLoops, loops, status);
@@ -98,9 +98,9 @@ TEST(LoopSearch, SeededStringsGiveTheSameLoopsFlatAndTilted)
         std::vector<path_loop> flat, tilted;
         int status = 0;
         control::reset();
-        find_loops(lifted(xy, 0.0), 12, kMostLoops, flat, status);
+        find_loops(lifted_loop(xy, 0.0), 12, kMostLoops, flat, status);
         ASSERT_EQ(status, 0) << "seed " << seed;
-        find_loops(lifted(xy, M_PI / 2, -7.0f), 12, kMostLoops, tilted, status);
+        find_loops(lifted_loop(xy, M_PI / 2, -7.0f), 12, kMostLoops, tilted, status);
         ASSERT_EQ(status, 0) << "seed " << seed;
         ASSERT_EQ(flat.size(), tilted.size()) << "seed " << seed;
         found += flat.size();
@@ -131,7 +131,7 @@ TEST(LoopSearch, RefusesStringsThatDefineNoPlane)
         control::clear_messages();
         std::vector<path_loop> loops;
         int status = 0;
-        find_loops(lifted(r.xy, 0.3), int(r.xy.size()), kMostLoops, loops, status);
+        find_loops(lifted_loop(r.xy, 0.3), int(r.xy.size()), kMostLoops, loops, status);
         EXPECT_EQ(status, -1);
         EXPECT_EQ(control::texts_of("userrc"), std::vector<std::string>{r.message});
         EXPECT_EQ(control::work_view().view, 0);
@@ -246,7 +246,7 @@ struct stored_motion {
     point3 end{};
     float angle = 0.0f;
 };
-stored_motion stored(int number)
+stored_motion stored_line(int number)
 {
     for (const auto& line : control::toolpath_line_at({0})->sublist) {
         const std::vector<word>& w = line.words;
@@ -306,7 +306,7 @@ TEST(LoopCut, TrimsTheLoopOfATiltedFigureEightAndAnArcCrossingALaterLine)
         find_loops(s, int(s.points.size()), kMostLoops, loops, status);
         ASSERT_EQ(loops.size(), 1u) << r.name;
         const path_loop& loop = loops[0];
-        const stored_motion end_before = stored(loop.end_number);
+        const stored_motion end_before = stored_line(loop.end_number);
         editor_test::put_cursor_on(10);
         blk_path result;
         int deleted = 0;
@@ -316,10 +316,10 @@ TEST(LoopCut, TrimsTheLoopOfATiltedFigureEightAndAnArcCrossingALaterLine)
         EXPECT_EQ(editor_test::blocks(), r.kept) << r.name;
         EXPECT_EQ(result.block(), 10) << r.name;
         // The start block ends at the crossing; the end block keeps its own end.
-        const stored_motion start = stored(loop.start_number);
+        const stored_motion start = stored_line(loop.start_number);
         for (std::size_t k = 0; k < 3; ++k) {
             EXPECT_NEAR(start.end[k], loop.crossing[k], 1e-4) << r.name;
-            EXPECT_EQ(stored(loop.end_number).end[k], end_before.end[k]) << r.name;
+            EXPECT_EQ(stored_line(loop.end_number).end[k], end_before.end[k]) << r.name;
         }
         if (start.type == 3) {
             EXPECT_GT(start.angle, 0.0f);  // the same sense, a smaller sweep
@@ -364,7 +364,7 @@ TEST(LoopCut, AnArcCutAtItsStartOrEndIsNoWholeCircle)
         trim_one_loop(r.loop, r.loop.start_type == 3, r.loop.end_type == 3, result, deleted, status);
         ASSERT_EQ(status, 0) << r.name;
         const int number = r.loop.start_type == 3 ? r.loop.start_number : r.loop.end_number;
-        const stored_motion m = stored(number);
+        const stored_motion m = stored_line(number);
         EXPECT_LT(std::fabs(m.angle), 1e-3f) << r.name << ": type " << m.type;
         for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(m.end[k], r.arc_end[k], 1e-5) << r.name;
     }

@@ -23,7 +23,7 @@ namespace control = vantu::control;
 using M = modal_values;
 
 constexpr int kUntouched = -99;
-constexpr int kSpin = 2, kCoolant = 3, kDwell = 4;
+constexpr int kSpinType = 2, kCoolantType = 3, kDwellType = 4;
 
 class MachiningState : public ::testing::Test {
 protected:
@@ -36,12 +36,12 @@ protected:
         PRM9().words[machine_params::kDirection] = 1;
         // 0 coolant 10, 1 spin 500, 2 motion 3, 3 coolant 20, 4 motion 5, 5 dwell 7, 6 motion 7,
         // 7 motion 8
-        parameter(1, kCoolant, 10);
-        parameter(2, kSpin, 500);
+        parameter(1, kCoolantType, 10);
+        parameter(2, kSpinType, 500);
         line(3);
-        parameter(4, kCoolant, 20);
+        parameter(4, kCoolantType, 20);
         line(5);
-        parameter(6, kDwell, 7);
+        parameter(6, kDwellType, 7);
         line(7);
         line(8);
         for (int index : {M::kSpin, M::kCoolant, M::kDwell}) DSM4().at(index) = kUntouched;
@@ -57,16 +57,49 @@ TEST_F(MachiningState, EachTypeTakesItsLastBlockBeforeThePosition)
         int dir, machine, coolant_unchanged, trusted, jump_from, jump_to;
         int spin, coolant, dwell;
     } rows[] = {
-        {"nearest block of each type", 7, {kCoolant, kSpin}, kDirForward, 22, 0, 0, 0, 0, 500, 20, kUntouched},
-        {"two entries of one type", 7, {kCoolant, kCoolant}, kDirForward, 22, 0, 0, 0, 0, kUntouched, 10, kUntouched},
+        {"nearest block of each type", 7, {kCoolantType, kSpinType}, kDirForward, 22, 0, 0, 0, 0, 500, 20, kUntouched},
+        {"two entries of one type",
+         7,
+         {kCoolantType, kCoolantType},
+         kDirForward,
+         22,
+         0,
+         0,
+         0,
+         0,
+         kUntouched,
+         10,
+         kUntouched},
         {"no type asked", 7, {}, kDirForward, 22, 0, 0, 0, 0, kUntouched, kUntouched, kUntouched},
         {"a type without a block", 7, {999}, kDirForward, 22, 0, 0, 0, 0, kUntouched, kUntouched, kUntouched},
-        {"from an earlier position", 2, {kCoolant, kDwell}, kDirForward, 22, 0, 0, 0, 0, kUntouched, 10, kUntouched},
-        {"the step's unchanged types", 7, {kCoolant, kSpin}, kDirBackward, 22, 1, 1, 0, 0, 500, kUntouched, kUntouched},
-        {"flags another step left", 7, {kCoolant, kSpin}, kDirBackward, 22, 1, 0, 0, 0, 500, 20, kUntouched},
-        {"no mill", 7, {kCoolant, kSpin}, kDirBackward, 61, 1, 1, 0, 0, 500, 20, kUntouched},
-        {"a forward jump's start", 7, {kDwell, kCoolant}, kDirJump, 22, 0, 0, 5, 8, kUntouched, kUntouched, 7},
-        {"a backward jump", 7, {kDwell, kCoolant}, kDirJump, 22, 0, 0, 8, 5, kUntouched, 20, 7},
+        {"from an earlier position",
+         2,
+         {kCoolantType, kDwellType},
+         kDirForward,
+         22,
+         0,
+         0,
+         0,
+         0,
+         kUntouched,
+         10,
+         kUntouched},
+        {"the step's unchanged types",
+         7,
+         {kCoolantType, kSpinType},
+         kDirBackward,
+         22,
+         1,
+         1,
+         0,
+         0,
+         500,
+         kUntouched,
+         kUntouched},
+        {"flags another step left", 7, {kCoolantType, kSpinType}, kDirBackward, 22, 1, 0, 0, 0, 500, 20, kUntouched},
+        {"no mill", 7, {kCoolantType, kSpinType}, kDirBackward, 61, 1, 1, 0, 0, 500, 20, kUntouched},
+        {"a forward jump's start", 7, {kDwellType, kCoolantType}, kDirJump, 22, 0, 0, 5, 8, kUntouched, kUntouched, 7},
+        {"a backward jump", 7, {kDwellType, kCoolantType}, kDirJump, 22, 0, 0, 8, 5, kUntouched, 20, 7},
     };
     for (const auto& row : rows) {
         SetUp();
@@ -74,7 +107,7 @@ TEST_F(MachiningState, EachTypeTakesItsLastBlockBeforeThePosition)
         list_cursor().cursor_jump_from = row.jump_from;
         list_cursor().cursor_jump_to = row.jump_to;
         NPT1().at(tp_header_state::kMachineType) = row.machine;
-        *prm_unchanged_flag(kCoolant) = row.coolant_unchanged;
+        *prm_unchanged_flag(kCoolantType) = row.coolant_unchanged;
         if (row.trusted) prvmch_trust_unchanged_flags();
         go_to_line(row.at);
         int status = 9;
@@ -91,7 +124,7 @@ TEST_F(MachiningState, EachTypeTakesItsLastBlockBeforeThePosition)
         go_to_line(7);
         control::inject_fault(call, 1, 1, -1);
         int status = 0;
-        PRVMCH(3, 1, &kCoolant, status);
+        PRVMCH(3, 1, &kCoolantType, status);
         EXPECT_EQ(status, -1) << call;
         EXPECT_EQ(control::lines_of("eroutc").back(), "PRVMCH, ERRORS IN LIST");
     }

@@ -23,8 +23,8 @@ namespace {
 using namespace editor_test;
 namespace control = vantu::control;
 
-const std::vector<std::string> kPlain{"P1:2", "L2", "L3", "L4", "L5", "M6:1", "L7", "L8", "L9", "L10"};
-const std::vector<std::string> kLayers{"L1", "M2:3", "L3", "L4", "M5:4", "M6:3", "L7", "L8", "M9:4"};
+const std::vector<std::string> kPlainList{"P1:2", "L2", "L3", "L4", "L5", "M6:1", "L7", "L8", "L9", "L10"};
+const std::vector<std::string> kLayerList{"L1", "M2:3", "L3", "L4", "M5:4", "M6:3", "L7", "L8", "M9:4"};
 
 // The procedure being written, the cursor on its last block, as the execution menu finds it.
 void paused(const std::vector<std::string>& list, const std::string& script)
@@ -42,7 +42,7 @@ int browse()
     return status;
 }
 
-std::vector<const control::script_event*> pages()
+std::vector<const control::script_event*> menu_pages()
 {
     std::vector<const control::script_event*> out;
     for (const auto& e : control::transcript_events())
@@ -60,9 +60,9 @@ int shown_block(const control::script_event& page)
 
 TEST(ManualEditor, BrowsingMenuAndExit)
 {
-    paused(kPlain, R"([{"page": 24}])");
+    paused(kPlainList, R"([{"page": 24}])");
     EXPECT_EQ(browse(), 0);
-    const auto shown = pages();
+    const auto shown = menu_pages();
     ASSERT_EQ(shown.size(), 1u);
     const std::string& text = shown[0]->text;
     EXPECT_NE(text.find("MOVE TOOL"), std::string::npos);
@@ -111,12 +111,12 @@ TEST(ManualEditor, ForwardAndBackwardSwitchBeforeTheyMove)
     };
     for (const step_row& row : rows) {
         SCOPED_TRACE(row.name);
-        paused(kPlain, row.script);
+        paused(kPlainList, row.script);
         EXPECT_EQ(browse(), 0);
         std::vector<int> got;
-        for (const auto* page : pages()) got.push_back(shown_block(*page));
+        for (const auto* page : menu_pages()) got.push_back(shown_block(*page));
         EXPECT_EQ(got, row.blocks);
-        EXPECT_NE(pages().back()->text.find(row.last_marked), std::string::npos);
+        EXPECT_NE(menu_pages().back()->text.find(row.last_marked), std::string::npos);
         EXPECT_EQ(cursor_block_number(), 10);
     }
 }
@@ -128,10 +128,10 @@ TEST(ManualEditor, EntriesFollowTheMarkersOfTheProcedure)
         std::vector<const char*> present, absent;
     };
     const row rows[] = {
-        {&kPlain,
+        {&kPlainList,
          {"JUMP START  >@JUMP END    >@JUMP BLOCK  >", "BLOCK STEP", "SHOW ALL    >@SHOW BLOCK  >"},
          {"LAYER STEP", "JUMP LAYER/Z", "SHOW LAYER"}},
-        {&kLayers,
+        {&kLayerList,
          {"JUMP START  >@JUMP END    >@JUMP LAYER/Z>@JUMP BLOCK  >", "BLOCK STEP  >@LAYER STEP  >",
           "SHOW ALL    >@SHOW BLOCK  >@SHOW LAYER  >"},
          {"PASS"}},
@@ -139,7 +139,7 @@ TEST(ManualEditor, EntriesFollowTheMarkersOfTheProcedure)
     for (const row& r : rows) {
         paused(*r.list, R"([{"page": 24}])");
         EXPECT_EQ(browse(), 0);
-        const std::string text = pages().at(0)->text;
+        const std::string text = menu_pages().at(0)->text;
         for (const char* t : r.present) EXPECT_NE(text.find(t), std::string::npos) << t;
         for (const char* t : r.absent) EXPECT_EQ(text.find(t), std::string::npos) << t;
     }
@@ -154,22 +154,22 @@ TEST(ManualEditor, FieldValuesOutsideTheirRangesAreRefused)
     };
     for (const char* step : refused) {
         SCOPED_TRACE(step);
-        paused(kPlain, std::string("[") + step + R"(, {"page": 24}])");
+        paused(kPlainList, std::string("[") + step + R"(, {"page": 24}])");
         EXPECT_EQ(browse(), 0);
         const auto& events = control::transcript_events();
         ASSERT_GE(events.size(), 2u);
         EXPECT_TRUE(events[0].refused);
-        EXPECT_EQ(pages().size(), 1u);
+        EXPECT_EQ(menu_pages().size(), 1u);
     }
 }
 
 TEST(ManualEditor, IndicationOutsideTheProcedureIsRefused)
 {
-    paused(kPlain, R"([{"page": {"line": 7, "value": "JUMP BLOCK"}}, {"pick": {"block": [99, 3]}},
+    paused(kPlainList, R"([{"page": {"line": 7, "value": "JUMP BLOCK"}}, {"pick": {"block": [99, 3]}},
                        {"pick": "menu"}, {"page": 24}])");
     EXPECT_EQ(browse(), 0);
     EXPECT_EQ(lines_of("userrc"), std::vector<std::string>{"PLEASE INDICATE ON ONE OF THE PROCEDURE BLOCKS"});
-    EXPECT_EQ(shown_block(*pages().back()), 10) << "no move";
+    EXPECT_EQ(shown_block(*menu_pages().back()), 10) << "no move";
 }
 
 TEST(ManualEditor, NoteEndingsAreNoErrors)
@@ -183,7 +183,7 @@ TEST(ManualEditor, NoteEndingsAreNoErrors)
         paused(r.list, R"([{"page": 24}])");
         EXPECT_EQ(browse(), 0);
         EXPECT_EQ(lines_of("userrc"), std::vector<std::string>{r.note});
-        EXPECT_TRUE(pages().empty());
+        EXPECT_TRUE(menu_pages().empty());
     }
 }
 
@@ -191,7 +191,7 @@ TEST(ManualEditor, NoteEndingsAreNoErrors)
 // the script.
 long marks_before_move(const std::string& script, int n)
 {
-    paused(kPlain, script);
+    paused(kPlainList, script);
     control::set_tracing(true);
     browse();
     control::set_tracing(false);
@@ -210,7 +210,7 @@ TEST(ManualEditor, ListFailureInAMoveEndsWithItsMessage)
         SCOPED_TRACE(move);
         const long before = marks_before_move(script, move);
         ASSERT_GE(before, 0);
-        paused(kPlain, script);
+        paused(kPlainList, script);
         const auto list_before = control::toolpath_top();
         control::inject_fault("lmark", before + 1, 1, -1);
         EXPECT_EQ(browse(), -3);

@@ -11,12 +11,12 @@
 #include "listing/work_view.hpp"
 #include "nc_services/machining_type.hpp"
 #include "tests/edit/editor_support.hpp"
+#include "tests/support/list_words.hpp"
 #include "tests/toolpath/nc_state_support.hpp"
 
 namespace {
 
 namespace control = vantu::control;
-using words = std::vector<word>;
 
 constexpr view_matrix kIdentity{1, 0, 0, 0, 1, 0, 0, 0, 1};
 

@@ -25,7 +25,7 @@ namespace control = vantu::control;
 
 namespace {
 
-constexpr float kTolerance = 0.01f;
+constexpr float kDropTolerance = 0.01f;
 constexpr double kSlack = 1e-3;  // the drop's rounding to single precision
 constexpr float kDiameter = 4.0f;
 constexpr int kBelow = 3, kAllOn = 4, kCheck = 5;
@@ -46,21 +46,17 @@ std::string surfaces_part()
            heights + "]}]}";
 }
 
-std::vector<word> line(int number, float x, float y, float z)
+std::vector<word> surface_line(int number, float x, float y, float z)
 {
     return {2, number, real_to_word(x), real_to_word(y), real_to_word(z)};
 }
 
 // A lead-in to (-10, 0, z), the range 3 .. 5 of three lines at height z over the cap and the
 // plane and beyond the plane's end at x 40, and a retract.
-std::vector<std::vector<word>> zig_zag(float z)
+std::vector<std::vector<word>> zig_zag_lines(float z)
 {
-    return {{1, 1, 1, 0, real_to_word(100.0f)},
-            line(2, -10, 0, z),
-            line(3, 45, 0, z),
-            line(4, 45, 5, z),
-            line(5, -10, 5, z),
-            line(6, -10, 5, 20)};
+    return {{1, 1, 1, 0, real_to_word(100.0f)}, surface_line(2, -10, 0, z), surface_line(3, 45, 0, z),
+            surface_line(4, 45, 5, z),          surface_line(5, -10, 5, z), surface_line(6, -10, 5, 20)};
 }
 
 // The trim action on blocks first .. last, which follow the lead-in (marker 10 on it).
@@ -110,10 +106,10 @@ protected:
         t.operation = 2;
         t.projection_option = choice;
         t.selection_method = 3;
-        t.ref_srf_tol = kTolerance;
+        t.ref_srf_tol = kDropTolerance;
         const int ids[1] = {3}, aux[1] = {1}, kinds[2] = {1, 2};
         int status = 0;
-        allsrf(1, 1, ids, aux, 0, nullptr, nullptr, 1, kTolerance, 9999.0f, 0, kinds, status);
+        allsrf(1, 1, ids, aux, 0, nullptr, nullptr, 1, kDropTolerance, 9999.0f, 0, kinds, status);
         ASSERT_EQ(status, 0);
         trim_cache_save();
     }
@@ -141,7 +137,7 @@ TEST_F(ProjectOnSurf, NewPointsStandOnTheSurfacesWhereTheMotionLiesBelow)
                          row{"all on the surfaces, also where the motion is above", kAllOn, 1.0f},
                          row{"checked: marked over the cap only", kCheck, 1.0f}}) {
         SCOPED_TRACE(r.name);
-        set_up(zig_zag(r.z), r.choice);
+        set_up(zig_zag_lines(r.z), r.choice);
         const auto before = control::toolpath_line_at({0})->sublist;
         const std::vector<int> entities = control::entity_ids();
         ASSERT_EQ(project(3, 5), 0);
@@ -174,7 +170,7 @@ TEST_F(ProjectOnSurf, NewPointsStandOnTheSurfacesWhereTheMotionLiesBelow)
             // Beyond the plane's end (x 40) the path comes back onto the motion.
             if (p[0] >= 40 && p[2] == r.z) continue;
             const double expected = r.choice == kAllOn ? surface(p) : std::max<double>(r.z, surface(p));
-            EXPECT_NEAR(p[2], expected, kTolerance + kSlack) << p[0] << ", " << p[1];
+            EXPECT_NEAR(p[2], expected, kDropTolerance + kSlack) << p[0] << ", " << p[1];
             lifted += p[2] > r.z + kSlack ? 1 : 0;
         }
         EXPECT_GT(lifted, 0);
@@ -187,9 +183,9 @@ TEST_F(ProjectOnSurf, ProgressShowsOnlyAbove219Points)
         std::vector<point3> string;
         for (int k = 1; k <= string_points; ++k) string.push_back({-10.0f + 0.1f * float(k), 0.0f, 10.0f});
         set_up({{1, 1, 1, 0, real_to_word(100.0f)},
-                line(2, -10, 0, 10),
+                surface_line(2, -10, 0, 10),
                 trim_test::string7(3, string),
-                line(400, -10, 5, 20)},
+                surface_line(400, -10, 5, 20)},
                kCheck);
         // A string is known by the number of its last point.
         ASSERT_EQ(project(2 + string_points, 2 + string_points), 0);
@@ -211,7 +207,7 @@ TEST_F(ProjectOnSurf, FailureLeavesTheRangeAsItWas)
     for (const row& r : {row{"MM_OPEN_ARRAY", 5, {"project_on_surf, DYNAMIC MEMORY PROBLEM, CHECK DISK SPACE"}},
                          row{"lputd", 3, {}}}) {
         SCOPED_TRACE(r.call);
-        set_up(zig_zag(-1.0f), kBelow);
+        set_up(zig_zag_lines(-1.0f), kBelow);
         const auto before = control::toolpath_line_at({0})->sublist;
         control::clear_messages();
         control::inject_fault(r.call, r.first_call, 1, -1);
@@ -234,7 +230,7 @@ TEST_F(ProjectOnSurf, OnePointMakesNothingAndTheWorkingDiameterIsTheMills)
         float diameter, working;
     };
     for (const row& r : {row{kMill, 6.0f, 6.0f}, row{kMill, 0.0f, 10.0f}, row{kDrill, 6.0f, 10.0f}}) {
-        set_up(zig_zag(-1.0f), kBelow, r.tool_class, r.diameter);
+        set_up(zig_zag_lines(-1.0f), kBelow, r.tool_class, r.diameter);
         trim_state& t = trim_words();
         void* base = nullptr;
         int status = 0;

@@ -13,9 +13,6 @@ namespace control = vantu::control;
 
 namespace {
 
-using connection_test::line_at;
-using connection_test::sub_steps;
-
 bool slot_holds_model()
 {
     tri_store store;
@@ -39,7 +36,8 @@ TEST(Reconnect, WritesByTheEndsAndTheMotionsBesideTheGap)
         std::vector<std::string> steps;
     };
     const auto at = [](float z) {
-        return std::vector<std::vector<word>>{line_at(10, 0, z), line_at(11, 10, z), line_at(12, 30, z)};
+        return std::vector<std::vector<word>>{connection_test::line_at(10, 0, z), connection_test::line_at(11, 10, z),
+                                              connection_test::line_at(12, 30, z)};
     };
     const std::vector<row> rows = {
         {"equal points", at(0), 11, {10, 0, 0}, {10, 0, 0}, 100, 0, 0, {"L(0,0,0)", "L(10,0,0)", "L(30,0,0)"}},
@@ -73,7 +71,7 @@ TEST(Reconnect, WritesByTheEndsAndTheMotionsBesideTheGap)
          {"L(0,0,0)", "L(10,0,0)", "F77", "L(10,0,5)", "L(10,0,10)", "L(20,0,10)", "L(20,0,2)", "F50", "L(20,0,0)",
           "F100", "L(30,0,0)"}},
         {"a gap at the procedure start: the approach",
-         {editor_test::block_words("C5"), line_at(10, 0, 0)},
+         {editor_test::block_words("C5"), connection_test::line_at(10, 0, 0)},
          5,
          {0, 0, 50},
          {0, 0, 0},
@@ -82,7 +80,7 @@ TEST(Reconnect, WritesByTheEndsAndTheMotionsBesideTheGap)
          0,
          {"B30", "F-1", "L(0,0,2)", "F50", "L(0,0,0)", "F100", "L(0,0,0)"}},
         {"a gap at the procedure end: the retract",
-         {line_at(10, 0, 0), line_at(11, 10, 0)},
+         {connection_test::line_at(10, 0, 0), connection_test::line_at(11, 10, 0)},
          11,
          {10, 0, 0},
          {20, 0, 0},
@@ -108,7 +106,7 @@ TEST(Reconnect, WritesByTheEndsAndTheMotionsBesideTheGap)
         reconnect_gap(clear, lift, r.from, r.to, status);
         control::clear_faults();
         EXPECT_EQ(status < 0 ? -1 : status, r.status) << r.name;
-        EXPECT_EQ(sub_steps(), r.steps) << r.name;
+        EXPECT_EQ(connection_test::sub_steps(), r.steps) << r.name;
         EXPECT_FALSE(slot_holds_model()) << r.name;  // approach choice 1 triangulates nothing
         EXPECT_EQ(HEI8().real(heights_state::kClearance), 50.0f) << r.name;
         EXPECT_EQ(trim_words().del_z_up, trim_state{}.del_z_up) << r.name;
@@ -138,16 +136,46 @@ TEST(Reconnect, NeighbourPointsOfEitherEnd)
         point3 neighbour;
     };
     const std::vector<row> rows = {
-        {"from end after a line", {line_at(10, 5, 0), line_at(11, 10, 0)}, 11, 1, 1, {5, 0, 0}},
-        {"from end after a string", {string4, line_at(30, 10, 0)}, 30, 1, 1, {22, 1, 0}},
+        {"from end after a line",
+         {connection_test::line_at(10, 5, 0), connection_test::line_at(11, 10, 0)},
+         11,
+         1,
+         1,
+         {5, 0, 0}},
+        {"from end after a string", {string4, connection_test::line_at(30, 10, 0)}, 30, 1, 1, {22, 1, 0}},
         // The tangent at the given point, turned in the arc's own plane: y stays.
-        {"from end after an arc in XZ", {arc, line_at(30, 10, 0)}, 30, 1, 1, {10, 4, 10}},
-        {"from end with nothing before", {line_at(10, 5, 0), line_at(11, 10, 0)}, 10, 1, 0, {-1, -1, -1}},
-        {"to end before a line", {line_at(10, 5, 0), line_at(11, 10, 0)}, 10, 0, 1, {10, 0, 0}},
-        {"to end before a string", {line_at(10, 5, 0), string4}, 10, 0, 1, {20, 1, 0}},
-        {"to end before a NURBS move: its second control point", {line_at(10, 5, 0), nurbs(3)}, 10, 0, 1, {41, 2, 3}},
-        {"to end before a NURBS move of one point", {line_at(10, 5, 0), nurbs(1)}, 10, 0, 1, {40, 2, 3}},
-        {"to end with nothing after", {line_at(10, 5, 0), line_at(11, 10, 0)}, 11, 0, 0, {-1, -1, -1}},
+        {"from end after an arc in XZ", {arc, connection_test::line_at(30, 10, 0)}, 30, 1, 1, {10, 4, 10}},
+        {"from end with nothing before",
+         {connection_test::line_at(10, 5, 0), connection_test::line_at(11, 10, 0)},
+         10,
+         1,
+         0,
+         {-1, -1, -1}},
+        {"to end before a line",
+         {connection_test::line_at(10, 5, 0), connection_test::line_at(11, 10, 0)},
+         10,
+         0,
+         1,
+         {10, 0, 0}},
+        {"to end before a string", {connection_test::line_at(10, 5, 0), string4}, 10, 0, 1, {20, 1, 0}},
+        {"to end before a NURBS move: its second control point",
+         {connection_test::line_at(10, 5, 0), nurbs(3)},
+         10,
+         0,
+         1,
+         {41, 2, 3}},
+        {"to end before a NURBS move of one point",
+         {connection_test::line_at(10, 5, 0), nurbs(1)},
+         10,
+         0,
+         1,
+         {40, 2, 3}},
+        {"to end with nothing after",
+         {connection_test::line_at(10, 5, 0), connection_test::line_at(11, 10, 0)},
+         11,
+         0,
+         0,
+         {-1, -1, -1}},
     };
     for (const row& r : rows) {
         connection_test::machine_with({0, 0, 0}, r.blocks, r.cursor);
@@ -181,9 +209,11 @@ TEST(Reconnect, FollowsTheReferenceSurfacesTriangulatedOnce)
     const std::string part = R"({"entities": [{"id": 3, "kind": "height_grid", "origin": [-50, -50],
         "cell_size": 10, "nodes": [11, 11], "heights": [)" +
                              heights + "]}]}";
-    connection_test::machine_with(
-        {10, 0, 0}, {line_at(10, 0, 0), line_at(11, 10, 0), line_at(12, 30, 0), line_at(13, 40, 0), line_at(14, 50, 4)},
-        11, 100.0f, connection_test::kMill, part);
+    connection_test::machine_with({10, 0, 0},
+                                  {connection_test::line_at(10, 0, 0), connection_test::line_at(11, 10, 0),
+                                   connection_test::line_at(12, 30, 0), connection_test::line_at(13, 40, 0),
+                                   connection_test::line_at(14, 50, 4)},
+                                  11, 100.0f, connection_test::kMill, part);
     trim_words().srf_approach_kind = 2;
     trim_words().srf_approach = 3.0f;
     linnet_params_block.cutter_type = 1;
@@ -193,7 +223,7 @@ TEST(Reconnect, FollowsTheReferenceSurfacesTriangulatedOnce)
     ref_lists_set(1, 0, nullptr, ids, aux, nullptr);
     const auto markers = [] {
         std::vector<int> out;
-        for (const std::string& s : sub_steps())
+        for (const std::string& s : connection_test::sub_steps())
             if (s[0] == 'M') out.push_back(std::stoi(s.substr(1)));
         return out;
     };

@@ -13,22 +13,23 @@ namespace {
 
 namespace control = vantu::control;
 using strings = std::vector<std::string>;
-using proc_test::r;
 
 constexpr int kFirst = 10, kLast = 11;
-const strings kPath{"L1", "P2:1", "M3:3", "L4", "S10x5", "L20", "M21:4", "L22"};
+const strings kRangePath{"L1", "P2:1", "M3:3", "L4", "S10x5", "L20", "M21:4", "L22"};
 
 // The path as the sub-list of a procedure block that names its points (the first procedure of
 // the tool path, so the position before it is the home point).
-void build_procedure(const strings& path)
+void build_range_procedure(const strings& path)
 {
     control::reset();
     control::clear_messages();
     NPT1().set_real(tp_header_state::kHomePoint + 2, 100.0f);
     proc_test::proc_block b;
     b.number = editor_test::kProcBlock;
-    b.global(5, {r(0), r(0), r(0)}, 1).global(27, {r(0), r(0), r(1)}, 1);
-    b.global(6, {r(0), r(0), r(0)}, 1).global(28, {r(0), r(0), r(1)}, 1);
+    b.global(5, {real_to_word(0), real_to_word(0), real_to_word(0)}, 1)
+        .global(27, {real_to_word(0), real_to_word(0), real_to_word(1)}, 1);
+    b.global(6, {real_to_word(0), real_to_word(0), real_to_word(0)}, 1)
+        .global(28, {real_to_word(0), real_to_word(0), real_to_word(1)}, 1);
     b.append();
     int status = 0;
     newls1(2, status);
@@ -91,7 +92,7 @@ TEST(RegionRange, MarksTheStretchBetweenTwoBlocksInEitherOrder)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << "range " << row.a << ".." << row.b << " break " << row.break_strings);
-        build_procedure(kPath);
+        build_range_procedure(kRangePath);
         block_ref a{2, editor_test::kProcBlock, row.a}, b{2, editor_test::kProcBlock, row.b};
         int layer = 9, no_previous = 9, status = 9;
         point3 point{}, direction{};
@@ -105,7 +106,7 @@ TEST(RegionRange, MarksTheStretchBetweenTwoBlocksInEitherOrder)
         EXPECT_EQ(no_previous, row.no_previous);
         EXPECT_EQ(point, row.point);
         EXPECT_EQ(direction, (point3{0, 0, 1}));
-        EXPECT_EQ(editor_test::blocks(), row.path.empty() ? kPath : row.path);
+        EXPECT_EQ(editor_test::blocks(), row.path.empty() ? kRangePath : row.path);
     }
 }
 
@@ -122,7 +123,7 @@ TEST(RegionRange, FailuresAreReportedInTheSystemsWords)
         {4, 20, "lmark", -3, "FNDRNG, ERRORS IN LIST"},
     };
     for (const auto& row : rows) {
-        build_procedure(kPath);
+        build_range_procedure(kRangePath);
         if (row.fault) control::inject_fault(row.fault, 1, 1, -5);
         block_ref a{2, editor_test::kProcBlock, row.a}, b{2, editor_test::kProcBlock, row.b};
         int layer = 0, no_previous = 0, status = 0;

@@ -11,6 +11,7 @@
 #include "host/control/masters.hpp"
 #include "host/control/textfiles.hpp"
 #include "tests/edit/editor_support.hpp"
+#include "tests/support/list_words.hpp"
 #include "tools/current_tool.hpp"
 
 #include <cmath>
@@ -22,15 +23,14 @@ namespace {
 
 using namespace editor_test;
 namespace control = vantu::control;
-using words = std::vector<word>;
 
-words line(float x, float y = 0.0f, float z = 0.0f)
+words line_move(float x, float y = 0.0f, float z = 0.0f)
 {
     return {2, 0, real_to_word(x), real_to_word(y), real_to_word(z)};
 }
-words feed(int type, float v) { return {1, 0, type, 0, real_to_word(v)}; }
-words tool(int id) { return {1, 0, 100, 0, id}; }
-words arc(int plane, float angle, float c1, float c2, float ex, float ey, float ez)
+words rate_block(int type, float v) { return {1, 0, type, 0, real_to_word(v)}; }
+words tool_change(int id) { return {1, 0, 100, 0, id}; }
+words arc_move(int plane, float angle, float c1, float c2, float ex, float ey, float ez)
 {
     return {3,
             0,
@@ -58,7 +58,7 @@ struct cost {
 };
 
 // Every block through TIMEBLK: the kind and time of the last one, the sums.
-cost walk(const std::vector<words>& blocks)
+cost walk_cost(const std::vector<words>& blocks)
 {
     write_list(blocks);
     cost c;
@@ -83,28 +83,37 @@ TEST(TimeBlk, RateRules)
         double minutes;
     };
     const std::vector<row> rows{
-        {"before any FEED: feed at 350", {line(0), line(350)}, kTimeFeed, 1.0},
-        {"first line sets the position only", {line(700)}, kTimeNothing, 0.0},
-        {"fast", {feed(1, -1), line(0), line(10000)}, kTimeFast, 1.0},
-        {"max-feed", {feed(1, -2), line(0), line(2000)}, kTimeMaxFeed, 1.0},
-        {"max-feed rate kept", {feed(1, -3000), feed(1, -2), line(0), line(3000)}, kTimeMaxFeed, 1.0},
-        {"FEED after fast", {feed(1, -1), feed(1, 500), line(0), line(500)}, kTimeFeed, 1.0},
-        {"RAP.FEED after fast", {feed(1, -1), feed(59, 500), line(0), line(500)}, kTimeFeed, 1.0},
-        {"RAP.FEED max-feed", {feed(59, -4000), line(0), line(4000)}, kTimeMaxFeed, 1.0},
-        {"FEED 0 refused", {feed(1, 100), feed(1, 0), line(0), line(100)}, kTimeFeed, 1.0},
+        {"before any FEED: feed at 350", {line_move(0), line_move(350)}, kTimeFeed, 1.0},
+        {"first line sets the position only", {line_move(700)}, kTimeNothing, 0.0},
+        {"fast", {rate_block(1, -1), line_move(0), line_move(10000)}, kTimeFast, 1.0},
+        {"max-feed", {rate_block(1, -2), line_move(0), line_move(2000)}, kTimeMaxFeed, 1.0},
+        {"max-feed rate kept",
+         {rate_block(1, -3000), rate_block(1, -2), line_move(0), line_move(3000)},
+         kTimeMaxFeed,
+         1.0},
+        {"FEED after fast", {rate_block(1, -1), rate_block(1, 500), line_move(0), line_move(500)}, kTimeFeed, 1.0},
+        {"RAP.FEED after fast", {rate_block(1, -1), rate_block(59, 500), line_move(0), line_move(500)}, kTimeFeed, 1.0},
+        {"RAP.FEED max-feed", {rate_block(59, -4000), line_move(0), line_move(4000)}, kTimeMaxFeed, 1.0},
+        {"FEED 0 refused", {rate_block(1, 100), rate_block(1, 0), line_move(0), line_move(100)}, kTimeFeed, 1.0},
         {"FEED 0 after fast refused: feed at the last feed",
-         {feed(1, 100), feed(1, -1), feed(1, 0), line(0), line(100)},
+         {rate_block(1, 100), rate_block(1, -1), rate_block(1, 0), line_move(0), line_move(100)},
          kTimeFeed,
          1.0},
-        {"FEED -1.5 refused", {feed(1, -1), feed(1, -1.5f), line(0), line(350)}, kTimeFeed, 1.0},
-        {"RAP.FEED -1 refused: max-feed", {feed(1, 200), feed(59, -1), line(0), line(2000)}, kTimeMaxFeed, 1.0},
-        {"arc", {feed(1, 100), line(10, 0), arc(1, kPi, 0, 0, -10, 0, 0)}, kTimeFeed, 0.314159},
-        {"arc negative angle", {feed(1, 100), line(10, 0), arc(1, -kPi, 0, 0, -10, 0, 0)}, kTimeFeed, 0.314159},
-        {"first TOOL", {tool(7)}, kTimeFirstTool, 0.0},
-        {"same TOOL again", {tool(7), tool(7)}, kTimeToolChange, 0.0},
+        {"FEED -1.5 refused", {rate_block(1, -1), rate_block(1, -1.5f), line_move(0), line_move(350)}, kTimeFeed, 1.0},
+        {"RAP.FEED -1 refused: max-feed",
+         {rate_block(1, 200), rate_block(59, -1), line_move(0), line_move(2000)},
+         kTimeMaxFeed,
+         1.0},
+        {"arc", {rate_block(1, 100), line_move(10, 0), arc_move(1, kPi, 0, 0, -10, 0, 0)}, kTimeFeed, 0.314159},
+        {"arc negative angle",
+         {rate_block(1, 100), line_move(10, 0), arc_move(1, -kPi, 0, 0, -10, 0, 0)},
+         kTimeFeed,
+         0.314159},
+        {"first TOOL", {tool_change(7)}, kTimeFirstTool, 0.0},
+        {"same TOOL again", {tool_change(7), tool_change(7)}, kTimeToolChange, 0.0},
     };
     for (const row& r : rows) {
-        const cost c = walk(r.blocks);
+        const cost c = walk_cost(r.blocks);
         EXPECT_EQ(c.kind, r.kind) << r.name;
         EXPECT_NEAR(c.time, r.minutes, 1e-5) << r.name;
         const bool refused = std::string(r.name).find("refused") != std::string::npos;
@@ -124,9 +133,9 @@ TEST(TimeBlk, RandomMotionsMatchAnalyticLengths)
     std::uniform_real_distribution<float> coord(-200.0f, 200.0f), angle(-6.0f, 6.0f), radius(0.5f, 80.0f);
     for (int trial = 0; trial < 40; ++trial) {
         const float rate = 50.0f + 10.0f * float(trial);
-        std::vector<words> blocks{feed(1, rate)};
+        std::vector<words> blocks{rate_block(1, rate)};
         float x = coord(rng), y = coord(rng), z = coord(rng);
-        blocks.push_back(line(x, y, z));
+        blocks.push_back(line_move(x, y, z));
         double length = 0.0, lowest = 1e8;
         for (int m = 0; m < 12; ++m) {
             const int plane = m % 4;  // 0 a line, else an arc in that plane
@@ -136,7 +145,7 @@ TEST(TimeBlk, RandomMotionsMatchAnalyticLengths)
             if (plane == 0) {
                 length += std::sqrt(double(h - x) * (h - x) + double(v - y) * (v - y) + double(w - z) * (w - z));
                 lowest = std::min({lowest, double(z), double(w)});
-                blocks.push_back(line(h, v, w));
+                blocks.push_back(line_move(h, v, w));
                 x = h, y = v, z = w;
                 continue;
             }
@@ -144,13 +153,13 @@ TEST(TimeBlk, RandomMotionsMatchAnalyticLengths)
             for (int k = 0; k <= 2000 && plane > 1; ++k)
                 lowest = std::min(lowest, v + r * std::sin(double(phi) - a + a * k / 2000.0));
             lowest = std::min(lowest, double(z));
-            blocks.push_back(plane == 1   ? arc(1, a, h, v, eh, ev, z)
-                             : plane == 2 ? arc(2, a, h, v, eh, y, ev)
-                                          : arc(3, a, h, v, x, eh, ev));
+            blocks.push_back(plane == 1   ? arc_move(1, a, h, v, eh, ev, z)
+                             : plane == 2 ? arc_move(2, a, h, v, eh, y, ev)
+                                          : arc_move(3, a, h, v, x, eh, ev));
             (plane == 1 ? y : z) = ev;
             (plane == 3 ? y : x) = eh;
         }
-        const cost c = walk(blocks);
+        const cost c = walk_cost(blocks);
         EXPECT_NEAR(c.total, length / rate, 1e-4 + 1e-6 * length) << "seed " << seed << " trial " << trial;
         EXPECT_NEAR(c.milling, length, 1e-2 + 1e-5 * length) << "seed " << seed << " trial " << trial;
         EXPECT_NEAR(c.min_z, lowest, 1e-2) << "seed " << seed << " trial " << trial;
@@ -227,26 +236,27 @@ TEST(TimeEstimate, ReportLines)
         const char* alone = nullptr;                      // the one line between the header and the closing separator
     };
     const std::vector<row> rows{
-        {"nothing timed", {line(5)}, 0.0f, {{"TOTAL ESTIMATED", 0}}, "THERE ARE NO MOVEMENTS IN THIS PROCEDURE."},
-        {"half a second", {line(0), line(half_second)}, 0.0f, {{"FEED TIME          :\t\t 1 SECONDS", 1}}},
+        {"nothing timed", {line_move(5)}, 0.0f, {{"TOTAL ESTIMATED", 0}}, "THERE ARE NO MOVEMENTS IN THIS PROCEDURE."},
+        {"half a second", {line_move(0), line_move(half_second)}, 0.0f, {{"FEED TIME          :\t\t 1 SECONDS", 1}}},
         {"61 minutes and 0.1 second",
-         {line(0), line(350.0f * (61.0f + 0.1f / 60.0f))},
+         {line_move(0), line_move(350.0f * (61.0f + 0.1f / 60.0f))},
          0.0f,
          {{"FEED TIME          :\t\t 1 HOURS 1 MINUTES 1 SECONDS", 1}}},
         {"one tool",
-         {tool(3), line(0), line(350)},
+         {tool_change(3), line_move(0), line_move(350)},
          0.0f,
          {{"CHANGING TOOLS TIME", 0}, {"TOTAL ESTIMATED TIME FOR PROCEDURE #1 IS: \t 1 MINUTES 0 SECONDS", 1}}},
         {"T1 T2 T1",
-         {tool(1), line(0), line(350), tool(2), line(0), tool(1), line(350)},
+         {tool_change(1), line_move(0), line_move(350), tool_change(2), line_move(0), tool_change(1), line_move(350)},
          0.0f,
          {{"\" TIME IS: ", 3}, {"CHANGING TOOLS TIME :\t\t 30 SECONDS", 1}}},
         {"re-selecting is no change",
-         {tool(3), line(0), tool(3), line(350)},
+         {tool_change(3), line_move(0), tool_change(3), line_move(350)},
          0.0f,
          {{"\" TIME IS: ", 1}, {"CHANGING", 0}}},
         {"life of one hour",
-         {tool(9), line(0), line(half_hour), line(0), line(half_hour), line(0), line(half_hour)},
+         {tool_change(9), line_move(0), line_move(half_hour), line_move(0), line_move(half_hour), line_move(0),
+          line_move(half_hour)},
          1.0f,
          {{"REPLACE TOOL \"T9", 1},
           {"BEFORE BLOCK #5", 1},
@@ -254,15 +264,16 @@ TEST(TimeEstimate, ReportLines)
           {"BEFORE BLOCK", 2},
           {"TOOL LIFE VALUE IS: 1.0000 HOURS", 1}}},
         {"no life, no warning",
-         {tool(9), line(0), line(half_hour), line(0), line(half_hour), line(0)},
+         {tool_change(9), line_move(0), line_move(half_hour), line_move(0), line_move(half_hour), line_move(0)},
          0.0f,
          {{"REPLACE TOOL", 0}, {"NO NEED TO REPLACE THE TOOL.", 1}}},
         {"life -1, no warning",
-         {tool(9), line(0), line(half_hour), line(0), line(half_hour), line(0)},
+         {tool_change(9), line_move(0), line_move(half_hour), line_move(0), line_move(half_hour), line_move(0)},
          -1.0f,
          {{"REPLACE TOOL", 0}, {"BEFORE BLOCK", 0}}},
         {"FEED 0 after a rapid: one warning, timed at the last feed",
-         {feed(1, 700), feed(1, -1), line(0), feed(1, 0), line(350), line(0), feed(59, 0), line(2000)},
+         {rate_block(1, 700), rate_block(1, -1), line_move(0), rate_block(1, 0), line_move(350), line_move(0),
+          rate_block(59, 0), line_move(2000)},
          0.0f,
          {{"WARNING: FEED 0.0000 IN BLOCK #4 IS NO RATE, TIMED AT 700.0000", 1},
           {"WARNING: RAP.FEED 0.0000 IN BLOCK #7 IS NO RATE, TIMED AT 2000.0000", 1},
@@ -290,7 +301,7 @@ TEST(TimeEstimate, ReportLines)
 
 TEST(TimeEstimate, ModesAndRefusals)
 {
-    const std::vector<words> moves{line(0), line(350)};
+    const std::vector<words> moves{line_move(0), line_move(350)};
     int status = 0;
     // Mode 3: every line to the file and the window, then the file is announced.
     const std::vector<std::string> shown = estimate(moves, kEstimateFileAndScreen, status);
@@ -318,8 +329,8 @@ TEST(TimeEstimate, ModesAndRefusals)
     EXPECT_EQ(count_of(control::lines_of("errou4"), "TIME_BLKLST, CANNOT OPEN FILE (fopen failed)"), 1);
     EXPECT_EQ(count_of(none, "PROCEDURE NUMBER"), 0);
     // A 500th distinct tool ends the walk; the summary is written and the count stays at 499.
-    std::vector<words> tools{line(0)};
-    for (int id = 1; id <= 500; ++id) tools.push_back(tool(id));
+    std::vector<words> tools{line_move(0)};
+    for (int id = 1; id <= 500; ++id) tools.push_back(tool_change(id));
     control::clear_messages();
     const std::vector<std::string> full = estimate(tools, kEstimateScreen, status);
     EXPECT_EQ(status, -1);

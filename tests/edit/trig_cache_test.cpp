@@ -19,7 +19,7 @@ struct model_copy {
     std::vector<qt_node> nodes = std::vector<qt_node>(kQtNodes);
 };
 
-model_copy marked(int mark)
+model_copy marked_copy(int mark)
 {
     model_copy m;
     m.store.node_handle = 100 + mark;
@@ -39,7 +39,7 @@ bool consistent(const model_copy& m)
 }
 
 int get(int slot, model_copy& into) { return trig_cache_get(slot, into.store, into.root_box, into.nodes.data()); }
-void put(int slot, const model_copy& from) { trig_cache_put(slot, from.store, from.root_box, from.nodes.data()); }
+void put_copy(int slot, const model_copy& from) { trig_cache_put(slot, from.store, from.root_box, from.nodes.data()); }
 
 class TrigCache : public ::testing::Test {
 protected:
@@ -78,8 +78,8 @@ TEST_F(TrigCache, SlotsKeepTheLastPutAndIgnoreOtherNumbers)
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         for (int slot : {0, 1}) trig_cache_drop(slot);
-        for (int mark : r.puts) put(r.put_slot, marked(mark));
-        model_copy global = marked(7);
+        for (int mark : r.puts) put_copy(r.put_slot, marked_copy(mark));
+        model_copy global = marked_copy(7);
         EXPECT_EQ(get(r.get_slot, global), r.found);
         EXPECT_EQ(mark_of(global), r.mark_after);
         EXPECT_TRUE(consistent(global));
@@ -88,10 +88,10 @@ TEST_F(TrigCache, SlotsKeepTheLastPutAndIgnoreOtherNumbers)
 
 TEST_F(TrigCache, PutCopiesAndDropEmpties)
 {
-    model_copy source = marked(4);
-    put(1, source);
-    source = marked(9);  // changing the global model after the put does not reach the slot
-    model_copy global = marked(7);
+    model_copy source = marked_copy(4);
+    put_copy(1, source);
+    source = marked_copy(9);  // changing the global model after the put does not reach the slot
+    model_copy global = marked_copy(7);
     ASSERT_EQ(get(1, global), 1);
     EXPECT_EQ(mark_of(global), 4);
     trig_cache_drop(1);

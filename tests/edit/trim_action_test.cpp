@@ -20,19 +20,19 @@ namespace control = vantu::control;
 namespace {
 
 constexpr float kClearZ = 20.0f;
-constexpr double kNear = 1e-3;
-constexpr int kThroughClear = 1, kThruIncrClear = 2, kDirectly = 3, kAlongContour = 4;
+constexpr double kNearContour = 1e-3;
+constexpr int kActionThroughClear = 1, kActionThruIncrClear = 2, kActionDirectly = 3, kActionAlongContour = 4;
 
 // One motion of the sub-list: its ends, the feed word in force and its type.
-struct move {
+struct action_move {
     point3 a, b;
     float feed;
     int type;
 };
 
-std::vector<move> moves(point3 from)
+std::vector<action_move> action_moves(point3 from)
 {
-    std::vector<move> out;
+    std::vector<action_move> out;
     float feed = 0.0f;
     for (const auto& l : control::toolpath_line_at({0})->sublist) {
         const std::vector<word>& w = l.words;
@@ -67,30 +67,31 @@ TEST(TrimAction, ContourTrimKeepsNoFeedMotionInside)
         const char* name;
         int connection, passes;
     };
-    for (const row& r :
-         {row{"through clear", kThroughClear, 4}, row{"through the incremental clearance", kThruIncrClear, 5},
-          row{"along the contour", kAlongContour, 3}}) {
+    for (const row& r : {row{"through clear", kActionThroughClear, 4},
+                         row{"through the incremental clearance", kActionThruIncrClear, 5},
+                         row{"along the contour", kActionAlongContour, 3}}) {
         SCOPED_TRACE(r.name);
         mill_with(trim_test::zig_zag(r.passes, 9.0f / float(r.passes - 1)), r.connection);
         trim_test::cut_at_contour(square, {-5, 0.5f, 0});
         EXPECT_EQ(trim_test::trim_inside(square, {-5, 0.5f, 0}, kClearZ), r.passes) << "one operation per pass";
         int cut_lines = 0;
-        for (const move& m : moves({-5, 0.5f, 0})) {
+        for (const action_move& m : action_moves({-5, 0.5f, 0})) {
             for (int i = 0; i <= 32 && m.feed != -1.0f; ++i) {
                 const float t = float(i) / 32.0f;
                 const point3 p{m.a[0] + t * (m.b[0] - m.a[0]), m.a[1] + t * (m.b[1] - m.a[1]),
                                m.a[2] + t * (m.b[2] - m.a[2])};
                 const bool deep_inside = trim_test::strictly_inside(square, p[0], p[1]) &&
-                                         trim_test::position_on(square, p[0], p[1]).distance > kNear;
-                EXPECT_FALSE(p[2] < kClearZ - kNear && deep_inside) << "feed at " << p[0] << " " << p[1] << " " << p[2];
+                                         trim_test::position_on(square, p[0], p[1]).distance > kNearContour;
+                EXPECT_FALSE(p[2] < kClearZ - kNearContour && deep_inside)
+                    << "feed at " << p[0] << " " << p[1] << " " << p[2];
             }
-            const bool outer =
-                std::fabs(std::fabs(m.a[0] - 5) - 10) < kNear || std::fabs(std::fabs(m.b[0] - 5) - 10) < kNear;
+            const bool outer = std::fabs(std::fabs(m.a[0] - 5) - 10) < kNearContour ||
+                               std::fabs(std::fabs(m.b[0] - 5) - 10) < kNearContour;
             if (m.a[2] != 0.0f || m.b[2] != 0.0f || !outer) continue;
             ++cut_lines;
             for (const point3& end : {m.a, m.b})
-                EXPECT_TRUE(std::fabs(end[0] + 5) < kNear || std::fabs(end[0] - 15) < kNear ||
-                            trim_test::position_on(square, end[0], end[1]).distance < kNear)
+                EXPECT_TRUE(std::fabs(end[0] + 5) < kNearContour || std::fabs(end[0] - 15) < kNearContour ||
+                            trim_test::position_on(square, end[0], end[1]).distance < kNearContour)
                     << "a line end off the path and off the contour at " << end[0] << " " << end[1];
         }
         EXPECT_EQ(cut_lines, 2 * r.passes + (r.passes - 1))
@@ -110,7 +111,7 @@ TEST(TrimAction, FailureLeavesThePathAsItWas)
          {row{"an array refused", "MM_OPEN_ARRAY", "delete_trimed_blocks, DYNAMIC MEMORY PROBLEM, CHECK DISK SPACE"},
           row{"the connection's second block refused", "lputd", nullptr}}) {
         SCOPED_TRACE(r.name);
-        mill_with(trim_test::zig_zag(2, 9.0f), kThroughClear);
+        mill_with(trim_test::zig_zag(2, 9.0f), kActionThroughClear);
         trim_test::cut_at_contour(square, {-5, 0.5f, 0});
         const auto before = control::toolpath_line_at({0})->sublist;
         control::clear_messages();
@@ -148,7 +149,7 @@ TEST(TrimAction, AlongTheContourTakesTheShorterWayAndWritesNothingOffIt)
     const trim_test::polygon square = trim_test::rectangle(10);
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
-        mill_with({{1, 1, 1, 0, real_to_word(100.0f)}, {2, 2, real_to_word(5), 0, 0}}, kAlongContour);
+        mill_with({{1, 1, 1, 0, real_to_word(100.0f)}, {2, 2, real_to_word(5), 0, 0}}, kActionAlongContour);
         trim_state& t = trim_words();
         t.contour = square.data();
         t.contour_vertices = 5;
@@ -161,9 +162,9 @@ TEST(TrimAction, AlongTheContourTakesTheShorterWayAndWritesNothingOffIt)
         DSP8().set_vec(tool_position_state::kPosition, r.from);
         editor_test::put_cursor_on(2);
         int status = 0;
-        connect_trimmed_gap(kAlongContour, 100.0f, r.end, r.from, 1, 0, status);
+        connect_trimmed_gap(kActionAlongContour, 100.0f, r.end, r.from, 1, 0, status);
         EXPECT_EQ(status, 0);
-        std::vector<move> written = moves({0, 0, 0});
+        std::vector<action_move> written = action_moves({0, 0, 0});
         written.erase(written.begin());
         if (!r.written) {
             EXPECT_TRUE(written.empty());

@@ -11,21 +11,19 @@
 namespace {
 
 namespace control = vantu::control;
-using trim_judge::polygon;
-using trim_part::path;
 
 // The zig-zag of the mill example: seven passes over x 120 .. 200 at y 0, 10, .. 60 at the feed,
 // linked at the clearance or (as the example) by rapids at the cutting height.
-path zig_zag(bool links_at_depth, float feed = trim_part::kFeed)
+trim_part::path zig_zag_path(bool links_at_depth, float feed = trim_part::kFeed)
 {
     std::vector<std::vector<point3>> runs;
     for (int pass = 0; pass < 7; ++pass) {
         const float y = 10.0f * float(pass), from = pass % 2 == 0 ? 120.0f : 200.0f;
         runs.push_back({{from, y, -2}, {320 - from, y, -2}});
     }
-    path p = trim_part::path_of(runs, feed);
+    trim_part::path p = trim_part::path_of(runs, feed);
     if (!links_at_depth) return p;
-    path at_depth;
+    trim_part::path at_depth;
     for (std::size_t i = 0; i < p.size(); ++i) {
         // A link is rapid, up, across, the feed, down: keep the rapid and the move across, at depth.
         const bool link = i + 4 < p.size() && p[i].feed_change && p[i].feed < 0 && i > 2;
@@ -40,7 +38,7 @@ path zig_zag(bool links_at_depth, float feed = trim_part::kFeed)
 
 // The comb of the issue: a back 10 wide along x = back_x from y -5 to 65, three teeth 50 long
 // reaching to the left between the passes and over them.
-polygon comb(double back_x)
+trim_judge::polygon comb_polygon(double back_x)
 {
     const double b = back_x, t = back_x - 10, tip = back_x - 60;
     return {{b, -5},   {b, 65},   {t, 65}, {t, 55}, {tip, 55}, {tip, 45}, {t, 45}, {t, 35},
@@ -83,13 +81,13 @@ std::vector<float> feeds_of(const std::vector<std::vector<word>>& blocks)
 // leaving the contour into it and passing over a notch is met at its start.
 TEST_F(TrimCases, EveryRangeIsTrimmedWhateverRunsAlongTheContour)
 {
-    const polygon u{{140, -5}, {180, -5}, {180, 65}, {170, 65}, {170, 5}, {150, 5}, {150, 65}, {140, 65}};
+    const trim_judge::polygon u{{140, -5}, {180, -5}, {180, 65}, {170, 65}, {170, 5}, {150, 5}, {150, 65}, {140, 65}};
     struct row {
         const char* name;
-        polygon contour;
+        trim_judge::polygon contour;
         int side;
         bool links_at_depth;
-        path own{};  // the row's own path instead of the zig-zag
+        trim_part::path own{};  // the row's own path instead of the zig-zag
     };
     // A link at the clearance from a pass ending on the contour's slanted edge (outside it by less
     // than the contour's precision) runs inside, out over a notch and in again to the next pass,
@@ -98,22 +96,22 @@ TEST_F(TrimCases, EveryRangeIsTrimmedWhateverRunsAlongTheContour)
     const float on = 150 - 0.0003f;
     const std::vector<std::vector<point3>> notch_runs{{{on, -10, -2}, {on, on - 130, -2}},
                                                       {{170, 20, -2}, {190, 20, -2}}};
-    const path notch_link = trim_part::path_of(notch_runs);
-    const polygon notched{{155, 15}, {156, 15}, {156, 23}, {162, 23}, {162, 15},
-                          {180, 15}, {180, 28}, {145, 28}, {145, 25}};
+    const trim_part::path notch_link = trim_part::path_of(notch_runs);
+    const trim_judge::polygon notched{{155, 15}, {156, 15}, {156, 23}, {162, 23}, {162, 15},
+                                      {180, 15}, {180, 28}, {145, 28}, {145, 25}};
     const row rows[] = {
-        {"a comb whose back carries the links", comb(200), 1, false},
-        {"the comb, the links rapids at depth along its back", comb(200), 1, true},
-        {"the comb moved off the links", comb(195), 1, false},
+        {"a comb whose back carries the links", comb_polygon(200), 1, false},
+        {"the comb, the links rapids at depth along its back", comb_polygon(200), 1, true},
+        {"the comb moved off the links", comb_polygon(195), 1, false},
         {"a U contour", u, 1, false},
-        {"the comb, DEL.: OUTSIDE CONTOUR", comb(200), 2, false},
+        {"the comb, DEL.: OUTSIDE CONTOUR", comb_polygon(200), 2, false},
         {"the U contour, DEL.: OUTSIDE CONTOUR", u, 2, true},
         {"a link from the contour over a notch", notched, 1, false, notch_link},
         {"a link from the contour over a notch, DEL.: OUTSIDE CONTOUR", notched, 2, false, notch_link},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
-        const point3 home = trim_part::make_part(r.own.empty() ? zig_zag(r.links_at_depth) : r.own);
+        const point3 home = trim_part::make_part(r.own.empty() ? zig_zag_path(r.links_at_depth) : r.own);
         const auto before = trim_part::sublist();
         trim_judge::trim_case c;
         c.contour = r.contour;
@@ -140,12 +138,12 @@ TEST_F(TrimCases, ConnectionsPlungeAtThePagePercentOfTheFeedInForce)
         {"the page as shown", 50, 0, 150},
         {"a machine table without a percentage", 0, 0, 300},
     };
-    const polygon square{{140, 15}, {180, 15}, {180, 45}, {140, 45}};
+    const trim_judge::polygon square{{140, 15}, {180, 15}, {180, 45}, {140, 45}};
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         trim_part::part_options options;
         options.plunge_percent = r.table_percent;
-        const point3 home = trim_part::make_part(zig_zag(false, 300), options);
+        const point3 home = trim_part::make_part(zig_zag_path(false, 300), options);
         const auto before = trim_part::sublist();
         trim_judge::trim_case c;
         c.contour = square;
@@ -172,9 +170,9 @@ TEST_F(TrimCases, ConnectionsPlungeAtThePagePercentOfTheFeedInForce)
 // it there: every cut end a deletion leaves is followed by a retract to the clearance.
 TEST_F(TrimCases, EveryCutEndIsRetracted)
 {
-    const polygon square{{140, -5}, {180, -5}, {180, 65}, {140, 65}};
+    const trim_judge::polygon square{{140, -5}, {180, -5}, {180, 65}, {140, 65}};
     // DEL.: OUTSIDE CONTOUR: the last pass runs out of the square to the procedure's end.
-    point3 home = trim_part::make_part(zig_zag(false));
+    point3 home = trim_part::make_part(zig_zag_path(false));
     auto before = trim_part::sublist();
     trim_judge::trim_case c;
     c.contour = square;
@@ -183,7 +181,7 @@ TEST_F(TrimCases, EveryCutEndIsRetracted)
     EXPECT_EQ(trim_part::reopen_errors(), std::vector<std::string>{});
 
     // DELETE TO END from the third pass on: the editor's cursor four points on from the first motion.
-    home = trim_part::make_part(zig_zag(false));
+    home = trim_part::make_part(zig_zag_path(false));
     int status = 0;
     clsls1(status);
     ASSERT_TRUE(control::open_procedure_for_edit(trim_part::kProcedure));
@@ -209,12 +207,12 @@ TEST_F(TrimCases, EveryCutEndIsRetracted)
 // ("DIPBT1,UNABLE TO GET UCS DATA"). The connections go without a UCS block either way.
 TEST_F(TrimCases, PartsWithoutAUcsAreTrimmedWhole)
 {
-    const polygon square{{140, 15}, {180, 15}, {180, 45}, {140, 45}};
+    const trim_judge::polygon square{{140, 15}, {180, 15}, {180, 45}, {140, 45}};
     for (bool tool_as_ucs : {false, true}) {
         SCOPED_TRACE(tool_as_ucs ? "the tool's entity as the UCS" : "no UCS");
         trim_part::part_options options;
         options.ucs = false;
-        const point3 home = trim_part::make_part(zig_zag(false), options);
+        const point3 home = trim_part::make_part(zig_zag_path(false), options);
         if (tool_as_ucs) PRM9().words[machine_params::kUcs] = PRM9().words[machine_params::kToolId];
         const auto before = trim_part::sublist();
         trim_judge::trim_case c;
@@ -229,7 +227,7 @@ TEST_F(TrimCases, PartsWithoutAUcsAreTrimmedWhole)
 // with the contour's message, the BLOCKS SELECTION menu comes again and nothing is changed.
 TEST_F(TrimCases, AnOpenContourIsRefused)
 {
-    trim_part::make_part(zig_zag(false));
+    trim_part::make_part(zig_zag_path(false));
     const auto before = trim_part::sublist();
     const int first = control::add_line({140, 15, 0}, {180, 15, 0});
     control::add_line({180, 15, 0}, {180, 45, 0});

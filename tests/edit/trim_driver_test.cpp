@@ -16,6 +16,8 @@
 #include "nc_services/machining_type.hpp"
 #include "tests/edit/editor_support.hpp"
 #include "tests/edit/trim_part_support.hpp"
+#include "tests/edit/trim_support.hpp"
+#include "tests/support/list_words.hpp"
 #include "tests/tools/tools_test_support.hpp"
 #include "toolpath/machine_table.hpp"
 #include "tools/current_tool.hpp"
@@ -35,13 +37,8 @@
 namespace {
 
 namespace control = vantu::control;
-using words = std::vector<word>;
 
-using proc_test::r;
-words feed(int number, float value) { return {1, number, 1, 0, r(value)}; }
-words line(int number, point3 p) { return {2, number, r(p[0]), r(p[1]), r(p[2])}; }
-
-constexpr float kClear = 5.0f;
+constexpr float kClearHeight = 5.0f;
 constexpr float kLow = 20.0f, kHigh = 30.0f;  // the contour: the square kLow..kHigh
 // The offset polygon the trim keeps the tool out of: the square widened by the mill's radius 1.
 constexpr double kPolygonLow = 19.0, kPolygonHigh = 31.0;
@@ -53,19 +50,23 @@ int zig_zag_part()
     // The procedure block names its positions, so that the position before it is the home point.
     control::reset();
     control::clear_messages();
-    NPT1().set_real(tp_header_state::kHomePoint + 2, 2 * kClear);
+    NPT1().set_real(tp_header_state::kHomePoint + 2, 2 * kClearHeight);
     NPT1().at(tp_header_state::kMachineType) = 22;
     proc_test::proc_block proc;
     proc.number = editor_test::kProcBlock;
-    proc.global(5, {r(0), r(0), r(0)}, 1).global(27, {r(0), r(0), r(1)}, 1);
-    proc.global(6, {r(0), r(0), r(0)}, 1).global(28, {r(0), r(0), r(1)}, 1);
+    proc.global(5, {real_to_word(0), real_to_word(0), real_to_word(0)}, 1)
+        .global(27, {real_to_word(0), real_to_word(0), real_to_word(1)}, 1);
+    proc.global(6, {real_to_word(0), real_to_word(0), real_to_word(0)}, 1)
+        .global(28, {real_to_word(0), real_to_word(0), real_to_word(1)}, 1);
     proc.append();
-    editor_test::build_words({feed(1, -1), line(2, {15, 22, kClear}), feed(3, 100), line(4, {15, 22, 0}),
-                              line(5, {35, 22, 0}), line(6, {35, 25, 0}), line(7, {15, 25, 0}), line(8, {15, 28, 0}),
-                              line(9, {35, 28, 0}), feed(10, -1), line(11, {35, 28, kClear})},
-                             false, {});
-    HEI8().set_real(heights_state::kClearance, kClear);
-    HEI8().set_real(heights_state::kAbsolute, kClear);
+    editor_test::build_words(
+        {trim_test::feed_at(1, -1), trim_test::line_to(2, {15, 22, kClearHeight}), trim_test::feed_at(3, 100),
+         trim_test::line_to(4, {15, 22, 0}), trim_test::line_to(5, {35, 22, 0}), trim_test::line_to(6, {35, 25, 0}),
+         trim_test::line_to(7, {15, 25, 0}), trim_test::line_to(8, {15, 28, 0}), trim_test::line_to(9, {35, 28, 0}),
+         trim_test::feed_at(10, -1), trim_test::line_to(11, {35, 28, kClearHeight})},
+        false, {});
+    HEI8().set_real(heights_state::kClearance, kClearHeight);
+    HEI8().set_real(heights_state::kAbsolute, kClearHeight);
     PRM9().set_real(machine_params::kBaseFeed, 100);
     const float a = kLow, b = kHigh;
     const int first = control::add_line({a, a, 0}, {b, a, 0});
@@ -99,7 +100,7 @@ int run_trim(const std::string& script, int surfaces = 1)
     return status;
 }
 
-[[maybe_unused]] std::vector<const control::script_event*> events(const char* kind)
+[[maybe_unused]] std::vector<const control::script_event*> trim_events(const char* kind)
 {
     std::vector<const control::script_event*> out;
     for (const auto& e : control::transcript_events())
@@ -108,13 +109,13 @@ int run_trim(const std::string& script, int surfaces = 1)
 }
 
 // The motions of the sub-list as segments with the feed in force, from the procedure's start.
-struct segment {
+struct trim_segment {
     point3 a, b;
     float feed;
 };
-std::vector<segment> segments()
+std::vector<trim_segment> segments()
 {
-    std::vector<segment> out;
+    std::vector<trim_segment> out;
     point3 at{0, 0, 0};
     float in_force = 0;
     for (const auto& l : control::toolpath_line_at({0})->sublist) {
@@ -232,7 +233,7 @@ TEST_F(TrimDriver, ContourDeleteToEndLeavesTheInsideUncut)
         use_mill(2.0f);
         machining_type() = 22;
         ASSERT_TRUE(control::set_record("UITR", 3, {0}));
-        const std::vector<segment> before = segments();
+        const std::vector<trim_segment> before = segments();
         const int count = run_trim(R"([{"menu": 1}, {"pick": )" + std::to_string(square) +
                                    R"(}, {"page": 12}, {"page": [{"line": 2, "value": "YES"}, {"line": 0}]}, )" +
                                    row.during + R"({"page": 16}])");
@@ -245,11 +246,11 @@ TEST_F(TrimDriver, ContourDeleteToEndLeavesTheInsideUncut)
         for (const auto& e : control::transcript_events())
             if (e.kind == "page" && e.text.find("FORWARD: TO END") != std::string::npos) ++pages;
         EXPECT_EQ(pages, std::size_t(row.pages));
-        const std::vector<segment> after = segments();
+        const std::vector<trim_segment> after = segments();
         if (row.operations == 0) continue;
         std::vector<point3> cuts;
-        for (const segment& m : after) {
-            if (m.feed > 0 && m.a[2] < kClear - 1e-4f && m.b[2] < kClear - 1e-4f)
+        for (const trim_segment& m : after) {
+            if (m.feed > 0 && m.a[2] < kClearHeight - 1e-4f && m.b[2] < kClearHeight - 1e-4f)
                 for (int k = 0; k <= 20; ++k) {
                     const double t = k / 20.0, x = m.a[0] + t * (m.b[0] - m.a[0]), y = m.a[1] + t * (m.b[1] - m.a[1]);
                     EXPECT_LE(depth_inside(x, y), 1e-3) << "feed move inside at " << x << ", " << y;
@@ -280,17 +281,17 @@ TEST_F(TrimDriver, AnyPlaneOffsetsTheContourInTheViewsPlane)
     constexpr double kWidth = 10, kHeight = 6, kDepth = 3, kOffset = 0.5, kRadius = 1;
     constexpr double kNear = 2e-3;  // the polygon's single-precision points and the arcs' chords
     const double corners[4][2] = {{0, 0}, {kWidth, 0}, {kWidth, kHeight}, {0, kHeight}};
-    for (const row& r : rows) {
+    for (const row& real_to_word : rows) {
         for (const int side : {1, 2}) {
-            SCOPED_TRACE(std::string(r.what) + ", side " + std::to_string(side));
+            SCOPED_TRACE(std::string(real_to_word.what) + ", side " + std::to_string(side));
             control::reset();
             use_mill(2 * kRadius);
-            ASSERT_TRUE(control::set_view_rotation(r.rotation));
+            ASSERT_TRUE(control::set_view_rotation(real_to_word.rotation));
             const auto world = [&](double x, double y) {
                 const p3 local{x, y, kDepth};
                 p3 out{};
                 for (int i = 0; i < 3; ++i)
-                    for (int k = 0; k < 3; ++k) out[i] += r.rotation[3 * k + i] * local[k];
+                    for (int k = 0; k < 3; ++k) out[i] += real_to_word.rotation[3 * k + i] * local[k];
                 return control::point3{out[0], out[1], out[2]};
             };
             int first = 0;
@@ -347,13 +348,14 @@ TEST_F(TrimDriver, PageMenusAndRefusals)
         int method;
         std::vector<std::string> shown, absent, messages;
     };
-    const std::array<word, 10> plain{1, 3, 1, 1, 1, r(10), r(0), r(0), r(10), r(50)};
+    const std::array<word, 10> plain{
+        1, 3, 1, 1, 1, real_to_word(10), real_to_word(0), real_to_word(0), real_to_word(10), real_to_word(50)};
     std::array<word, 10> along = plain, second_delete = plain, surfaces = plain, open_offset = plain;
     along[0] = 4;
     second_delete[2] = 2;
     surfaces[1] = 2;
     surfaces[3] = 3;
-    open_offset[6] = r(1.5f);
+    open_offset[6] = real_to_word(1.5f);
     const std::vector<row> rows = {
         {"ALL PROCEDURE BLOCKS offers no deletion",
          plain,
@@ -434,7 +436,8 @@ TEST_F(TrimDriver, RefSurfaceOffsetLimitByToolKind)
         {kMill, 0.0f, "[0, 999.999]"}, {kMill, 1.5f, "[-1.5, 999.999]"}, {kMill, 5.0f, "[-5, 999.999]"}};
     for (int tool_class = 1; tool_class <= kToolClasses; ++tool_class)
         if (tool_class != kMill) rows.push_back({tool_class, 0.0f, "[1, 999.999]"});
-    const std::array<word, 10> surfaces{1, 2, 1, 3, 1, r(10), r(0), r(0), r(10), r(50)};
+    const std::array<word, 10> surfaces{
+        1, 2, 1, 3, 1, real_to_word(10), real_to_word(0), real_to_word(0), real_to_word(10), real_to_word(50)};
     for (const row& row : rows) {
         SCOPED_TRACE("tool class " + std::to_string(row.tool_class) + ", corner " + std::to_string(row.corner));
         zig_zag_part();
@@ -453,11 +456,13 @@ TEST_F(TrimDriver, ListPositions)
 {
     auto string7 = [](int number, std::vector<point3> points) {
         words w{7};
-        for (const point3& p : points) w.insert(w.end(), {word(number++), r(p[0]), r(p[1]), r(p[2])});
+        for (const point3& p : points)
+            w.insert(w.end(), {word(number++), real_to_word(p[0]), real_to_word(p[1]), real_to_word(p[2])});
         return w;
     };
-    editor_test::build_words({feed(1, -1), line(2, {1, 0, 0}), feed(3, 50), line(4, {2, 0, 0}), feed(5, 100),
-                              string7(10, {{3, 0, 0}, {4, 0, 0}, {5, 0, 0}}), line(20, {6, 0, 0})});
+    editor_test::build_words({trim_test::feed_at(1, -1), trim_test::line_to(2, {1, 0, 0}), trim_test::feed_at(3, 50),
+                              trim_test::line_to(4, {2, 0, 0}), trim_test::feed_at(5, 100),
+                              string7(10, {{3, 0, 0}, {4, 0, 0}, {5, 0, 0}}), trim_test::line_to(20, {6, 0, 0})});
     PRM9().set_real(machine_params::kBaseFeed, 100);
     int first = 0, last = 0, kind = 0, status = 0;
     trim_first_last_motion(first, last, {0, 0, 0}, kind, status);
@@ -512,7 +517,7 @@ TEST_F(TrimDriver, RetriangulationFreesTheSlotModelOnce)
 // editor and returned to after it.
 TEST_F(TrimDriver, ManualEditWhileTrimmingMarksThenReturns)
 {
-    editor_test::build_words({feed(1, 100), line(2, {1, 0, 0})});
+    editor_test::build_words({trim_test::feed_at(1, 100), trim_test::line_to(2, {1, 0, 0})});
     static std::vector<int> modes;
     modes.clear();
     const edit_services kept = edit_seams();

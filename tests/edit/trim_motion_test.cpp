@@ -8,6 +8,7 @@
 #include "host/vantu.hpp"
 #include "tests/edit/editor_support.hpp"
 #include "tests/edit/trim_support.hpp"
+#include "tests/support/list_words.hpp"
 #include "toolpath/arc_plane_axes.hpp"
 
 #include <gtest/gtest.h>
@@ -19,21 +20,16 @@ namespace control = vantu::control;
 
 namespace {
 
-using words = std::vector<word>;
-word r(float v) { return real_to_word(v); }
-
-words line(int type, int number, point3 p)
+words motion_line(int type, int number, point3 p)
 {
-    words w{type, number, r(p[0]), r(p[1]), r(p[2])};
-    if (type != 2) w.insert(w.end(), {r(0), r(0), r(1)});
+    words w{type, number, real_to_word(p[0]), real_to_word(p[1]), real_to_word(p[2])};
+    if (type != 2) w.insert(w.end(), {real_to_word(0), real_to_word(0), real_to_word(1)});
     return w;
 }
-using trim_test::arc;
-using trim_test::string7;
 const std::vector<point3> kWave = {{0, 0, 0}, {10, 20, 5}, {20, -20, 5}, {30, 20, 0}, {40, -20, -5}, {50, 0, 0}};
 
 // The sub-list's blocks as their words.
-std::vector<words> sublist()
+std::vector<words> wave_sublist()
 {
     std::vector<words> out;
     for (const auto& l : control::toolpath_line_at({0})->sublist) out.push_back(l.words);
@@ -56,13 +52,13 @@ TEST(BlockPolyline, PointsLieOnTheMotionAndEndAtItsEnd)
     };
     const float quarter = float(M_PI / 2);
     const std::vector<row> rows = {
-        {"line", line(22, 5, {3, 4, 5}), 10, 2, [](const point3&) { return 0.0; }},
-        {"string of 4", string7(5, {{1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 0}}), 10, 5,
+        {"line", motion_line(22, 5, {3, 4, 5}), 10, 2, [](const point3&) { return 0.0; }},
+        {"string of 4", trim_test::string7(5, {{1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 0}}), 10, 5,
          [](const point3& p) { return p[1] == 1 || p[0] == 10 ? 0.0 : 1.0; }},
-        {"XY arc", arc(5, 1, quarter, 0, 0, {0, 10, 7}), 1, -1, from_axis(0, 1, 0, 0, 10)},
-        {"XY arc, divisions 0", arc(5, 1, quarter, 0, 0, {0, 10, 7}), 0, -1, from_axis(0, 1, 0, 0, 10)},
-        {"XZ arc", arc(5, 2, quarter, 0, 0, {0, 0, 10}), 10, -1, from_axis(0, 2, 0, 0, 10)},
-        {"YZ arc", arc(5, 3, -quarter, 0, 10, {10, -10, 10}), 10, -1, from_axis(1, 2, 0, 10, 10)},
+        {"XY arc", trim_test::arc(5, 1, quarter, 0, 0, {0, 10, 7}), 1, -1, from_axis(0, 1, 0, 0, 10)},
+        {"XY arc, divisions 0", trim_test::arc(5, 1, quarter, 0, 0, {0, 10, 7}), 0, -1, from_axis(0, 1, 0, 0, 10)},
+        {"XZ arc", trim_test::arc(5, 2, quarter, 0, 0, {0, 0, 10}), 10, -1, from_axis(0, 2, 0, 0, 10)},
+        {"YZ arc", trim_test::arc(5, 3, -quarter, 0, 10, {10, -10, 10}), 10, -1, from_axis(1, 2, 0, 10, 10)},
         {"NURBS", trim_test::nurbs(5, kWave), 10, -1, nullptr},
     };
     for (const row& row : rows) {
@@ -125,11 +121,25 @@ TEST(MoveMotionToPlane, ChangesZByModeAndSplitsLinesAtThePlane)
         float arc_centre_z = 0.0f;  // an arc's centre Z afterwards
     };
     const std::vector<row> rows = {
-        {"line ending on the plane stays", line(2, 5, {4, 0, 10}), {0, 0, 0}, kBelowPlane, 1, 0, 0, {{4, 0, 10}}},
-        {"line below is raised", line(2, 5, {4, 0, 3}), {0, 0, 0}, kBelowPlane, 1, 0, 0, {{4, 0, 10}}},
-        {"rapid below is raised DEL Z-UP more", line(2, 5, {4, 0, 3}), {0, 0, 0}, kBelowPlane, -1, 0, 0, {{4, 0, 12}}},
+        {"line ending on the plane stays",
+         motion_line(2, 5, {4, 0, 10}),
+         {0, 0, 0},
+         kBelowPlane,
+         1,
+         0,
+         0,
+         {{4, 0, 10}}},
+        {"line below is raised", motion_line(2, 5, {4, 0, 3}), {0, 0, 0}, kBelowPlane, 1, 0, 0, {{4, 0, 10}}},
+        {"rapid below is raised DEL Z-UP more",
+         motion_line(2, 5, {4, 0, 3}),
+         {0, 0, 0},
+         kBelowPlane,
+         -1,
+         0,
+         0,
+         {{4, 0, 12}}},
         {"vertical line split at its x, y",
-         line(2, 5, {3, 4, 20}),
+         motion_line(2, 5, {3, 4, 20}),
          {3, 4, 0},
          kBelowPlane,
          1,
@@ -137,16 +147,24 @@ TEST(MoveMotionToPlane, ChangesZByModeAndSplitsLinesAtThePlane)
          1,
          {{3, 4, 10}, {3, 4, 20}}},
         {"falling line split, its end raised",
-         line(2, 5, {10, 0, 0}),
+         motion_line(2, 5, {10, 0, 0}),
          {0, 0, 20},
          kBelowPlane,
          1,
          0,
          1,
          {{5, 0, 10}, {10, 0, 10}}},
-        {"XZ arc below kept", arc(5, 2, 1.0f, 0, 0, {0, 0, 5}), {5, 0, 0}, kBelowPlane, 1, 0, 0, {{0, 0, 5}}, 0},
+        {"XZ arc below kept",
+         trim_test::arc(5, 2, 1.0f, 0, 0, {0, 0, 5}),
+         {5, 0, 0},
+         kBelowPlane,
+         1,
+         0,
+         0,
+         {{0, 0, 5}},
+         0},
         {"XZ arc put on the plane",
-         arc(5, 2, 1.0f, 0, 0, {0, 0, 5}),
+         trim_test::arc(5, 2, 1.0f, 0, 0, {0, 0, 5}),
          {5, 0, 0},
          kAllOnPlane,
          1,
@@ -154,12 +172,12 @@ TEST(MoveMotionToPlane, ChangesZByModeAndSplitsLinesAtThePlane)
          0,
          {{0, 0, 10}},
          10},
-        {"rapid 5.0 above", line(2, 5, {4, 0, 3}), {0, 0, 0}, kAllOnPlane, -1, 0, 0, {{4, 0, 15}}},
-        {"stored feed 5.0 above", line(2, 5, {4, 0, 3}), {0, 0, 0}, kAllOnPlane, -2, 0, 0, {{4, 0, 15}}},
-        {"delta Z stops at clear Z", line(2, 5, {4, 0, 30}), {0, 0, 0}, kMoveByDeltaZ, 1, 0, 0, {{4, 0, 40}}},
+        {"rapid 5.0 above", motion_line(2, 5, {4, 0, 3}), {0, 0, 0}, kAllOnPlane, -1, 0, 0, {{4, 0, 15}}},
+        {"stored feed 5.0 above", motion_line(2, 5, {4, 0, 3}), {0, 0, 0}, kAllOnPlane, -2, 0, 0, {{4, 0, 15}}},
+        {"delta Z stops at clear Z", motion_line(2, 5, {4, 0, 30}), {0, 0, 0}, kMoveByDeltaZ, 1, 0, 0, {{4, 0, 40}}},
         {"NURBS raised whole", trim_test::nurbs(5, kWave), {0, 0, 0}, kMoveByDeltaZ, 1, 0, 0, {{50, 0, 10}}},
         {"crossing string broken into lines",
-         string7(5, {{1, 0, 0}, {2, 0, 20}}),
+         trim_test::string7(5, {{1, 0, 0}, {2, 0, 20}}),
          {0, 0, 0},
          kBelowPlane,
          1,
@@ -189,7 +207,7 @@ TEST(MoveMotionToPlane, ChangesZByModeAndSplitsLinesAtThePlane)
         EXPECT_EQ(status, row.status);
         EXPECT_EQ(split, row.split);
         std::vector<point3> ends;
-        for (const words& w : sublist()) {
+        for (const words& w : wave_sublist()) {
             if (w[0] == 2 || w[0] == 22) ends.push_back({word_to_real(w[2]), word_to_real(w[3]), word_to_real(w[4])});
             if (w[0] == 3) ends.push_back({word_to_real(w[7]), word_to_real(w[8]), word_to_real(w[9])});
             if (w[0] == 3) {
@@ -211,7 +229,7 @@ TEST(MoveMotionToPlane, ChangesZByModeAndSplitsLinesAtThePlane)
 
 TEST(MoveMotionToPlane, ClearHeightWarningOncePerRun)
 {
-    editor_test::build_words({line(2, 5, {4, 0, 30}), line(2, 6, {8, 0, 35})});
+    editor_test::build_words({motion_line(2, 5, {4, 0, 30}), motion_line(2, 6, {8, 0, 35})});
     trim_words() = trim_state{};
     trim_words().clear = 40.0f;
     point3 point{0, 0, 30}, direction{0, 0, 1};

@@ -13,8 +13,6 @@
 
 namespace {
 
-using trim_judge::polygon;
-using trim_part::path;
 namespace control = vantu::control;
 
 // A frame in the plane: the centre and the direction of its u axis.
@@ -35,7 +33,7 @@ struct frame {
 // A generated path with what its contours may lean on: its frame and extent (u within +-half,
 // v from low to high), and the XY points of its vertices and links.
 struct scene {
-    path p;
+    trim_part::path p;
     frame f;
     double half = 30, low = -20, high = 20;
     float cut_z = -2;
@@ -58,7 +56,7 @@ frame random_frame(std::mt19937& g)
 }
 
 // Passes along u across the frame, joined at the clearance or stepped over at depth.
-scene zig_zag(std::mt19937& g)
+scene random_zig_zag(std::mt19937& g)
 {
     scene s;
     s.f = random_frame(g);
@@ -140,7 +138,7 @@ trim_part::path ring(const frame& f, double hu, double hv, double r, int sides, 
 
 // Rings about the centre, each inside the one before, joined at the clearance or stepped over at
 // depth: polygons, or rounded rectangles like the offsets of a pocket.
-scene rings(std::mt19937& g)
+scene random_rings(std::mt19937& g)
 {
     scene s = square_scene(g);
     const int sides = between(g, 0, 2) == 0 ? between(g, 4, 16) : 0;
@@ -175,7 +173,7 @@ bool segments_meet(const std::array<double, 2>& a, const std::array<double, 2>& 
 
 // A contour the trim may take: no edge shorter than 0.5, no two edges meeting but neighbours at
 // their shared corner, an area of some size.
-bool simple(const polygon& p)
+bool simple(const trim_judge::polygon& p)
 {
     const std::size_t n = p.size();
     double area = 0;
@@ -190,12 +188,12 @@ bool simple(const polygon& p)
 }
 
 // A star about a point of the scene: convex with equal radii, concave when they alternate.
-polygon star(std::mt19937& g, const scene& s, bool concave)
+trim_judge::polygon star(std::mt19937& g, const scene& s, bool concave)
 {
     const int n = concave ? 2 * between(g, 3, 7) : between(g, 3, 8);
     const auto centre = s.f.at(uniform(g, -s.half, s.half), uniform(g, s.low, s.high));
     const double radius = uniform(g, 8, 40), phase = uniform(g, 0, 2 * std::numbers::pi);
-    polygon p;
+    trim_judge::polygon p;
     for (int k = 0; k < n; ++k) {
         const double a = phase + 2 * std::numbers::pi * (k + uniform(g, -0.3, 0.3)) / n;
         const double r = concave && k % 2 == 1 ? radius * uniform(g, 0.3, 0.7) : radius * uniform(g, 0.8, 1.0);
@@ -206,7 +204,7 @@ polygon star(std::mt19937& g, const scene& s, bool concave)
 
 // A comb in the scene's frame: its back along u = edge (the line the links of a zig-zag run on at
 // the passes' ends), teeth reaching from it into the passes.
-polygon comb(std::mt19937& g, const scene& s)
+trim_judge::polygon random_comb(std::mt19937& g, const scene& s)
 {
     const double sign = between(g, 0, 1) == 0 ? 1.0 : -1.0;
     const double edge = between(g, 0, 2) == 0 ? uniform(g, -s.half, s.half) : s.half;
@@ -223,29 +221,30 @@ polygon comb(std::mt19937& g, const scene& s)
         uv.push_back({edge - back, bottom});
     }
     uv.push_back({edge - back, low});
-    polygon p;
+    trim_judge::polygon p;
     for (const auto& q : uv) p.push_back(s.f.at(sign * q[0], q[1]));
     return p;
 }
 
 // A contour of the scene by kind: 0 convex, 1 concave, 2 comb, 3 a star with corners moved onto
 // the path's vertices and links.
-polygon contour(std::mt19937& g, const scene& s, int kind)
+trim_judge::polygon random_contour(std::mt19937& g, const scene& s, int kind)
 {
     for (int attempt = 0; attempt < 50; ++attempt) {
-        polygon p = kind == 2 ? comb(g, s) : star(g, s, kind == 1 || (kind == 3 && between(g, 0, 1) == 0));
+        trim_judge::polygon p =
+            kind == 2 ? random_comb(g, s) : star(g, s, kind == 1 || (kind == 3 && between(g, 0, 1) == 0));
         if (kind == 3)
             for (int k = between(g, 1, 3); k > 0; --k)
                 p[std::size_t(between(g, 0, int(p.size()) - 1))] =
                     s.points[std::size_t(between(g, 0, int(s.points.size()) - 1))];
         if (simple(p)) return p;
     }
-    return comb(g, s);
+    return random_comb(g, s);
 }
 
 scene scene_of(std::mt19937& g, int kind)
 {
-    scene s = kind == 0 ? zig_zag(g) : kind == 1 ? spiral(g) : rings(g);
+    scene s = kind == 0 ? random_zig_zag(g) : kind == 1 ? spiral(g) : random_rings(g);
     for (const auto& st : s.p)
         if (!st.feed_change) s.points.push_back({st.point[0], st.point[1]});
     return s;
@@ -272,7 +271,7 @@ private:
 }  // namespace
 
 // The polygon for a failure's report.
-std::string contour_text(const polygon& p)
+std::string contour_text(const trim_judge::polygon& p)
 {
     std::string out;
     for (const auto& q : p) out += " (" + std::to_string(q[0]) + " " + std::to_string(q[1]) + ")";
@@ -288,7 +287,7 @@ TEST_F(TrimProperty, DeletedRangesLeaveTheKeptSideWhole)
         std::mt19937 g(static_cast<unsigned>(seed));
         const scene s = scene_of(g, seed % 3);
         trim_judge::trim_case c;
-        c.contour = contour(g, s, between(g, 0, 3));
+        c.contour = random_contour(g, s, between(g, 0, 3));
         c.side = between(g, 1, 2);
         c.connection = between(g, 1, 2);
         c.cut_z = s.cut_z;

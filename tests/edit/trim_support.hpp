@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/vantu.hpp"
+#include "tests/support/list_words.hpp"
 #include "toolpath/tp_blocks.hpp"
 
 #include <algorithm>
@@ -10,7 +11,14 @@
 
 namespace trim_test {
 
-using words = std::vector<word>;
+// A feed block (type 1, code 1) of that rate.
+inline words feed_at(int number, float value) { return {1, number, 1, 0, real_to_word(value)}; }
+
+// A straight move (type 2) to p.
+inline words line_to(int number, point3 p)
+{
+    return {2, number, real_to_word(p[0]), real_to_word(p[1]), real_to_word(p[2])};
+}
 
 // An arc move (type 3) in the plane of that code, its angle, centre and end (tolerance 0.1).
 inline words arc(int number, int plane, float angle, float c0, float c1, point3 end)

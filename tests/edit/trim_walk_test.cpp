@@ -10,6 +10,7 @@
 #include "host/vantu.hpp"
 #include "tests/edit/editor_support.hpp"
 #include "tests/edit/trim_support.hpp"
+#include "tests/support/list_words.hpp"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,6 @@
 namespace control = vantu::control;
 
 namespace {
-
-using words = std::vector<word>;
-word r(float v) { return real_to_word(v); }
-words feed(int number, float value) { return {1, number, 1, 0, r(value)}; }
-words line(int number, point3 p) { return {2, number, r(p[0]), r(p[1]), r(p[2])}; }
-using trim_test::arc;
-using trim_test::string7;
 
 // The trim contour: the square 0..10.
 const std::vector<double> kSquare = {0, 0, 10, 0, 10, 10, 0, 10, 0, 0};
@@ -41,14 +35,14 @@ double contour_distance(double x, double y)
     }
     return best;
 }
-bool inside(double x, double y) { return x > 0 && x < 10 && y > 0 && y < 10; }
+bool inside_square(double x, double y) { return x > 0 && x < 10 && y > 0 && y < 10; }
 
 // BY CONTOUR:ANY PLANE with the contour in the XZ plane: world (x, y, z) seen as (x, z).
 constexpr double kIntoXZ[12] = {1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 0, 0};
 double plane_y(const point3& p, bool xz) { return xz ? p[2] : p[1]; }
 
 // The sub-list's motions as polylines of points (arcs sampled finely), from the start point.
-std::vector<std::vector<point3>> motions(point3 from)
+std::vector<std::vector<point3>> walk_motions(point3 from)
 {
     std::vector<std::vector<point3>> out;
     for (const auto& l : control::toolpath_line_at({0})->sublist) {
@@ -81,13 +75,13 @@ std::vector<std::vector<point3>> motions(point3 from)
 // Walks the whole sub-list from its first block as the trimming driver does: along the side the
 // start lies on, turning to the other side at every change the walk reports. The status of the
 // last step.
-int walk(point3 start, int operation, bool xz = false)
+int walk_from(point3 start, int operation, bool xz = false)
 {
     trim_words() = trim_state{};
     trim_words().contour = kSquare.data();
     trim_words().contour_vertices = int(kSquare.size() / 2);
     trim_words().operation = operation;
-    trim_words().walk_direction = inside(start[0], plane_y(start, xz)) ? 1 : 3;
+    trim_words().walk_direction = inside_square(start[0], plane_y(start, xz)) ? 1 : 3;
     if (xz) {
         trim_words().selection_method = 2;
         trim_words().plane_contour = kSquare.data();
@@ -141,32 +135,49 @@ TEST(MotionWalk, CutsMotionsExactlyAtTheContour)
     const std::vector<row> rows = {
         {"zig-zag over the square",
          {5, -2, 0},
-         {feed(1, 100), line(2, {15, -2, 0}), line(3, {15, 4, 0}), line(4, {-5, 4, 0}), line(5, {-5, 8, 0}),
-          line(6, {15, 8, 0})},
+         {trim_test::feed_at(1, 100), trim_test::line_to(2, {15, -2, 0}), trim_test::line_to(3, {15, 4, 0}),
+          trim_test::line_to(4, {-5, 4, 0}), trim_test::line_to(5, {-5, 8, 0}), trim_test::line_to(6, {15, 8, 0})},
          1,
          9},
         {"a line ending on the contour within 0.001",
          {5, 5, 0},
-         {feed(1, 100), line(2, {10.0004f, 5, 0}), line(3, {15, 5, 0})},
+         {trim_test::feed_at(1, 100), trim_test::line_to(2, {10.0004f, 5, 0}), trim_test::line_to(3, {15, 5, 0})},
          1,
          2},
         {"a path along the contour's edge",
          {5, 5, 0},
-         {feed(1, 100), line(2, {10, 5, 0}), line(3, {10, 8, 0}), line(4, {15, 8, 0})},
+         {trim_test::feed_at(1, 100), trim_test::line_to(2, {10, 5, 0}), trim_test::line_to(3, {10, 8, 0}),
+          trim_test::line_to(4, {15, 8, 0})},
          1,
          3},
-        {"a rapid through and back during DELETE", {-5, 5, 0}, {feed(1, -1), line(2, {15, 5, 0})}, 3, 1},
-        {"a rapid through and back outside DELETE", {-5, 5, 0}, {feed(1, -1), line(2, {15, 5, 0})}, 1, 3},
+        {"a rapid through and back during DELETE",
+         {-5, 5, 0},
+         {trim_test::feed_at(1, -1), trim_test::line_to(2, {15, 5, 0})},
+         3,
+         1},
+        {"a rapid through and back outside DELETE",
+         {-5, 5, 0},
+         {trim_test::feed_at(1, -1), trim_test::line_to(2, {15, 5, 0})},
+         1,
+         3},
         {"a string across",
          {5, 5, 0},
-         {feed(1, 100), string7(2, {{2, 5, 0}, {8, 5, 0}, {14, 5, 0}, {14, 8, 0}})},
+         {trim_test::feed_at(1, 100), trim_test::string7(2, {{2, 5, 0}, {8, 5, 0}, {14, 5, 0}, {14, 8, 0}})},
          1,
          5},
-        {"an XY arc across", {6, 5, 0}, {feed(1, 100), arc(2, 1, float(M_PI), 10, 5, {14, 5, 0})}, 1, 2},
-        {"an XZ arc across", {6, 5, 0}, {feed(1, 100), arc(2, 2, float(-M_PI), 10, 0, {14, 5, 0})}, 1, 2},
+        {"an XY arc across",
+         {6, 5, 0},
+         {trim_test::feed_at(1, 100), trim_test::arc(2, 1, float(M_PI), 10, 5, {14, 5, 0})},
+         1,
+         2},
+        {"an XZ arc across",
+         {6, 5, 0},
+         {trim_test::feed_at(1, 100), trim_test::arc(2, 2, float(-M_PI), 10, 0, {14, 5, 0})},
+         1,
+         2},
         {"lines across a contour in the XZ plane",
          {5, -3, 5},
-         {feed(1, 100), line(2, {15, 3, 5}), line(3, {15, 3, 20})},
+         {trim_test::feed_at(1, 100), trim_test::line_to(2, {15, 3, 5}), trim_test::line_to(3, {15, 3, 20})},
          1,
          3,
          true},
@@ -175,9 +186,9 @@ TEST(MotionWalk, CutsMotionsExactlyAtTheContour)
         SCOPED_TRACE(row.name);
         editor_test::build_words(row.blocks);
         const point3 start = row.start;
-        const std::vector<std::vector<point3>> before = motions(start);
-        EXPECT_EQ(walk(start, row.operation, row.xz), -2);
-        const std::vector<std::vector<point3>> after = motions(start);
+        const std::vector<std::vector<point3>> before = walk_motions(start);
+        EXPECT_EQ(walk_from(start, row.operation, row.xz), -2);
+        const std::vector<std::vector<point3>> after = walk_motions(start);
         ASSERT_EQ(after.size(), row.motions);
         EXPECT_EQ(after.back().back(), before.back().back()) << "the path ends where it ended";
         if (row.operation == 3) continue;
@@ -185,7 +196,7 @@ TEST(MotionWalk, CutsMotionsExactlyAtTheContour)
             int sides[2] = {0, 0};
             for (const point3& p : m)
                 if (contour_distance(p[0], plane_y(p, row.xz)) > 1e-3)
-                    ++sides[inside(p[0], plane_y(p, row.xz)) ? 1 : 0];
+                    ++sides[inside_square(p[0], plane_y(p, row.xz)) ? 1 : 0];
             EXPECT_TRUE(sides[0] == 0 || sides[1] == 0) << "a motion on both sides";
             EXPECT_TRUE(contour_distance(m.back()[0], plane_y(m.back(), row.xz)) < 1e-3 ||
                         std::any_of(before.begin(), before.end(),
@@ -211,8 +222,8 @@ TEST(NurbsCuts, PiecesFollowTheCurveAndMeetOnTheCut)
     };
     for (const row& row : rows) {
         SCOPED_TRACE(row.name);
-        const trim_test::words original = trim_test::nurbs(2, row.control);
-        editor_test::build_words({feed(1, 100), original});
+        const words original = trim_test::nurbs(2, row.control);
+        editor_test::build_words({trim_test::feed_at(1, 100), original});
         if (row.by_plane) {
             editor_test::put_cursor_on(2);
             trim_words() = trim_state{};
@@ -223,9 +234,9 @@ TEST(NurbsCuts, PiecesFollowTheCurveAndMeetOnTheCut)
             ASSERT_EQ(status, 0);
             EXPECT_NEAR(point[2], 10.0f, 1e-4) << "the point is the cut";
         } else {
-            ASSERT_EQ(walk(row.control.front(), 1), -2);
+            ASSERT_EQ(walk_from(row.control.front(), 1), -2);
         }
-        std::vector<trim_test::words> pieces;
+        std::vector<words> pieces;
         for (const auto& l : control::toolpath_line_at({0})->sublist)
             if (l.words[0] == 5) pieces.push_back(l.words);
         ASSERT_EQ(pieces.size(), 2u);
@@ -250,9 +261,10 @@ TEST(NurbsCuts, PiecesFollowTheCurveAndMeetOnTheCut)
 TEST(PickBlocks, ChoosesSingleChainAndVerticalRuns)
 {
     // retract up, link, plunge down, pass, retract up, link, plunge
-    const std::vector<words> path = {feed(1, 100),          line(10, {0, 0, 20}), line(11, {10, 0, 20}),
-                                     line(12, {10, 0, 0}),  line(13, {20, 0, 0}), line(14, {20, 0, 20}),
-                                     line(15, {30, 0, 20}), line(16, {30, 0, 0})};
+    const std::vector<words> path = {trim_test::feed_at(1, 100),          trim_test::line_to(10, {0, 0, 20}),
+                                     trim_test::line_to(11, {10, 0, 20}), trim_test::line_to(12, {10, 0, 0}),
+                                     trim_test::line_to(13, {20, 0, 0}),  trim_test::line_to(14, {20, 0, 20}),
+                                     trim_test::line_to(15, {30, 0, 20}), trim_test::line_to(16, {30, 0, 0})};
     const std::string vertical = R"({"pick": "menu"}, {"menu": 3}, {"pick": {"block": [7, 12]}}, )";
     struct row {
         const char* name;

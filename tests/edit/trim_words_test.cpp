@@ -15,9 +15,8 @@
 namespace {
 
 namespace control = vantu::control;
-using proc_test::r;
 
-struct item {
+struct trim_item {
     int code;
     float value;
 };
@@ -26,7 +25,7 @@ TEST(TrimWords, ProcedureParametersFillTheTrimmingWords)
 {
     const struct {
         int function;
-        std::vector<item> items;
+        std::vector<trim_item> items;
         float del_z_up, tolerance, contour_tol;
         int kind;
         float approach, arc_radius, step, second_step;
@@ -55,7 +54,7 @@ TEST(TrimWords, ProcedureParametersFillTheTrimmingWords)
         trim_words() = trim_state{};
         proc_test::proc_block b;
         b.type = row.function;
-        for (const item& i : row.items) proc_test::proc_block::record(b.seg25, i.code, {r(i.value)}, 1);
+        for (const trim_item& i : row.items) proc_test::proc_block::record(b.seg25, i.code, {real_to_word(i.value)}, 1);
         b.append();
         int status = 9;
         edit_ref_params_load(1, status);
@@ -99,7 +98,7 @@ TEST(TrimWords, ProcedureTableFlagsWithholdTheSurfaceApproach)
         e.state2 = row.state2;
         proc_test::proc_block b;
         b.type = 27;
-        proc_test::proc_block::record(b.seg25, 230, {r(5.0f)}, 1);
+        proc_test::proc_block::record(b.seg25, 230, {real_to_word(5.0f)}, 1);
         b.append();
         int status = 9;
         edit_ref_params_load(kProcedure, status);
@@ -115,7 +114,7 @@ TEST(TrimWords, ProcedureTableFlagsWithholdTheSurfaceApproach)
 }
 
 // A feed parameter block (type 1, a real value).
-void feed(int number, float value)
+void put_feed(int number, float value)
 {
     tp_param_block block;
     block.number = number;
@@ -143,11 +142,11 @@ TEST(TrimWords, MotionReaderPassesParametersAndStopsAtAMotion)
     };
     for (const auto& row : rows) {
         control::reset();
-        feed(1, 250.0f);
+        put_feed(1, 250.0f);
         marker(2, 2);
         line(3);
         string(7, 10, 5);
-        feed(20, 400.0f);
+        put_feed(20, 400.0f);
         marker(5, 21);
         go_to_line(row.start_line);
         trim_words().current_feed = 0.0f;

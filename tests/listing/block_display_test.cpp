@@ -15,7 +15,7 @@ using namespace listing_test;
 namespace {
 
 // Shows the block at source 2 in the display mode; answers the status.
-int show(const std::vector<word>& words, int mode = 1)
+int show_block(const std::vector<word>& words, int mode = 1)
 {
     append_block(words);
     int m = mode, source = 2, type = 0, flag = 0, status = 0;
@@ -102,7 +102,7 @@ TEST_F(BlockDisplay, FeedAndPunchValuesChooseTheLineStyle)
         DSP8().at(tool_position_state::kPen) = 7;
         dspblk_init_state(2);
         const int value = x.prmtyp == 52 ? x.nibble : x.punch;
-        ASSERT_EQ(show({1, 0, x.prmtyp, 0, x.prmtyp == 1 || x.prmtyp == 59 ? r(x.value) : value}), 0);
+        ASSERT_EQ(show_block({1, 0, x.prmtyp, 0, x.prmtyp == 1 || x.prmtyp == 59 ? r(x.value) : value}), 0);
         const auto a = control::ncd_current_attrs();
         EXPECT_EQ((std::array<int, 3>{a.font, a.colour, a.pen}), (std::array<int, 3>{x.font, x.colour, x.pen}))
             << x.prmtyp << " " << x.value;
@@ -118,10 +118,10 @@ TEST_F(BlockDisplay, RefusedBlocksAndArcPlanes)
         EXPECT_EQ(status, -1) << type;
         EXPECT_EQ(control::lines_of("erou1c").back(), "DSPBLK - UNEXPECTED BLOCK TYPE " + std::to_string(type));
     }
-    EXPECT_EQ(show({99, 0, 5}), 0) << "a marker is passed over";
+    EXPECT_EQ(show_block({99, 0, 5}), 0) << "a marker is passed over";
     DSP8().set_vec(tool_position_state::kPosition, {10, 0, 0});
     dspblk_init_state(2);
-    ASSERT_EQ(show(with({3, 7, 4}, {1.5708f, 0.1f, 0, 0, 0, 10, 0})), 0);
+    ASSERT_EQ(show_block(with({3, 7, 4}, {1.5708f, 0.1f, 0, 0, 0, 10, 0})), 0);
     EXPECT_EQ(control::lines_of("eroutc"), (std::vector<std::string>{"WRONG CODE FOR ARC PLANE"}));
     const auto& arc = control::ncd_blocks().back();
     EXPECT_EQ(arc.kind, 'A');
@@ -142,23 +142,23 @@ TEST_F(BlockDisplay, TransformedDrawingFastBlankAndRemoval)
 {
     dspblk_init_state(2);
     const float turn[9] = {0, -1, 0, 1, 0, 0, 0, 0, 1};
-    ASSERT_EQ(
-        show(with({40, 1}, {turn[0], turn[1], turn[2], turn[3], turn[4], turn[5], turn[6], turn[7], turn[8], 0, 0, 5})),
-        0);
+    ASSERT_EQ(show_block(with(
+                  {40, 1}, {turn[0], turn[1], turn[2], turn[3], turn[4], turn[5], turn[6], turn[7], turn[8], 0, 0, 5})),
+              0);
     EXPECT_EQ(TRS1().at(tp_transform_state::kActive), 1);
-    ASSERT_EQ(show(line_block(2, 1, 0, 0)), 0);
+    ASSERT_EQ(show_block(line_block(2, 1, 0, 0)), 0);
     EXPECT_EQ(control::ncd_blocks().back().points.back(), (std::array<double, 3>{0, 1, 5})) << "drawn through TRS1";
     EXPECT_EQ(DSP8().vec(tool_position_state::kPosition), (std::array<float, 3>{1, 0, 0})) << "kept as read";
 
     control::set_flag("no_fast_display", 1);
     DSM4().set_real(modal_values::kFeed, -1.0f);
-    ASSERT_EQ(show(line_block(3, 2, 0, 0)), 0);
+    ASSERT_EQ(show_block(line_block(3, 2, 0, 0)), 0);
     EXPECT_EQ(control::ncd_blocks().back().fast_blank, 1);
     DSM4().set_real(modal_values::kFeed, 300.0f);
-    ASSERT_EQ(show(line_block(4, 3, 0, 0)), 0);
+    ASSERT_EQ(show_block(line_block(4, 3, 0, 0)), 0);
     EXPECT_EQ(control::ncd_blocks().back().fast_blank, 0);
     const std::size_t drawn = control::ncd_blocks().size();
-    ASSERT_EQ(show(line_block(3, 2, 0, 0), 0), 0);
+    ASSERT_EQ(show_block(line_block(3, 2, 0, 0), 0), 0);
     EXPECT_EQ(control::ncd_blocks().size(), drawn - 2) << "display mode 0 removes from the block on";
 }
 
@@ -169,19 +169,19 @@ TEST_F(BlockDisplay, DrillCycleStrokesAndCycleState)
     DSP8().set_vec(tool_position_state::kAxis, {0, 0, 1});
     // Activation: integer mode 1, depth 5, surface step 0, clear 2, retract mode 2, initial level 10.
     const std::vector<word> cycle{30, 1, 0x43594343, 0x31385f45, 1, r(5), r(0), r(2), 2, r(10)};
-    ASSERT_EQ(show(cycle), 0);
+    ASSERT_EQ(show_block(cycle), 0);
     EXPECT_EQ(GCY4().at(cycle_state::kActive), 1);
     EXPECT_EQ(GCY4().real(cycle_state::kCurrentLevel), 10.0f);
-    ASSERT_EQ(show({31, 2, r(4), r(3), r(0), r(0), r(0), r(1), 0}), 0);
+    ASSERT_EQ(show_block({31, 2, r(4), r(3), r(0), r(0), r(0), r(1), 0}), 0);
     std::vector<std::pair<char, std::array<double, 3>>> strokes;
     for (const auto& b : control::ncd_blocks())
         if (b.kind == 'D') strokes.push_back({static_cast<char>(b.font == 5 ? 'r' : 'f'), b.points.back()});
     const std::vector<std::pair<char, std::array<double, 3>>> expected = {
         {'r', {4, 3, 20}}, {'r', {4, 3, 2}}, {'f', {4, 3, -5}}, {'f', {4, 3, 2}}, {'r', {4, 3, 10}}};
     EXPECT_EQ(strokes, expected) << "over, down to clear, feed to depth and back, up to the initial level";
-    ASSERT_EQ(show(with({33, 3}, {3, 1})), 0);
+    ASSERT_EQ(show_block(with({33, 3}, {3, 1})), 0);
     EXPECT_EQ(GCY4().real(cycle_state::kCurrentLevel), 8.0f) << "lowered by the new step less the old";
-    ASSERT_EQ(show({35, 4, 0, 0, 0, r(0), r(0), r(0), 0, r(0)}), 0);
+    ASSERT_EQ(show_block({35, 4, 0, 0, 0, r(0), r(0), r(0), 0, r(0)}), 0);
     EXPECT_EQ(GCY4().at(cycle_state::kActive), 0);
 }
 
@@ -214,7 +214,7 @@ TEST_F(BlockDisplay, ToolTrailAlongLinesAndHeaderSettlesTheFrame)
     for (float v : {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.5f})
         header.push_back(r(v));
     for (int v : {3, 0, 900, 0, 0, 0, 0, 0}) header.push_back(v);
-    ASSERT_EQ(show(header), 0);
+    ASSERT_EQ(show_block(header), 0);
     EXPECT_EQ(NPT1().machine_type(), 23);
     EXPECT_EQ(DSP8().vec(tool_position_state::kPosition), (std::array<float, 3>{4, 5, 6})) << "at the home point";
     EXPECT_EQ(LSP2().at(move_writer_state::kFirstMovePending), 1);
@@ -238,7 +238,7 @@ TEST_F(BlockDisplay, UcsLoadAndTheSimulation)
     };
     for (const row& x : {row{ucs, 0, nullptr}, {ucs + 1000, -1, "DIPBT1,UNABLE TO GET UCS DATA"}}) {
         control::clear_messages();
-        EXPECT_EQ(show({1, 0, 55, 0, x.ucs}), x.status) << x.ucs;
+        EXPECT_EQ(show_block({1, 0, 55, 0, x.ucs}), x.status) << x.ucs;
         if (x.error) {
             EXPECT_EQ(control::lines_of("eroutc").back(), x.error);
         }

@@ -15,7 +15,7 @@ using namespace listing_test;
 
 namespace {
 
-constexpr int kUnit = 19;
+constexpr int kPrintUnit = 19;
 
 std::vector<word> words_of(std::initializer_list<float> reals, int type, int number)
 {
@@ -31,23 +31,23 @@ protected:
         DisplayTest::SetUp();
         lst_state() = listing_state{};
         int status = 0;
-        aopen(kUnit, "printers.txt", 2, status);
+        aopen(kPrintUnit, "printers.txt", 2, status);
         ASSERT_EQ(status, 0);
     }
     // Appends the blocks to the list and prints each with PRTBLK; the lines written.
     std::vector<std::string> print(int form, const std::vector<std::vector<word>>& blocks, float scale = 1.0f)
     {
         for (const auto& b : blocks) append_block(b);
-        const std::size_t before = control::listing_lines(kUnit).size();
+        const std::size_t before = control::listing_lines(kPrintUnit).size();
         int status = 0;
         lacces(2, status);
         for (std::size_t i = 0; i < blocks.size(); ++i) {
             int type = 0;
-            PRTBLK(form, kUnit, 2, -1, scale, type, status);
+            PRTBLK(form, kPrintUnit, 2, -1, scale, type, status);
             statuses.push_back(status);
             lacces(1, status);
         }
-        const auto all = control::listing_lines(kUnit);
+        const auto all = control::listing_lines(kPrintUnit);
         return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
     }
     std::vector<int> statuses;
@@ -83,9 +83,9 @@ TEST_F(Printers, FullFormOfALineBlock)
     tp_line_point p;
     p.number = 12;
     p.point = {1.0f, 2.0f, 3.0f};
-    prt_line({kFullForm, kUnit, 9, 2, 1.0f}, p);
+    prt_line({kFullForm, kPrintUnit, 9, 2, 1.0f}, p);
     EXPECT_EQ(
-        control::listing_lines(kUnit),
+        control::listing_lines(kPrintUnit),
         (std::vector<std::string>{"", " SIMPLE LIN. ", "      BLOCK SIZE   =    9", "      BLOCK NUMBER =   12",
                                   "   0-    12                     X =     1.0000   Y =     2.0000   Z =     3.0000"}));
     EXPECT_EQ(lst_state().last_type, 2);
@@ -180,15 +180,15 @@ TEST_F(Printers, ParameterValuesInBothForms)
         {1, 17, 3, 4.5f, {"      UNKNOWN PARAMETER---------UN KNOWN       3          4.5000"}},
     };
     for (const row& x : rows) {
-        const std::size_t before = control::listing_lines(kUnit).size();
-        PRTBT1(x.form, kUnit, 5, x.prmtyp, x.integer, x.real, 1.0f);
-        const auto all = control::listing_lines(kUnit);
+        const std::size_t before = control::listing_lines(kPrintUnit).size();
+        PRTBT1(x.form, kPrintUnit, 5, x.prmtyp, x.integer, x.real, 1.0f);
+        const auto all = control::listing_lines(kPrintUnit);
         EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), x.lines)
             << x.form << " " << x.prmtyp << " " << x.real;
     }
     PRM9().words[machine_params::kCutterComp] = 1;
-    PRTBT1(1, kUnit, 5, 5, -1, 0.0f, 1.0f);
-    EXPECT_EQ(control::listing_lines(kUnit).back(), head + "CUT.COM_= LEFT");
+    PRTBT1(1, kPrintUnit, 5, 5, -1, 0.0f, 1.0f);
+    EXPECT_EQ(control::listing_lines(kPrintUnit).back(), head + "CUT.COM_= LEFT");
 }
 
 TEST_F(Printers, MarkersInBothForms)
@@ -220,18 +220,18 @@ TEST_F(Printers, MarkersInBothForms)
         {1, 60, 4, 0.0f, {col + "  CLOSE REGION  4", " "}},
     };
     for (const row& x : rows) {
-        const std::size_t before = control::listing_lines(kUnit).size();
+        const std::size_t before = control::listing_lines(kPrintUnit).size();
         int status = -9;
-        PRBT99(x.form, kUnit, 8, x.code, 1.0f, x.z, x.value, status);
+        PRBT99(x.form, kPrintUnit, 8, x.code, 1.0f, x.z, x.value, status);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(lst_state().last_type, 900 + x.code);
-        const auto all = control::listing_lines(kUnit);
+        const auto all = control::listing_lines(kPrintUnit);
         EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), x.lines)
             << x.form << " " << x.code;
     }
     for (int code : {0, 67}) {
         int status = 0;
-        PRBT99(1, kUnit, 8, code, 1.0f, 0.0f, 0, status);
+        PRBT99(1, kPrintUnit, 8, code, 1.0f, 0.0f, 0, status);
         EXPECT_EQ(status, -1);
         EXPECT_EQ(control::lines_of("erou1c").back(), "PRBT99 - UNEXPECTED MARKER TYPE " + std::to_string(code));
     }

@@ -12,7 +12,7 @@ using namespace listing_test;
 
 namespace {
 
-std::vector<word> block(std::vector<word> head, std::initializer_list<float> reals, std::vector<word> tail = {})
+std::vector<word> handler_block(std::vector<word> head, std::initializer_list<float> reals, std::vector<word> tail = {})
 {
     for (float v : reals) head.push_back(r(v));
     head.insert(head.end(), tail.begin(), tail.end());
@@ -38,12 +38,16 @@ TEST_F(Handlers, MotionAndFrameBlocksMoveTheToolAndDrawWhatTheyShould)
          {2, 0, 0},
          1,
          'S'},
-        {"lathe drill", block({11, 2, 1}, {2, 5, 0, 0}, {0, r(0)}), {0, 0, 0}, 2, 'M'},
-        {"thread", block({13, 3}, {1, 1, 1, 4, 4, 4}, {1, 1}), {4, 4, 4}, 1, 'M'},
-        {"groove", block({14, 4, 1}, {1, 0, 0, 2, 0, 0, 0, 0.5f, 0, 0, 0, 0}), {1, 0, 0}, 2, 'M'},
-        {"home", block({6, 5}, {1, 2, 3, 0, 0, 0}), {1, 2, 3}, 0, ' '},
-        {"rotation axes", block({10, 6, 2}, {0, 0, 0, 1, 0, 0}, {1, r(0)}), {0, 0, 0}, 0, ' '},
-        {"macsys rotation", block({9, 7, 3}, {0, 0, 0, 90}, {1, r(0), 2, r(0), r(0), r(5), r(0)}), {0, 5, 0}, 0, ' '},
+        {"lathe drill", handler_block({11, 2, 1}, {2, 5, 0, 0}, {0, r(0)}), {0, 0, 0}, 2, 'M'},
+        {"thread", handler_block({13, 3}, {1, 1, 1, 4, 4, 4}, {1, 1}), {4, 4, 4}, 1, 'M'},
+        {"groove", handler_block({14, 4, 1}, {1, 0, 0, 2, 0, 0, 0, 0.5f, 0, 0, 0, 0}), {1, 0, 0}, 2, 'M'},
+        {"home", handler_block({6, 5}, {1, 2, 3, 0, 0, 0}), {1, 2, 3}, 0, ' '},
+        {"rotation axes", handler_block({10, 6, 2}, {0, 0, 0, 1, 0, 0}, {1, r(0)}), {0, 0, 0}, 0, ' '},
+        {"macsys rotation",
+         handler_block({9, 7, 3}, {0, 0, 0, 90}, {1, r(0), 2, r(0), r(0), r(5), r(0)}),
+         {0, 5, 0},
+         0,
+         ' '},
     };
     for (const row& x : rows) {
         SetUp();
@@ -63,11 +67,11 @@ TEST_F(Handlers, MotionAndFrameBlocksMoveTheToolAndDrawWhatTheyShould)
     EXPECT_NEAR(NPT1().real(tp_header_state::kMacsysOrigin + 2), 1.0f, 1e-6) << "the origin turned about x";
 
     SetUp();
-    append_block(block({6, 5}, {1, 2, 3, 0, 0, 0}));
+    append_block(handler_block({6, 5}, {1, 2, 3, 0, 0, 0}));
     int mode = 1, source = 2, type = 0, flag = 0, status = 0;
     DSPBLK(mode, source, type, flag, status);
     EXPECT_EQ(HEI8().real(heights_state::kClearance), 3.0f) << "the home's z is the clearance height";
-    append_block(block({10, 6, 2}, {0, 0, 0, 1, 0, 0}, {1, r(0)}));
+    append_block(handler_block({10, 6, 2}, {0, 0, 0, 1, 0, 0}, {1, r(0)}));
     DSPBLK(mode, source, type, flag, status);
     EXPECT_EQ(RAXN().at(rotation_axes_state::kKind), 2);
     EXPECT_EQ(control::get_record("RAXN").value_or(std::vector<word>{}).size(), 9u);

@@ -19,7 +19,7 @@ using namespace listing_test;
 
 namespace {
 
-std::vector<std::string> lines(const char* format, std::vector<fmt_value> values)
+std::vector<std::string> format_lines(const char* format, std::vector<fmt_value> values)
 {
     int status = 0;
     std::vector<std::string> out = fmt_lines(format, values, status);
@@ -55,7 +55,7 @@ TEST(FormatWriter, DescriptorsRepeatsAndOverflow)
         {"(i3", {5}, {"refused"}},
         {"(q3)", {5}, {"refused"}},
     };
-    for (const row& x : rows) EXPECT_EQ(lines(x.format, x.values), x.lines) << x.format;
+    for (const row& x : rows) EXPECT_EQ(format_lines(x.format, x.values), x.lines) << x.format;
 }
 
 TEST(ListingFields, ColumnsAndLabels)

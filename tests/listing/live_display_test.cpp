@@ -15,7 +15,7 @@ struct shown_block {
 };
 
 // Appends the block and shows it in the mode; answers the break flag (cleared before).
-int show(const std::vector<word>& words, int mode, int& status)
+int show_live(const std::vector<word>& words, int mode, int& status)
 {
     append_block(words);
     int flag = 0;
@@ -58,9 +58,10 @@ TEST_F(LiveDisplay, StatusLineAtTheFirstMovingBlockThenEveryHundredth)
         SetUp();
         displb_set_count(x.count);
         int status = 0;
-        show(param_block(0, 1, 100.0f), 1, status);
+        show_live(param_block(0, 1, 100.0f), 1, status);
         EXPECT_EQ(control::status_paints(), 0) << "a parameter block moves nothing";
-        for (int i = 1; i <= x.lines && status == 0; ++i) show(line_block(i, static_cast<float>(i), 0, 0), 1, status);
+        for (int i = 1; i <= x.lines && status == 0; ++i)
+            show_live(line_block(i, static_cast<float>(i), 0, 0), 1, status);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(control::status_paints(), x.paints) << x.count << " " << x.lines;
         EXPECT_EQ(live_display().counter, x.counter_after);
@@ -87,8 +88,8 @@ TEST_F(LiveDisplay, SpaceOrAnExpiredCountdownBreaksAtMotionBlocksOnly)
         set_display_countdown(x.countdown);
         std::vector<int> breaks;
         int status = 0;
-        breaks.push_back(show(param_block(0, 3, 0.0f), 1, status));
-        for (int i = 1; i <= 3; ++i) breaks.push_back(show(line_block(i, static_cast<float>(i), 0, 0), 1, status));
+        breaks.push_back(show_live(param_block(0, 3, 0.0f), 1, status));
+        for (int i = 1; i <= 3; ++i) breaks.push_back(show_live(line_block(i, static_cast<float>(i), 0, 0), 1, status));
         EXPECT_EQ(breaks, x.breaks) << x.script << " countdown " << x.countdown;
         EXPECT_EQ(display_countdown_state().armed, 0);
     }
@@ -104,17 +105,17 @@ TEST_F(LiveDisplay, ToolInstanceFollowsTheMovesAndModeThreeDrawsItFirst)
     const int tool = tool_with_master(kMill, "CUTTER");
     DSM4().at(modal_values::kTool) = tool;
     int status = 0;
-    show(line_block(0, 0, 0, 0), 3, status);
+    show_live(line_block(0, 0, 0, 0), 3, status);
     ASSERT_EQ(status, 0);
     const int instance = control::tool_instance();
     ASSERT_GT(instance, 0) << "mode 3 draws the tool when none is shown";
     EXPECT_EQ(live_display().counter, 1) << "the counter advances though nothing moved";
-    show(line_block(1, 10, 5, 0), 1, status);
-    show(line_block(2, 10, 5, 0), 1, status);  // no move: no instance move
+    show_live(line_block(1, 10, 5, 0), 1, status);
+    show_live(line_block(2, 10, 5, 0), 1, status);  // no move: no instance move
     ASSERT_EQ(control::instance_moves().size(), 1u);
     EXPECT_EQ(control::instance_moves()[0].mode, 4) << "execution moves with figure-move mode 4";
     EXPECT_EQ(control::tool_instance_position(), (std::array<float, 3>{10, 5, 0}));
-    show(line_block(3, 20, 5, 0), 2, status);
+    show_live(line_block(3, 20, 5, 0), 2, status);
     EXPECT_EQ(control::instance_moves().back().mode, 1) << "the editor moves with mode 1";
     EXPECT_EQ(DSP8().vec(tool_position_state::kInstancePoint), (std::array<float, 3>{20, 5, 0}));
     EXPECT_EQ(LSP2().vec(move_writer_state::kLastPoint), (point3{10, 5, 0})) << "the move writer's last point";

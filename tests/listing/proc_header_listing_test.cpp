@@ -86,7 +86,7 @@ struct header_unit {
 };
 
 // The entities opened, in order (eopen and open_movmnt with their ids).
-std::vector<std::string> opened()
+std::vector<std::string> opened_lines()
 {
     std::vector<std::string> calls;
     for (const auto& e : control::trace_entries())
@@ -116,7 +116,7 @@ TEST(ProcHeaderListing, StoredToolPathEntriesInOrderEachToolPathWalkedOnce)
     proch1_ent(outer, header_unit::kUnit, 0, status);
     EXPECT_EQ(status, 0);
     const auto id = [](int n) { return std::to_string(n); };
-    EXPECT_EQ(opened(),
+    EXPECT_EQ(opened_lines(),
               (std::vector<std::string>{"eopen " + id(outer), "eopen " + id(procedure), "open_movmnt " + id(move),
                                         "open_movmnt " + id(text), "eopen " + id(inner), "eopen " + id(inner_procedure),
                                         "eopen " + id(outer)}));

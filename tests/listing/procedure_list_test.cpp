@@ -15,9 +15,9 @@ using namespace listing_test;
 
 namespace {
 
-constexpr int kOutputUnit = 21;
+constexpr int kProcedureListUnit = 21;
 
-void append_procedure(int number, int nc)
+void append_numbered_procedure(int number, int nc)
 {
     proc_test::proc_block b;
     b.number = number;
@@ -31,7 +31,7 @@ void append_procedure(int number, int nc)
     b.append();
 }
 
-std::vector<word> header_words(const char* name = "TP01")
+std::vector<word> tp_header_words(const char* name = "TP01")
 {
     std::vector<word> header{0, 0, text4_to_word(name), text4_to_word("    "), 23};
     for (int i = 0; i < 16; ++i) header.push_back(r(i == 6 || i == 10 || i == 14 ? 1.0f : 0.0f));
@@ -39,7 +39,7 @@ std::vector<word> header_words(const char* name = "TP01")
     return header;
 }
 
-void append_header() { append_block(header_words()); }
+void append_header() { append_block(tp_header_words()); }
 
 class ProcedureList : public DisplayTest {
 protected:
@@ -61,11 +61,11 @@ protected:
 TEST_F(ProcedureList, HeadingBlocksAndParametersOfTheProceduresOutsideTheDriversGroup)
 {
     append_header();
-    append_procedure(1, 50);
-    append_procedure(2, 10);  // the driver's group: no parameter listing
+    append_numbered_procedure(1, 50);
+    append_numbered_procedure(2, 10);  // the driver's group: no parameter listing
     control::set_tracing(true);
     PROCTL(0, 2);
-    const auto lines = control::listing_lines(kOutputUnit);
+    const auto lines = control::listing_lines(kProcedureListUnit);
     ASSERT_GT(lines.size(), 8u);
     EXPECT_EQ(
         std::vector<std::string>(lines.begin(), lines.begin() + 7),
@@ -91,10 +91,10 @@ TEST_F(ProcedureList, HeadingBlocksAndParametersOfTheProceduresOutsideTheDrivers
 TEST_F(ProcedureList, MoreProceduresThanTheTableHoldsAndAnUnopenableFile)
 {
     append_header();
-    for (int n = 1; n <= proc_summary_table::kProcedures + 1; ++n) append_procedure(n, 10);
+    for (int n = 1; n <= proc_summary_table::kProcedures + 1; ++n) append_numbered_procedure(n, 10);
     PROCTL(0, 2);
     EXPECT_EQ(control::lines_of("eroutc").back(), "PROCTL, ERRORS IN LIST");
-    const auto lines = control::listing_lines(kOutputUnit);
+    const auto lines = control::listing_lines(kProcedureListUnit);
     EXPECT_NE(lines.back(), " ") << "no end lines after the error";
     EXPECT_EQ(control::lines_of("usrer4").back(), "OUTPUT TO FILE BRACKET_PROC_LIST") << "the file is closed";
 
@@ -106,12 +106,12 @@ TEST_F(ProcedureList, MoreProceduresThanTheTableHoldsAndAnUnopenableFile)
 
 TEST_F(ProcedureList, NestedToolPathAppendsToTheOpenFileAndNoToolPathIsListedTwice)
 {
-    const int outer = control::add_entity(9, 3, sized(header_words("OUT1")));
-    const int inner = control::add_entity(9, 3, sized(header_words("INN1")));
+    const int outer = control::add_entity(9, 3, sized(tp_header_words("OUT1")));
+    const int inner = control::add_entity(9, 3, sized(tp_header_words("INN1")));
     ASSERT_TRUE(control::declare_tool_path_entries(outer, {}, {{2, inner}}));
     ASSERT_TRUE(control::declare_tool_path_entries(inner, {}, {{2, outer}}));
     PROCTL(outer, 1);
-    const auto lines = control::listing_lines(kOutputUnit);
+    const auto lines = control::listing_lines(kProcedureListUnit);
     const auto count = [&](const std::string& text) { return std::count(lines.begin(), lines.end(), text); };
     EXPECT_EQ(count("             P R O C E D U R E  L I S T"), 1);
     EXPECT_EQ(count("  TOOL PATH NAME  : \"OUT1    \" "), 1)

@@ -18,9 +18,9 @@ using namespace listing_test;
 
 namespace {
 
-constexpr int kOutputUnit = 21;
+constexpr int kToolListUnit = 21;
 
-void append_procedure(int number, int nc, const std::vector<std::vector<word>>& moves)
+void append_tool_procedure(int number, int nc, const std::vector<std::vector<word>>& moves)
 {
     proc_test::proc_block b;
     b.number = number;
@@ -35,7 +35,7 @@ void append_procedure(int number, int nc, const std::vector<std::vector<word>>& 
     tp_sublist_close(status);
 }
 
-std::vector<word> tool_block(int number, int tool) { return {1, number, 100, 0, tool}; }
+std::vector<word> tool_change_block(int number, int tool) { return {1, number, 100, 0, tool}; }
 
 class ToolList : public DisplayTest {
 protected:
@@ -57,13 +57,13 @@ TEST_F(ToolList, EachToolCountedAndNamedOnceWithItsListing)
 {
     const int drill = tools_test::make_tool(1, "DRILL 8");
     const int mill = tools_test::make_tool(2, "END MILL 10");
-    append_block(tool_block(1, drill));
-    append_procedure(1, 50, {tool_block(1, mill), line_block(2, 0, 0, 0), tool_block(3, drill)});
-    append_procedure(2, 52, {});
+    append_block(tool_change_block(1, drill));
+    append_tool_procedure(1, 50, {tool_change_block(1, mill), line_block(2, 0, 0, 0), tool_change_block(3, drill)});
+    append_tool_procedure(2, 52, {});
     int status = -9;
     TOLTBL(0, 2, status);
     EXPECT_EQ(status, 0);
-    const auto lines = control::listing_lines(kOutputUnit);
+    const auto lines = control::listing_lines(kToolListUnit);
     ASSERT_GT(lines.size(), 16u);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 16),
               (std::vector<std::string>{
@@ -94,11 +94,11 @@ TEST_F(ToolList, AToolOfClassAboveTenKeepsItsNameLineWithoutAListing)
 {
     const int cycle = tools_test::make_tool(kCycle, "CYCLE 1");
     const int mill = tools_test::make_tool(kMill, "END MILL 10");
-    append_procedure(1, 50, {tool_block(1, mill), tool_block(2, cycle)});
+    append_tool_procedure(1, 50, {tool_change_block(1, mill), tool_change_block(2, cycle)});
     int status = -9;
     TOLTBL(0, 2, status);
     EXPECT_EQ(status, 0);
-    const auto lines = control::listing_lines(kOutputUnit);
+    const auto lines = control::listing_lines(kToolListUnit);
     const auto names = std::find(lines.begin(), lines.end(), "             ----------");
     ASSERT_GT(lines.end() - names, 3);
     EXPECT_EQ(*(names - 4), "             NUMBER OF TOOLS = 2");

@@ -17,7 +17,7 @@ using namespace listing_test;
 namespace {
 
 // A procedure block of NC function `nc` whose moves, if any, are in its sub-list.
-void append_procedure(int number, int nc, const std::vector<std::vector<word>>& moves)
+void append_listed_procedure(int number, int nc, const std::vector<std::vector<word>>& moves)
 {
     proc_test::proc_block b;
     b.number = number;
@@ -68,8 +68,8 @@ protected:
 TEST_F(ToolPathListing, ProceduresMovesEndsAndTheKeptPosition)
 {
     append_block(line_block(9, 0, 0, 0));
-    append_procedure(1, 50, {line_block(1, 1, 2, 3), line_block(2, 4, 5, 6)});
-    append_procedure(2, 52, {});
+    append_listed_procedure(1, 50, {line_block(1, 1, 2, 3), line_block(2, 4, 5, 6)});
+    append_listed_procedure(2, 52, {});
     int status = 0, before = 0;
     ljump(-1, before);
     NCLIST(-1, 1);
@@ -107,7 +107,7 @@ TEST_F(ToolPathListing, ProceduresMovesEndsAndTheKeptPosition)
 }
 TEST_F(ToolPathListing, FullFormCountsTheBlocksOfEachProcedure)
 {
-    append_procedure(1, 50, {line_block(1, 1, 2, 3), line_block(2, 4, 5, 6)});
+    append_listed_procedure(1, 50, {line_block(1, 1, 2, 3), line_block(2, 4, 5, 6)});
     NCLIST(-1, 0);
     const auto lines = control::listing_lines(kListingUnit);
     ASSERT_GT(lines.size(), 7u);

@@ -20,15 +20,15 @@ namespace {
 
 using ClipperLib::Path;
 using ClipperLib::Paths;
-using corners = std::vector<std::array<double, 2>>;
+using corner_list = std::vector<std::array<double, 2>>;
 
-constexpr double kScale = 1.0e6;    // Clipper's unit: a micrometre of a millimetre
-constexpr double kTolerance = 0.1;  // code 25 of the pockets
-constexpr double kNoArea = 1.0e-6;  // mm^2: less is no area at all
+constexpr double kScale = 1.0e6;         // Clipper's unit: a micrometre of a millimetre
+constexpr double kCrossTolerance = 0.1;  // code 25 of the pockets
+constexpr double kNoArea = 1.0e-6;       // mm^2: less is no area at all
 constexpr int kPockets = 300;
 constexpr unsigned kSeed = 62;
 
-Path path_of(const corners& c)
+Path path_of(const corner_list& c)
 {
     Path p;
     for (const auto& q : c) p.push_back({std::llround(q[0] * kScale), std::llround(q[1] * kScale)});
@@ -42,7 +42,7 @@ double area_of(const Paths& paths)
     return std::fabs(twice) / (kScale * kScale);
 }
 
-Paths offset(const Path& p, double distance)
+Paths clipper_offset(const Path& p, double distance)
 {
     ClipperLib::ClipperOffset o;
     o.AddPath(p, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
@@ -69,17 +69,17 @@ bool crosses_itself(const Path& p)
 }
 
 // Area of p farther than m outside q.
-double outside(const Path& p, const Path& q, double m)
+double outside_by(const Path& p, const Path& q, double m)
 {
-    return area_of(clipped(p, offset(q, m), ClipperLib::ctDifference));
+    return area_of(clipped(p, clipper_offset(q, m), ClipperLib::ctDifference));
 }
 
 // The boundaries of p and q cross: they share area farther than m inside both, and each has area
 // farther than m outside the other.
-bool cross(const Path& p, const Path& q, double m)
+bool paths_cross(const Path& p, const Path& q, double m)
 {
-    return area_of(clipped(p, offset(q, -m), ClipperLib::ctIntersection)) > kNoArea && outside(p, q, m) > kNoArea &&
-           outside(q, p, m) > kNoArea;
+    return area_of(clipped(p, clipper_offset(q, -m), ClipperLib::ctIntersection)) > kNoArea &&
+           outside_by(p, q, m) > kNoArea && outside_by(q, p, m) > kNoArea;
 }
 
 // What Clipper says the check must answer for the contours (true: refused); nothing when the
@@ -92,14 +92,14 @@ std::optional<bool> expected_refusal(const std::vector<Path>& contours)
     std::vector<std::set<std::size_t>> holders(n);
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < n; ++j)
-            if (i != j &&
-                area_of(clipped(contours[i], offset(contours[j], kTolerance), ClipperLib::ctDifference)) <= kNoArea)
+            if (i != j && area_of(clipped(contours[i], clipper_offset(contours[j], kCrossTolerance),
+                                          ClipperLib::ctDifference)) <= kNoArea)
                 holders[i].insert(j);
     bool refused = false;
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = i + 1; j < n; ++j) {
-            const bool near = cross(contours[i], contours[j], 0.5 * kTolerance);
-            if (near != cross(contours[i], contours[j], 2.0 * kTolerance)) return std::nullopt;
+            const bool near = paths_cross(contours[i], contours[j], 0.5 * kCrossTolerance);
+            if (near != paths_cross(contours[i], contours[j], 2.0 * kCrossTolerance)) return std::nullopt;
             if (near && !(holders[i] == holders[j] && holders[i].size() % 2 == 1)) refused = true;
         }
     }
@@ -107,13 +107,13 @@ std::optional<bool> expected_refusal(const std::vector<Path>& contours)
 }
 
 // A regular polygon, or a star of random radii, about the centre; sometimes two corners swapped.
-corners random_contour(std::mt19937& rng, std::array<double, 2> centre, double radius)
+corner_list random_contour(std::mt19937& rng, std::array<double, 2> centre, double radius)
 {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     const bool star = unit(rng) < 0.5;
     const int n = star ? 5 + static_cast<int>(unit(rng) * 6) : 3 + static_cast<int>(unit(rng) * 6);
     const double turn = unit(rng) * 2 * M_PI;
-    corners c;
+    corner_list c;
     for (int k = 0; k < n; ++k) {
         const double a = turn + 2 * M_PI * k / n, r = radius * (star ? 0.4 + 0.6 * unit(rng) : 1.0);
         c.push_back({centre[0] + r * std::cos(a), centre[1] + r * std::sin(a)});
@@ -122,11 +122,11 @@ corners random_contour(std::mt19937& rng, std::array<double, 2> centre, double r
     return c;
 }
 
-std::vector<corners> random_pocket(std::mt19937& rng)
+std::vector<corner_list> random_pocket(std::mt19937& rng)
 {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    std::vector<corners> pocket;
-    pocket.push_back(unit(rng) < 0.5 ? corners{{0, 0}, {100, 0}, {100, 60}, {0, 60}}
+    std::vector<corner_list> pocket;
+    pocket.push_back(unit(rng) < 0.5 ? corner_list{{0, 0}, {100, 0}, {100, 60}, {0, 60}}
                                      : random_contour(rng, {50, 30}, 25 + 10 * unit(rng)));
     const int islands = 1 + static_cast<int>(unit(rng) * 3);
     for (int k = 0; k < islands; ++k)
@@ -134,10 +134,10 @@ std::vector<corners> random_pocket(std::mt19937& rng)
     return pocket;
 }
 
-std::string text_of(const std::vector<corners>& pocket)
+std::string text_of(const std::vector<corner_list>& pocket)
 {
     std::ostringstream out;
-    for (const corners& c : pocket) {
+    for (const corner_list& c : pocket) {
         out << "\n ";
         for (const auto& q : c) out << " (" << q[0] << ", " << q[1] << ")";
     }
@@ -153,15 +153,15 @@ TEST_F(ContourCrossings, RandomPocketsAreRefusedAsClipperSays)
     std::mt19937 rng(kSeed);
     int judged = 0;
     for (int trial = 0; trial < kPockets; ++trial) {
-        const std::vector<corners> pocket = random_pocket(rng);
+        const std::vector<corner_list> pocket = random_pocket(rng);
         std::vector<Path> paths;
-        for (const corners& c : pocket) paths.push_back(path_of(c));
+        for (const corner_list& c : pocket) paths.push_back(path_of(c));
         const std::optional<bool> refused = expected_refusal(paths);
         if (!refused) continue;
         ++judged;
         TearDown();
         SetUp();
-        drelan_params_current.set_real(drelan_params::kTolerance, static_cast<float>(kTolerance));
+        drelan_params_current.set_real(drelan_params::kTolerance, static_cast<float>(kCrossTolerance));
         for (std::size_t k = 0; k < pocket.size(); ++k) {
             polygon_set(static_cast<int>(k) + 1, pocket[k]);
             add_chain(static_cast<int>(k) + 1);

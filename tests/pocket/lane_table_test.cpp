@@ -31,7 +31,7 @@ protected:
     }
 };
 
-pokarr square(double side) { return make_2d({{0, 0}, {side, 0}, {side, side}, {0, side}, {0, 0}}); }
+pokarr square_loop(double side) { return make_2d({{0, 0}, {side, 0}, {side, side}, {0, side}, {0, 0}}); }
 
 // The table takes lanes up to its limit, growing its columns past their first rows where a
 // computation sized it larger, and refuses the next lane without writing a row. A limit below the
@@ -54,7 +54,7 @@ TEST_F(LaneTable, FullTableRefusesAndKeepsCount)
             lane_add(1, 1, 0, 0, 0, 0.0, 0, none, status);
             ASSERT_EQ(status, 0) << r.name << " lane " << i;
         }
-        pokarr last = square(2.0);
+        pokarr last = square_loop(2.0);
         lane_add(1, 1, 0, 0, 0, 0.5, 0, last, status);
         ASSERT_EQ(status, 0) << r.name;
         ASSERT_EQ(lane_table_block.count, r.limit) << r.name;
@@ -80,7 +80,7 @@ TEST_F(LaneTable, FullTableRefusesAndKeepsCount)
 
 TEST_F(LaneTable, ClosingLanesAndSeparatorsHoldNoPoints)
 {
-    pokarr a = square(4.0);
+    pokarr a = square_loop(4.0);
     int status = 0;
     lane_add(0, 1, 0, 0, 0, 0.0, 2, a, status);
     lane_add(1, 1, 1, 0, 0, 1.0, 0, a, status);
@@ -104,7 +104,7 @@ TEST_F(LaneTable, ClosingLanesAndSeparatorsHoldNoPoints)
 
 TEST_F(LaneTable, FindReturnsTheLaneOfTheWantedPass)
 {
-    pokarr a = square(4.0), b = square(3.0), c = square(2.0);
+    pokarr a = square_loop(4.0), b = square_loop(3.0), c = square_loop(2.0);
     int status = 0;
     const int island = kLevelIsland + 1;
     lane_add(0, island, 0, 0, 0, 0.0, 1, a, status);
@@ -136,7 +136,7 @@ TEST_F(LaneTable, FindReturnsTheLaneOfTheWantedPass)
 
 TEST_F(LaneTable, ALanesBoxIsComputedOnce)
 {
-    pokarr a = square(4.0);
+    pokarr a = square_loop(4.0);
     int status = 0;
     lane_add(0, 1, 0, 0, 0, 0.0, 1, a, status);
     double box[4] = {};
@@ -146,7 +146,7 @@ TEST_F(LaneTable, ALanesBoxIsComputedOnce)
     EXPECT_EQ(box[2], 4.0);
     EXPECT_EQ(lane_table_block.box_used, 4);
     // Given another array for the same lane, the cached box still answers.
-    pokarr other = square(9.0);
+    pokarr other = square_loop(9.0);
     lane_box(1, -1, other, box, status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(box[3], 4.0);

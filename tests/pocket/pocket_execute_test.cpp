@@ -39,43 +39,43 @@ struct engine_call {
     double outer_offset = 0.0;
     std::vector<word> last_line;  // the last top-level line of the tool path at the call
 };
-std::vector<engine_call> calls;
+std::vector<engine_call> engine_calls;
 int lane_results_left = 0;  // cmtpk_clean answers 17 this many more times
 int lane_result = 17;
 int clrcls_failures_left = 0;  // clrcls answers -1 this many more times
 
-void record(const char* step)
+void record_step(const char* step)
 {
     const auto& top = control::toolpath_top();
-    calls.push_back({step, pocket_state_block.level_counter, pocket_state_block.current_z,
-                     pocket_work_block.offsets[kOuterSlot],
-                     top.empty() ? std::vector<word>{} : std::vector<word>(top.back().words)});
+    engine_calls.push_back({step, pocket_state_block.level_counter, pocket_state_block.current_z,
+                            pocket_work_block.offsets[kOuterSlot],
+                            top.empty() ? std::vector<word>{} : std::vector<word>(top.back().words)});
 }
 
 pocket_engine_steps recording_steps()
 {
     return {[](int, int& status) {
-                record("cmtpk_clean");
+                record_step("cmtpk_clean");
                 status = lane_results_left-- > 0 ? lane_result : 0;
             },
             [](int, int, int& status) {
-                record("DRAWPK");
+                record_step("DRAWPK");
                 status = 0;
             },
             [](int& status) {
-                record("drawpk_find_start");
+                record_step("drawpk_find_start");
                 status = 0;
             },
             [](float, float, int, int, int, int& status) {
-                record("tkpolg");
+                record_step("tkpolg");
                 status = 0;
             },
             [](float, float, int, int& status) {
-                record("clear_passes_out");
+                record_step("clear_passes_out");
                 status = 0;
             },
             [](int, int& status) {
-                record("clrcls");
+                record_step("clrcls");
                 status = clrcls_failures_left-- > 0 ? -1 : 0;
             }};
 }
@@ -85,7 +85,7 @@ protected:
     void SetUp() override
     {
         ContourTest::SetUp();
-        calls.clear();
+        engine_calls.clear();
         lane_results_left = 0;
         clrcls_failures_left = 0;
         pocket_engine() = recording_steps();
@@ -140,7 +140,7 @@ protected:
     static std::vector<double> z_of(const char* step)
     {
         std::vector<double> z;
-        for (const engine_call& c : calls)
+        for (const engine_call& c : engine_calls)
             if (c.step == step) z.push_back(c.z);
         return z;
     }
@@ -247,7 +247,7 @@ TEST_F(PocketRun, LevelsRunFromTheTopToTheFinalDepthBetweenTheRegionsMarkers)
     std::vector<double> both = levels;
     both.insert(both.end(), levels.begin(), levels.end());
     EXPECT_EQ(z_of("DRAWPK"), both);
-    for (const engine_call& c : calls) {
+    for (const engine_call& c : engine_calls) {
         if (c.step != "DRAWPK") continue;
         ASSERT_EQ(c.last_line.size(), 3u);
         EXPECT_EQ(c.last_line[0], 99) << "every level is cut inside an open region marker";
@@ -371,13 +371,14 @@ TEST_F(PocketRun, BlockBeyondThePageLimitsIsNotCut)
         if (r.code != 0) {
             EXPECT_EQ(status, -1) << r.what;
             EXPECT_EQ(params().at(P::kEntryMode), entry_mode) << r.what << ": the block is kept as it is";
-            for (const engine_call& c : calls) EXPECT_EQ(c.step, "clrcls") << r.what << ": only the release runs";
+            for (const engine_call& c : engine_calls)
+                EXPECT_EQ(c.step, "clrcls") << r.what << ": only the release runs";
             EXPECT_EQ(control::toolpath_top().size(), lines) << r.what;
             EXPECT_TRUE(has_line("erou1c", "[param_limits_check] VALUE OUT OF LIMITS. CODE= " + std::to_string(r.code)))
                 << r.what;
         } else {
             EXPECT_EQ(status, 0) << r.what;
-            EXPECT_FALSE(calls.empty()) << r.what;
+            EXPECT_FALSE(engine_calls.empty()) << r.what;
             EXPECT_TRUE(control::texts_of("erou1c").empty()) << r.what;
         }
         TearDown();
@@ -394,7 +395,7 @@ TEST_F(PocketRun, ExtraOffsetIsAddedOnlyDuringTheLaneComputation)
     ASSERT_EQ(execute(1), 0);
     const auto lanes = z_of("cmtpk_clean");
     ASSERT_EQ(lanes.size(), 2u);
-    for (const engine_call& c : calls) {
+    for (const engine_call& c : engine_calls) {
         if (c.step != "cmtpk_clean") continue;
         EXPECT_DOUBLE_EQ(c.outer_offset, 1.5) << c.z;
     }
@@ -410,7 +411,7 @@ TEST_F(PocketRun, DraftMovesTheOffsetsByTheDropOfEachLevel)
     ASSERT_EQ(execute(1), 0);
     // Levels 6, 2 and 0: the offsets drop by 4, 4 and 2 along a taper of 1.
     std::vector<double> seen;
-    for (const engine_call& c : calls)
+    for (const engine_call& c : engine_calls)
         if (c.step == "cmtpk_clean") seen.push_back(c.outer_offset);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_NEAR(seen[0], 1.0 + 4.0, 1e-6);
@@ -442,7 +443,7 @@ TEST_F(PocketRun, CrossingContoursAreRefusedBeforeAnythingIsCut)
     gathered({1, 2});
     z_values(10, 0, 5);
     EXPECT_EQ(execute(1), -1);
-    for (const engine_call& c : calls) EXPECT_EQ(c.step, "clrcls") << "only the release runs";
+    for (const engine_call& c : engine_calls) EXPECT_EQ(c.step, "clrcls") << "only the release runs";
     EXPECT_TRUE(control::toolpath_top().empty());
     EXPECT_TRUE(has_line("sheerx", "ERROR    : CONTOURS 1 AND 2 CROSS EACH OTHER"));
 }
@@ -457,7 +458,7 @@ TEST_F(PocketRun, HatchingBuildsPolygonsAndWritesPasses)
     ASSERT_EQ(execute(1), 0);
     EXPECT_EQ(machining_type(), 1);
     std::vector<std::string> steps;
-    for (const engine_call& c : calls) steps.push_back(c.step);
+    for (const engine_call& c : engine_calls) steps.push_back(c.step);
     EXPECT_EQ(steps, (std::vector<std::string>{"cmtpk_clean", "tkpolg", "clear_passes_out", "clear_passes_out",
                                                "clrcls", "clrcls"}));
 }
@@ -473,7 +474,7 @@ TEST_F(PocketRun, FailedClearingListCloseEndsTheRegion)
     clrcls_failures_left = 1;
     EXPECT_EQ(execute(1), -1);
     std::vector<std::string> steps;
-    for (const engine_call& c : calls) steps.push_back(c.step);
+    for (const engine_call& c : engine_calls) steps.push_back(c.step);
     EXPECT_EQ(steps,
               (std::vector<std::string>{"cmtpk_clean", "tkpolg", "clear_passes_out", "clrcls", "clrcls", "clrcls"}));
 }
@@ -482,7 +483,7 @@ TEST_F(PocketRun, FailedClearingListCloseEndsTheRegion)
 pocket_engine_steps hatch_steps()
 {
     return {[](int, int& status) {
-                record("cmtpk_clean");
+                record_step("cmtpk_clean");
                 lane_table_reset();
                 pocket_box_block.first_output_lane = 1;
                 pokarr a;
@@ -496,15 +497,15 @@ pocket_engine_steps hatch_steps()
             [](int, int, int& status) { status = 0; },
             [](int& status) { status = 0; },
             [](float a, float b, int direction, int linking, int link, int& status) {
-                record("tkpolg");
+                record_step("tkpolg");
                 tkpolg(a, b, direction, linking, link, status);
             },
             [](float angle, float height, int pass, int& status) {
-                record("clear_passes_out");
+                record_step("clear_passes_out");
                 clear_passes_out(angle, height, pass, status);
             },
             [](int mode, int& status) {
-                record("clrcls");
+                record_step("clrcls");
                 clrcls(mode, status);
             }};
 }
@@ -521,7 +522,7 @@ TEST_F(PocketRun, HatchingRebuildsTheListAtEveryLevelThatReleasedIt)
     pocket_engine() = hatch_steps();
     ASSERT_EQ(execute(1), 0) << (errors().empty() ? "" : errors().back());
     std::vector<std::string> steps;
-    for (const engine_call& c : calls) steps.push_back(c.step);
+    for (const engine_call& c : engine_calls) steps.push_back(c.step);
     EXPECT_EQ(steps, (std::vector<std::string>{"cmtpk_clean", "tkpolg", "clear_passes_out", "clrcls", "cmtpk_clean",
                                                "tkpolg", "clear_passes_out", "clrcls", "clrcls", "clrcls"}));
     std::vector<std::pair<word, float>> layers;
@@ -550,8 +551,8 @@ TEST_F(PocketRun, CleanUpOnlyReleasesAndLeavesNoEntryMode)
 {
     params().at(P::kEntryMode) = 2;
     ASSERT_EQ(execute(2), 0);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].step, "clrcls");
+    ASSERT_EQ(engine_calls.size(), 1u);
+    EXPECT_EQ(engine_calls[0].step, "clrcls");
     EXPECT_EQ(params().at(P::kEntryMode), 1);
     EXPECT_EQ(n0_lvls_block.initialised, 1) << "the levels package stays usable";
 }

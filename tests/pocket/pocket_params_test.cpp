@@ -18,15 +18,15 @@ namespace {
 using P = drelan_params;
 namespace control = vantu::control;
 
-struct record {
+struct param_record {
     int code;
     std::vector<word> values;
 };
 
 // The tagged records of a run of words.
-std::vector<record> records_in(const std::vector<word>& words, std::size_t from = 0)
+std::vector<param_record> records_in(const std::vector<word>& words, std::size_t from = 0)
 {
-    std::vector<record> out;
+    std::vector<param_record> out;
     for (std::size_t i = from; i + 3 <= words.size();) {
         const std::size_t n = static_cast<std::size_t>(words[i + 1] - 1);
         out.push_back({words[i], std::vector<word>(words.begin() + static_cast<long>(i) + 3,
@@ -98,10 +98,10 @@ protected:
         eclose(closed);
         return status;
     }
-    static std::vector<int> codes_of(const std::vector<record>& records)
+    static std::vector<int> codes_of(const std::vector<param_record>& records)
     {
         std::vector<int> codes;
-        for (const record& r : records) codes.push_back(r.code);
+        for (const param_record& r : records) codes.push_back(r.code);
         return codes;
     }
 };
@@ -111,14 +111,14 @@ TEST_F(PocketParams, PutWritesThePartsOrderAndTheTemplateLeavesOutContoursAndToo
     three_contours_and_points();
     PRM9().words[machine_params::kToolId] = 77;
     int counter = 0;
-    const std::vector<record> written = records_in(put_into_entity(counter));
+    const std::vector<param_record> written = records_in(put_into_entity(counter));
     const std::vector<int> order{41,  142, 211, 224, 24,  39,  26,  25,  20,  22,  44,  42,  11,  12, 16,
                                  13,  205, 14,  15,  32,  86,  17,  23,  28,  29,  30,  27,  200, 68, 131,
                                  221, 223, 222, 225, 219, 220, 238, 256, 257, 259, 262, 263, 198};
     EXPECT_EQ(codes_of(written), order);
     std::map<int, std::vector<word>> by_code;
     int words = 0;
-    for (const record& r : written) {
+    for (const param_record& r : written) {
         by_code[r.code] = r.values;
         words += 3 + static_cast<int>(r.values.size());
     }
@@ -317,7 +317,7 @@ TEST_F(PocketParams, GeometryEntityHoldsTheRecordsAndAFailureClosesIt)
     geom_pair_get(10003, proc_flags().pairs, id, flag);
     ASSERT_GT(id, 0);
     const auto entity = control::get_entity(id);
-    const std::vector<record> records = records_in(entity->words, 6);
+    const std::vector<param_record> records = records_in(entity->words, 6);
     ASSERT_EQ(codes_of(records), (std::vector<int>{305, 35}));
     EXPECT_EQ(records[0].values, records_of({1, 2}));
     EXPECT_EQ(records[1].values, std::vector<word>{2});

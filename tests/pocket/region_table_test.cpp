@@ -5,7 +5,7 @@
 
 namespace {
 
-using rect = std::array<double, 4>;  // x0, y0, x1, y1
+using box_xy = std::array<double, 4>;  // x0, y0, x1, y1
 
 class Regions : public PackageTest {
 protected:
@@ -18,11 +18,11 @@ protected:
         ASSERT_EQ(status, 0);
     }
     // Contour k + 1 is rectangle k; builds and answers the status.
-    int build(const std::vector<rect>& contours, float tolerance = 0.01f)
+    int build(const std::vector<box_xy>& contours, float tolerance = 0.01f)
     {
         std::vector<int> sets;
         for (std::size_t k = 0; k < contours.size(); ++k) {
-            const rect& r = contours[k];
+            const box_xy& r = contours[k];
             rectangle_set(static_cast<int>(k) + 1, r[0], r[1], r[2], r[3]);
             sets.push_back(static_cast<int>(k) + 1);
         }
@@ -59,7 +59,7 @@ TEST_F(Regions, ContourSetsSplitIntoRegions)
 {
     struct case_row {
         const char* name;
-        std::vector<rect> contours;
+        std::vector<box_xy> contours;
         std::vector<std::vector<int>> regions;
     };
     const std::vector<case_row> corpus = {
@@ -162,7 +162,7 @@ TEST_F(Regions, OrderModes)
     // Four regions in a column at equal x, built top down, at positive and negative coordinates.
     for (const double x : {10.0, -10.0}) {
         const double top = x > 0 ? 40.0 : -4.0;
-        std::vector<rect> column;
+        std::vector<box_xy> column;
         for (int k = 0; k < 4; ++k) column.push_back({x - 1, top - 10 * k - 1, x + 1, top - 10 * k + 1});
         ASSERT_EQ(build(column), 0);
         region_order(kOrderNearest);
@@ -170,7 +170,7 @@ TEST_F(Regions, OrderModes)
         EXPECT_EQ(reference(1), (std::array<double, 2>{x, top - 30})) << "x " << x;
     }
 
-    const std::vector<rect> row = {{20, 0, 22, 2}, {0, 0, 2, 2}, {10, 0, 12, 2}};
+    const std::vector<box_xy> row = {{20, 0, 22, 2}, {0, 0, 2, 2}, {10, 0, 12, 2}};
     ASSERT_EQ(build(row), 0);
     // The build gives every region its reference point; modes 4 and 0 keep the build order.
     for (const int mode : {kOrderNone, kOrderKeep}) {

@@ -276,7 +276,9 @@ TEST_F(KernelCorpus, NumbersThatAreNotFiniteAreRefusedAtTheEntryPoints)
     }
 }
 
+namespace {
 class KernelPreparation : public PreparedPocketTest {};
+}  // namespace
 
 TEST_F(KernelPreparation, ContourBeyondTheDoubleRangeIsRefused)
 {

@@ -37,7 +37,7 @@ std::vector<xy> arc_entries(double r, double a1)
     return {{kM, 0}, {r, 1.0}, {0, 0}, {r * std::cos(t), r * std::sin(t)}};
 }
 
-pokarr from(std::vector<xy> e)
+pokarr loop_from(std::vector<xy> e)
 {
     pokarr a;
     pokarr_init(2, a);
@@ -138,7 +138,7 @@ TEST_F(RestartTest, ArcEndStartsAtTheNextElement)
     for (const xy& p : arc_entries(10.0, 90.0)) e.push_back(p);
     e.push_back({0, 0});
     e.push_back({10, 0});
-    pokarr a = from(e);
+    pokarr a = loop_from(e);
     double x = 0.0, y = 0.0;
     int status = -5;
     pokarr_restart_at(a, 1, kRestartAtParam, 1.0, x, y, status);
@@ -152,7 +152,7 @@ TEST_F(RestartTest, ArcEndStartsAtTheNextElement)
     EXPECT_NEAR(got[6].y, 10.0, 1e-9);
 
     // The split of the arc's middle leaves two records of one circle.
-    pokarr b = from(e);
+    pokarr b = loop_from(e);
     pokarr_restart_at(b, 1, kRestartAtParam, 0.5, x, y, status);
     ASSERT_EQ(status, 0);
     EXPECT_NEAR(std::hypot(x, y), 10.0, 1e-9);
@@ -197,7 +197,7 @@ TEST_F(RestartTest, ShortRunGoesWhileItsSquaredSumStaysBelow)
     for (int k = 1; k <= 7; ++k) e.push_back({5.0 + 0.0004 * k, 0.0});
     e.push_back({5.0028, 5.0});
     e.push_back({0, 0});
-    pokarr a = from(e);
+    pokarr a = loop_from(e);
     pokarr_drop_short(a);
     const std::vector<xy> got = entries_of(a);
     ASSERT_EQ(got.size(), 5u);
@@ -230,7 +230,7 @@ TEST_F(RestartTest, ArcsOnOneCircleMergeBelowAHalfTurn)
         for (const xy& p : arc_entries(10.0, r.first)) e.push_back(p);
         for (const xy& p : arc_entries(10.0, r.second)) e.push_back(p);
         e.push_back({10, 0});
-        pokarr a = from(e);
+        pokarr a = loop_from(e);
         pokarr_merge_arcs(a);
         int markers = 0;
         for (int i = 0; i < a.count; ++i) markers += a.x[i] > 1e20 ? 1 : 0;
@@ -341,7 +341,7 @@ TEST_F(RestartTest, ThinningPassesStillMergeArcsOfOneCircle)
     e.push_back({10, 0});
     pocket_work_block.working_tolerance = 0.002;
     for (int pass = 0; pass < 2; ++pass) {
-        pokarr a = from(e);
+        pokarr a = loop_from(e);
         int closed = 1;
         if (pass == 0)
             pokarr_drop_short(a);
@@ -400,7 +400,7 @@ TEST_F(RestartTest, ShortElementsGoAsThePlainPassTakesThemOut)
                 e.push_back(q);
             p = q;
         }
-        pokarr fast = from(e), plain = from(e);
+        pokarr fast = loop_from(e), plain = loop_from(e);
         pokarr_drop_short(fast);
         drop_short_plain(plain);
         const std::vector<xy> got = entries_of(fast), want = entries_of(plain);

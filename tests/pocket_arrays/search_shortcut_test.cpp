@@ -351,6 +351,7 @@ TEST_F(SearchShortcut, IndexedSearchFindsWhatTheGroupSearchFinds)
 
 }  // namespace
 
+namespace {
 // A line and an arc sharing a vertex, as consecutive elements of a loop meet: the line from
 // `line_far` to the vertex then the arc on (line first), or the arc into the vertex then the line.
 struct neighbour_pair {
@@ -359,6 +360,7 @@ struct neighbour_pair {
     double vertex[2], line_far[2], arc_far[2];
     bool line_first;
 };
+}  // namespace
 
 // Random pairs near the hard cases: the vertex on the circle or just off it, the line near the
 // tangent (both sides) or at any angle, short and long lines, small and large arcs and

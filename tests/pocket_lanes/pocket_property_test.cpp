@@ -1012,6 +1012,7 @@ TEST_F(WholePocket, RunBackIsJudgedOverTheOpeningNotIntoIt)
     pocket_box_block.first_output_lane = first;
 }
 
+namespace {
 // Islands packed close, specks of islands and regions that islands leave empty: each row with the
 // status it must end with and a text the user must be told (none: ""). A row ending with 0 is
 // judged whole; one that leaves no region must cut nothing.
@@ -1020,6 +1021,7 @@ struct island_row {
     int status = kEngineDone;
     std::string told;
 };
+}  // namespace
 
 std::vector<island_row> island_rows()
 {
@@ -1135,6 +1137,7 @@ TEST_F(WholePocket, PackedIslandsAndSpecksGiveTheirOutcome)
     }
 }
 
+namespace {
 // W1's layout (bench/pocket_w1_layout.hpp), every contour offset by the step: at 800 islands and
 // step 0.3 an island's second offset taken in by the merged lane of a ring of islands round it
 // left its first offset out of every chain. Judged for the cutting order and the clearance of
@@ -1143,6 +1146,7 @@ TEST_F(WholePocket, PackedIslandsAndSpecksGiveTheirOutcome)
 // islands at steps 0.2 to 1. A suite of its own, so that CTest runs it beside the other pockets:
 // the instrumented engine takes most of a minute over these 800 islands.
 class W1Layout : public WholePocket {};
+}  // namespace
 
 TEST_F(W1Layout, LayoutsAreClearOfEveryIsland)
 {

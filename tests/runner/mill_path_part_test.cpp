@@ -34,12 +34,12 @@ namespace {
 namespace fs = std::filesystem;
 namespace control = vantu::control;
 
-const fs::path kSource = DRELAN_SOURCE_DIR;
-const fs::path kShipped = kSource / "examples" / "mill_path_part.json";
+const fs::path kSourceDir = DRELAN_SOURCE_DIR;
+const fs::path kShipped = kSourceDir / "examples" / "mill_path_part.json";
 
 constexpr int kMillMachine = 22;
 constexpr float kFeed = 500.0f, kRapid = -1.0f;
-constexpr float kClearZ = 5.0f, kCutZ = -2.0f, kClearance = 10.0f;
+constexpr float kClearZ = 5.0f, kCutZ = -2.0f, kPartClearance = 10.0f;
 constexpr int kSpindleSpeed = 1000, kSpinPositive = 1;
 constexpr int kProcedureGroup = 24, kMachineItem = 8, kBlockCountItem = 20, kClearanceItem = 36;
 // The procedure block's machine table: the tool and the UCS its blocks are cut with.
@@ -148,7 +148,7 @@ int write_sublist(void (*fill)(sublist_writer&, int), int tool, float cut_z = kC
     fill(w, tool);
     EXPECT_EQ(w.status, 0);
     clsls1(status);
-    const word machine = kMillMachine, count = w.next, clearance = real_to_word(kClearance);
+    const word machine = kMillMachine, count = w.next, clearance = real_to_word(kPartClearance);
     TPCHNN(kWhereList, kProcedureGroup, kMachineItem, 0, &machine, 1, status);
     TPCHNN(kWhereList, kProcedureGroup, kBlockCountItem, 0, &count, 1, status);
     const word ucs = PRM9().words[machine_params::kUcs];
@@ -188,8 +188,8 @@ void copy_procedure_block()
 std::string build_mill_part(float zig_zag_z = kCutZ)
 {
     control::reset();
-    control::set_data_directories({(kSource / "data").string()});
-    control::load_part((kSource / "examples" / "listings_part.json").string());
+    control::set_data_directories({(kSourceDir / "data").string()});
+    control::load_part((kSourceDir / "examples" / "listings_part.json").string());
     int status = 0;
     SEGSTR(kRestoreOnly, status);
     tool_module_reset();
@@ -211,7 +211,7 @@ std::string build_mill_part(float zig_zag_z = kCutZ)
     PRM9().set_real(machine_params::kBaseFeed, kFeed);
     PRM9().words[machine_params::kSpindleSpeed] = kSpindleSpeed;
     PRM9().words[machine_params::kDirection] = kSpinPositive;
-    HEI8().set_real(heights_state::kClearance, kClearance);
+    HEI8().set_real(heights_state::kClearance, kPartClearance);
     DSM4().set_real(modal_values::kFeed, kFeed);
     DSM4().at(modal_values::kSpin) = kSpindleSpeed;
     DSM4().at(modal_values::kTool) = tool;
@@ -279,7 +279,7 @@ TEST(MillPathPart, WrittenByTheModuleMatchesTheShippedFile) { matches_shipped(bu
 
 TEST(MillPathPart, ReferenceSurfacePartMatchesTheShippedFile)
 {
-    matches_shipped(build_reference_surface_part(), kSource / "examples" / "refsrf_mill_part.json");
+    matches_shipped(build_reference_surface_part(), kSourceDir / "examples" / "refsrf_mill_part.json");
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ using triangle = std::array<p3, 3>;
 
 // What the surface function of the caller module sets: the machining tolerance, the allowed
 // scallop height and its mills (diameter 2), by their answers to its menu.
-constexpr double kTolerance = 0.01;
+constexpr double kClearingTolerance = 0.01;
 constexpr double kAllowedScallop = 0.05;
 struct mill_row {
     const char* answer;
@@ -43,10 +43,10 @@ struct mill_row {
 constexpr mill_row kMills[] = {{"BALL", 1.0, 1.0}, {"FLAT END", 1.0, 0.0}, {"BULL-NOSE", 1.0, 0.5}};
 // The height of the Z-up approaches the surface function asks for: the user's clearance, which
 // every move that does not cut keeps over the part.
-constexpr double kClearance = 2.0;
+constexpr double kSurfaceClearance = 2.0;
 // The heights the module writes are single-precision drops: a point lies on the drop within the
 // tolerance, a move above it less the tolerance, both widened by the rounding of a float.
-constexpr double kOnDrop = kTolerance + 1e-4;
+constexpr double kOnDrop = kClearingTolerance + 1e-4;
 // The scallop accepted between neighbouring passes, with the reference's own sampling error on
 // top (the passes' envelope from positions kPassSample apart).
 constexpr double kScallopMost = 1.1 * kAllowedScallop + 0.002;
@@ -65,7 +65,7 @@ constexpr double kMoveSample = 0.05, kSectionSpacing = 5.0, kPassSample = 0.05;
 
 // A part surface and the contours of its region: the outer rectangle and an island (empty box
 // for none), each offset by the radius into the region the module clears.
-struct surface_case {
+struct clearing_surface {
     std::string what;  // kind, parameters and seed, for the failure message
     grid_surface grid;
     bool mesh = false;
@@ -74,7 +74,7 @@ struct surface_case {
     std::array<double, 4> outer{}, island{};
 };
 
-std::vector<triangle> triangles_of(const surface_case& s)
+std::vector<triangle> case_triangles(const clearing_surface& s)
 {
     if (!s.mesh) return runner_test::triangles_of(s.grid);
     std::vector<triangle> out;
@@ -89,11 +89,11 @@ std::vector<triangle> triangles_of(const surface_case& s)
 constexpr int kNodesX = 33, kNodesY = 25;
 constexpr double kOrigin = 2.0;
 
-surface_case random_surface(unsigned seed)
+clearing_surface random_surface_case(unsigned seed)
 {
     std::mt19937 random(seed);
     const auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(random); };
-    surface_case s;
+    clearing_surface s;
     s.grid = {kOrigin, kOrigin, 1.0, kNodesX, kNodesY, {}};
     s.outer = {6.0, 6.0, 28.0, 22.0};
     std::ostringstream what;
@@ -118,7 +118,7 @@ surface_case random_surface(unsigned seed)
         };
         std::vector<bump> bumps;
         for (int k = 0; k < 6; ++k) bumps.push_back({uniform(4, 30), uniform(4, 22), uniform(-3, 4), uniform(2.5, 7)});
-        const double tilt_x = uniform(-0.4, 0.4), tilt_y = uniform(-0.4, 0.4), noise = uniform(0.0, kTolerance);
+        const double tilt_x = uniform(-0.4, 0.4), tilt_y = uniform(-0.4, 0.4), noise = uniform(0.0, kClearingTolerance);
         what << "noisy terrain, tilt " << tilt_x << ", " << tilt_y << ", noise " << noise;
         height = [=, &random](double x, double y) {
             double z = 5.0 + tilt_x * x + tilt_y * y + noise * std::uniform_real_distribution<double>(-1, 1)(random);
@@ -171,25 +171,25 @@ surface_case random_surface(unsigned seed)
 
 // ---- the part and the script the module runs -------------------------------------------------
 
-nlohmann::json line(int id, double x0, double y0, double x1, double y1)
+nlohmann::json json_line(int id, double x0, double y0, double x1, double y1)
 {
     return {{"id", id}, {"kind", "line"}, {"start", {x0, y0, 0.0}}, {"end", {x1, y1, 0.0}}};
 }
 
 // The shipped surface part with the case's contours and surface (entity 9); a mesh's OFF file
 // is written beside the part.
-fs::path write_part(const surface_case& s, const fs::path& folder)
+fs::path write_surface_part(const clearing_surface& s, const fs::path& folder)
 {
     nlohmann::json part = nlohmann::json::parse(read_file(kSource + "/examples/surface_pocket_part.json"));
     nlohmann::json entities = nlohmann::json::array();
     const auto& o = s.outer;
-    for (const auto& e : {line(1, o[0], o[1], o[2], o[1]), line(2, o[2], o[1], o[2], o[3]),
-                          line(3, o[2], o[3], o[0], o[3]), line(4, o[0], o[3], o[0], o[1])})
+    for (const auto& e : {json_line(1, o[0], o[1], o[2], o[1]), json_line(2, o[2], o[1], o[2], o[3]),
+                          json_line(3, o[2], o[3], o[0], o[3]), json_line(4, o[0], o[3], o[0], o[1])})
         entities.push_back(e);
     const auto& i = s.island;
     if (i[2] > i[0])
-        for (const auto& e : {line(5, i[0], i[1], i[0], i[3]), line(6, i[0], i[3], i[2], i[3]),
-                              line(7, i[2], i[3], i[2], i[1]), line(8, i[2], i[1], i[0], i[1])})
+        for (const auto& e : {json_line(5, i[0], i[1], i[0], i[3]), json_line(6, i[0], i[3], i[2], i[3]),
+                              json_line(7, i[2], i[3], i[2], i[1]), json_line(8, i[2], i[1], i[0], i[1])})
             entities.push_back(e);
     if (s.mesh) {
         std::ofstream off(folder / "surface.off");
@@ -559,15 +559,15 @@ double section_scallop(const surface_reference& ref, const hatch_line& l1, const
 }
 
 // The kinds of fault a run may show, each noted once with its first instance.
-enum fault_kind { kPointOff = 1, kCutBelow = 2, kMoveBelow = 4, kScallop = 8, kRun = 16, kSkim = 32 };
-struct run_faults {
+enum clearing_fault { kPointOff = 1, kCutBelow = 2, kMoveBelow = 4, kScallop = 8, kRun = 16, kSkim = 32 };
+struct clearing_faults {
     int kinds = 0;
     std::string lines;
-    void add(fault_kind kind, const std::string& line)
+    void add(clearing_fault kind, const std::string& json_line)
     {
         if ((kinds & kind) != 0) return;
         kinds |= kind;
-        lines += line + "\n";
+        lines += json_line + "\n";
     }
 };
 
@@ -579,7 +579,7 @@ struct run_faults {
 // surfaces) is held to the lowest of them: where the module's drop and the reference's part less
 // than kJumpReach apart, a chord between points on either side dips under the higher height
 // however the module places them.
-constexpr double kJumpRise = 2.0 * kTolerance;
+constexpr double kJumpRise = 2.0 * kClearingTolerance;
 
 // The lowest and highest drop at p and kJumpReach from it (low above high when nothing is under
 // the tool there).
@@ -614,21 +614,22 @@ double depth_under_drop(const p3& q, const surface_reference& ref)
 
 // Every cutting point on the drop; every move sampled between its ends no deeper under it than
 // the tolerance.
-void judge_moves(const std::vector<move>& moves, const surface_reference& ref, run_faults& faults)
+void judge_clearing_moves(const std::vector<move>& moves, const surface_reference& ref, clearing_faults& faults)
 {
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const p3& p = moves[i].to;
         const double tip = ref.drop(p[0], p[1]);
-        std::ostringstream line;
+        std::ostringstream json_line;
         if (moves[i].cutting && tip != surface_reference::kNothing && std::fabs(p[2] - tip) > kOnDrop &&
             !on_drop(p, ref)) {
-            line << "cutting point " << i << " at " << p[0] << ", " << p[1] << ", " << p[2] << " off the drop " << tip;
-            faults.add(kPointOff, line.str());
+            json_line << "cutting point " << i << " at " << p[0] << ", " << p[1] << ", " << p[2] << " off the drop "
+                      << tip;
+            faults.add(kPointOff, json_line.str());
         }
         const p3& from = i > 0 ? moves[i - 1].to : p;
         const int samples = std::max(moves[i].cutting ? 2 : 1,
                                      1 + static_cast<int>(std::hypot(p[0] - from[0], p[1] - from[1]) / kMoveSample));
-        const fault_kind kind = moves[i].cutting ? kCutBelow : kMoveBelow;
+        const clearing_fault kind = moves[i].cutting ? kCutBelow : kMoveBelow;
         for (int k = 1; k < samples && (faults.kinds & kind) == 0; ++k) {
             const double t = static_cast<double>(k) / samples;
             const p3 q{from[0] + t * (p[0] - from[0]), from[1] + t * (p[1] - from[1]), from[2] + t * (p[2] - from[2])};
@@ -644,24 +645,25 @@ void judge_moves(const std::vector<move>& moves, const surface_reference& ref, r
 }
 
 // Every move that does not cut at or above the drop plus the clearance, less the tolerance.
-void judge_clearance(const std::vector<move>& moves, const surface_reference& ref, run_faults& faults)
+void judge_clearance(const std::vector<move>& moves, const surface_reference& ref, clearing_faults& faults)
 {
     const auto drop = [&](double x, double y) -> std::optional<double> {
         const double tip = ref.drop(x, y);
         return tip == surface_reference::kNothing ? std::nullopt : std::optional<double>(tip);
     };
-    const std::optional<skimming_move> skim = lowest_skim(moves, drop, kClearance, kOnDrop, kOrigin, kOrigin, 1.0);
+    const std::optional<skimming_move> skim =
+        lowest_skim(moves, drop, kSurfaceClearance, kOnDrop, kOrigin, kOrigin, 1.0);
     if (!skim) return;
     const p3 &from = moves[skim->move - 1].to, &to = moves[skim->move].to;
-    std::ostringstream line;
-    line << "move " << skim->move << " from " << from[0] << ", " << from[1] << ", " << from[2] << " to " << to[0]
-         << ", " << to[1] << ", " << to[2] << " passes " << skim->short_by << " below the clearance over the part at "
-         << skim->at[0] << ", " << skim->at[1];
-    faults.add(kSkim, line.str());
+    std::ostringstream json_line;
+    json_line << "move " << skim->move << " from " << from[0] << ", " << from[1] << ", " << from[2] << " to " << to[0]
+              << ", " << to[1] << ", " << to[2] << " passes " << skim->short_by
+              << " below the clearance over the part at " << skim->at[0] << ", " << skim->at[1];
+    faults.add(kSkim, json_line.str());
 }
 
 // The scallop between neighbouring passes within the accepted height at sections across them.
-void judge_scallops(const std::vector<move>& moves, const surface_reference& ref, run_faults& faults)
+void judge_scallops(const std::vector<move>& moves, const surface_reference& ref, clearing_faults& faults)
 {
     const std::vector<hatch_line> lines = hatch_lines_of(moves);
     const double inset = 2.0 * kMills[0].radius;
@@ -672,22 +674,22 @@ void judge_scallops(const std::vector<move>& moves, const surface_reference& ref
                      xs += kSectionSpacing) {
                     const double scallop = section_scallop(ref, lines[k], lines[k + 1], xs);
                     if (scallop <= kScallopMost) continue;
-                    std::ostringstream line;
-                    line << "a scallop of " << scallop / kAllowedScallop << " x the allowed height at x " << xs
-                         << " between the passes at y " << lines[k].y << " and " << lines[k + 1].y;
-                    faults.add(kScallop, line.str());
+                    std::ostringstream json_line;
+                    json_line << "a scallop of " << scallop / kAllowedScallop << " x the allowed height at x " << xs
+                              << " between the passes at y " << lines[k].y << " and " << lines[k + 1].y;
+                    faults.add(kScallop, json_line.str());
                     return;
                 }
 }
 
 // Runs the module on the case with the mill and judges what it wrote (its moves handed back; the
 // scallops left out on request).
-run_faults clear_and_judge(const surface_case& s, const mill_row& mill, const std::string& name,
-                           std::vector<move>* written = nullptr, bool scallops = true)
+clearing_faults clear_and_judge(const clearing_surface& s, const mill_row& mill, const std::string& name,
+                                std::vector<move>* written = nullptr, bool scallops = true)
 {
-    run_faults faults;
+    clearing_faults faults;
     const fs::path folder = fresh_folder("surface_property_" + name);
-    const fs::path part = write_part(s, folder);
+    const fs::path part = write_surface_part(s, folder);
     const fs::path script = write_script(s.island[2] > s.island[0], mill.answer, folder);
     const run_result run = run_surface_module(part, script, folder / "out");
     const std::string transcript = read_file(folder / "out" / "transcript.txt");
@@ -697,8 +699,8 @@ run_faults clear_and_judge(const surface_case& s, const mill_row& mill, const st
         return faults;
     }
     if (written != nullptr) *written = path.moves;
-    const surface_reference reference(triangles_of(s), mill);
-    judge_moves(path.moves, reference, faults);
+    const surface_reference reference(case_triangles(s), mill);
+    judge_clearing_moves(path.moves, reference, faults);
     judge_clearance(path.moves, reference, faults);
     if (scallops) judge_scallops(path.moves, reference, faults);
     return faults;
@@ -714,7 +716,7 @@ int environment_number(const char* name, int fallback)
 // seed, in shards that CTest may run side by side. Under the sanitizers the run takes the first 54
 // (nine a shard): with the surface lanes suite's 52 over a hundred surfaces in that run too.
 const int kDefaultCases = test_support::sanitized_run() ? 54 : 102;
-constexpr int kDefaultSeed = 6300, kShards = 6;
+constexpr int kDefaultSeed = 6300, kClearingShards = 6;
 
 class SurfaceClearingProperty : public testing::TestWithParam<int> {};
 
@@ -724,16 +726,16 @@ TEST_P(SurfaceClearingProperty, MovesStayOnOrAboveThePartAndScallopsWithinTheAll
 {
     const int cases = environment_number("DRELAN_SURFACE_CASES", kDefaultCases);
     const int base = environment_number("DRELAN_SURFACE_SEED", kDefaultSeed);
-    for (int k = GetParam(); k < cases; k += kShards) {
+    for (int k = GetParam(); k < cases; k += kClearingShards) {
         const unsigned seed = static_cast<unsigned>(base + k);
         const int mill = static_cast<int>(seed % std::size(kMills));
-        const surface_case s = random_surface(seed);
-        const run_faults faults = clear_and_judge(s, kMills[mill], std::to_string(seed));
+        const clearing_surface s = random_surface_case(seed);
+        const clearing_faults faults = clear_and_judge(s, kMills[mill], std::to_string(seed));
         EXPECT_EQ(faults.kinds, 0) << kMills[mill].answer << " over a " << s.what << ":\n" << faults.lines;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shards, SurfaceClearingProperty, testing::Range(0, kShards));
+INSTANTIATE_TEST_SUITE_P(Shards, SurfaceClearingProperty, testing::Range(0, kClearingShards));
 
 namespace {
 
@@ -791,8 +793,8 @@ TEST_P(NamedSurfaceClearing, PassesEveryJudge)
 {
     const named_surface& r = GetParam();
     const mill_row& mill = kMills[r.seed % std::size(kMills)];
-    const surface_case s = random_surface(r.seed);
-    const run_faults faults = clear_and_judge(s, mill, std::to_string(r.seed));
+    const clearing_surface s = random_surface_case(r.seed);
+    const clearing_faults faults = clear_and_judge(s, mill, std::to_string(r.seed));
     EXPECT_EQ(faults.kinds, 0) << mill.answer << " over a " << s.what << " (once " << r.fault << "):\n" << faults.lines;
 }
 
@@ -813,9 +815,9 @@ TEST(SurfaceClearing, TheScallopJudgeSamplesThePassesFinelyEnough)
     };
     const row rows[] = {{9338, 18.0413, 18.6965, 9.0}, {9338, 18.0413, 18.6965, 9.5}, {9338, 17.4, 18.0413, 9.2}};
     for (const row& r : rows) {
-        const surface_case s = random_surface(r.seed);
+        const clearing_surface s = random_surface_case(r.seed);
         const mill_row& mill = kMills[r.seed % std::size(kMills)];
-        const surface_reference reference(triangles_of(s), mill);
+        const surface_reference reference(case_triangles(s), mill);
         const hatch_line first{r.first, {{7.0, 27.0}}}, second{r.second, {{7.0, 27.0}}};
         const double fine = section_scallop(reference, first, second, r.section, 0.005);
         EXPECT_NEAR(section_scallop(reference, first, second, r.section), fine, kScallopMost - 1.1 * kAllowedScallop)
@@ -836,9 +838,10 @@ TEST(SurfaceClearing, TheClearanceJudgeTakesTheDropInsideAMoveAtAJumpByItsEnd)
     };
     const row rows[] = {{kRim, false}, {kRim + 0.01, true}};
     for (const row& r : rows) {
-        const std::vector<move> moves = {{{15.95, 8.3, kLow + kClearance + 0.02}, false},
-                                         {{r.end, 8.3, kLow + kClearance + 0.02}, false}};
-        const std::optional<skimming_move> skim = lowest_skim(moves, drop, kClearance, kOnDrop, kOrigin, kOrigin, 1.0);
+        const std::vector<move> moves = {{{15.95, 8.3, kLow + kSurfaceClearance + 0.02}, false},
+                                         {{r.end, 8.3, kLow + kSurfaceClearance + 0.02}, false}};
+        const std::optional<skimming_move> skim =
+            lowest_skim(moves, drop, kSurfaceClearance, kOnDrop, kOrigin, kOrigin, 1.0);
         EXPECT_EQ(skim.has_value(), r.skims) << "a move ending at " << r.end;
     }
 }
@@ -854,13 +857,13 @@ TEST(SurfaceClearing, RegionChangesAcrossTheShippedRidgeGoOverIt)
     // Without the lift over the part, the crossings of the second and third ran 0.06 into the crest.
     const std::array<double, 4> islands[] = {{20, 15, 35, 25}, {20, 8, 35, 18}, {24, 10, 30, 30}};
     for (const auto& island : islands) {
-        surface_case s;
+        clearing_surface s;
         s.grid = grid_of(shipped);
         s.outer = {5, 5, 50, 35};
         s.island = island;
         s.what = "island " + std::to_string(island[0]) + ", " + std::to_string(island[1]);
         std::vector<move> moves;
-        const run_faults faults = clear_and_judge(s, kMills[0], "ridge", &moves, false);
+        const clearing_faults faults = clear_and_judge(s, kMills[0], "ridge", &moves, false);
         int crossings = 0;
         for (std::size_t i = 1; i < moves.size(); ++i)
             if (!moves[i].cutting && (moves[i - 1].to[1] - kCrest) * (moves[i].to[1] - kCrest) < 0.0) ++crossings;

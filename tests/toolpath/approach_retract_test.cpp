@@ -12,9 +12,6 @@ using namespace motion_test;
 
 namespace {
 
-const point3 kUp{0, 0, 1};
-const point3 kP{10, 0, 0};
-
 // The situation a row starts from.
 struct situation {
     point3 at{0, 0, 0};

@@ -1,6 +1,7 @@
 // Every block layout read back field by field from the list and from an entity (the entity form:
 // a size word, then the same words), with the transformation of WHERE 4 and 5, and the sub-list
 // stack's level limit.
+#include "tests/support/list_words.hpp"
 #include "toolpath/machine_table.hpp"
 #include "toolpath/mch_slots.hpp"
 #include "toolpath/read_transform.hpp"
@@ -16,8 +17,6 @@
 using namespace tp_test;
 
 namespace {
-
-using words = std::vector<word>;
 
 words operator+(words a, const words& b)
 {

@@ -8,12 +8,12 @@
 
 namespace {
 
-using calls = std::vector<std::string>;
+using call_names = std::vector<std::string>;
 
 // The traced host calls since the last clear, as "name(arguments)".
-calls traced()
+call_names traced()
 {
-    calls out;
+    call_names out;
     for (const vantu::control::trace_entry& e : vantu::control::trace_entries())
         out.push_back(e.name + "(" + e.arguments + ")");
     return out;
@@ -73,7 +73,7 @@ TEST_F(InteractionModes, BeginWithoutPromptStartsThePlainLayoutAndTakesTheHostsN
     begin_pick_mode(0, 5, current, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(current, 5);
-    EXPECT_EQ(traced(), (calls{"modint(-1, 28, 4, 5)", "ncr_mdnxt_get()", "mdnxt_set(0)"}));
+    EXPECT_EQ(traced(), (call_names{"modint(-1, 28, 4, 5)", "ncr_mdnxt_get()", "mdnxt_set(0)"}));
 }
 
 TEST_F(InteractionModes, RestartingTheCurrentModeClearsHighlightSetOne)
@@ -82,7 +82,7 @@ TEST_F(InteractionModes, RestartingTheCurrentModeClearsHighlightSetOne)
     int current = 5, status = -9;
     begin_pick_mode(0, 5, current, status);
     EXPECT_EQ(current, 5);
-    EXPECT_EQ(traced(), (calls{"gsclr(2, 1)", "modint(-1, 22, 4, 5)", "ncr_mdnxt_get()", "mdnxt_set(0)"}));
+    EXPECT_EQ(traced(), (call_names{"gsclr(2, 1)", "modint(-1, 22, 4, 5)", "ncr_mdnxt_get()", "mdnxt_set(0)"}));
 }
 
 TEST_F(InteractionModes, NoCurrentModeEndsAnyModeFirst)
@@ -91,8 +91,8 @@ TEST_F(InteractionModes, NoCurrentModeEndsAnyModeFirst)
     int current = 0, status = -9;
     begin_pick_mode(0, 2, current, status);
     EXPECT_EQ(current, 2);
-    EXPECT_EQ(traced(), (calls{"gsclr(2, 0)", "modint(0, 0, 0, 0)", "ncr_mdnxt_set(0)", "modint(-1, 22, 4, 2)",
-                               "ncr_mdnxt_get()", "mdnxt_set(0)"}));
+    EXPECT_EQ(traced(), (call_names{"gsclr(2, 0)", "modint(0, 0, 0, 0)", "ncr_mdnxt_set(0)", "modint(-1, 22, 4, 2)",
+                                    "ncr_mdnxt_get()", "mdnxt_set(0)"}));
 }
 
 TEST_F(InteractionModes, BeginWithPromptUsesThePickingLayoutAndABlankPrompt)
@@ -102,7 +102,7 @@ TEST_F(InteractionModes, BeginWithPromptUsesThePickingLayoutAndABlankPrompt)
     begin_pick_mode(1, 6, current, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(current, 4) << "the prompted start leaves the current mode";
-    EXPECT_EQ(traced(), (calls{"modint(-1, 22, 4, 6)", "ofmod(1)", "ofwric( )"}));
+    EXPECT_EQ(traced(), (call_names{"modint(-1, 22, 4, 6)", "ofmod(1)", "ofwric( )"}));
 }
 
 TEST_F(InteractionModes, SwitchTakesTheCallersColumnInBothLayouts)
@@ -111,8 +111,8 @@ TEST_F(InteractionModes, SwitchTakesTheCallersColumnInBothLayouts)
     int current = 3, status = -9;
     pick_mode_switch(0, 9, 3, current, status);
     pick_mode_switch(1, 11, 3, current, status);
-    EXPECT_EQ(traced(), (calls{"gsclr(2, 1)", "modint(-1, 28, 9, 3)", "ncr_mdnxt_get()", "mdnxt_set(0)",
-                               "modint(-1, 22, 11, 3)", "ofmod(1)", "ofwric( )"}));
+    EXPECT_EQ(traced(), (call_names{"gsclr(2, 1)", "modint(-1, 28, 9, 3)", "ncr_mdnxt_get()", "mdnxt_set(0)",
+                                    "modint(-1, 22, 11, 3)", "ofmod(1)", "ofwric( )"}));
 }
 
 TEST_F(InteractionModes, ThirdLayoutAndPromptEndings)
@@ -123,8 +123,8 @@ TEST_F(InteractionModes, ThirdLayoutAndPromptEndings)
     EXPECT_EQ(status, 0);
     pick_mode_prompt(1, status);
     pick_mode_prompt(0, status);
-    EXPECT_EQ(traced(), (calls{"modint(-1, 7, 12, 8)", "ofwric( )", "ofmod(2)", "gsclr(2, 0)", "modint(0, 0, 0, 0)",
-                               "ncr_mdnxt_set(0)"}));
+    EXPECT_EQ(traced(), (call_names{"modint(-1, 7, 12, 8)", "ofwric( )", "ofmod(2)", "gsclr(2, 0)",
+                                    "modint(0, 0, 0, 0)", "ncr_mdnxt_set(0)"}));
 }
 
 // A negative host status is handed back and the later calls are skipped.
@@ -133,7 +133,7 @@ TEST_F(InteractionModes, HostFailureStopsTheHelper)
     struct row {
         const char* failing;
         int with_prompt;
-        calls expected;
+        call_names expected;
     };
     const row rows[] = {
         {"modint", 0, {"modint(-1, 22, 4, 5)"}},
@@ -156,7 +156,7 @@ TEST_F(InteractionModes, HostFailureStopsTheHelper)
     int status = 0;
     pick_mode_prompt(1, status);
     EXPECT_EQ(status, -4);
-    EXPECT_EQ(traced(), (calls{"ofwric( )"}));
+    EXPECT_EQ(traced(), (call_names{"ofwric( )"}));
 }
 
 }  // namespace

@@ -36,6 +36,9 @@ namespace motion_test {
 
 // Feeds of the test machine: base 100, mode 3 at 50 %, mode 26 at 20 %, stored 77, rapid -1.
 inline constexpr float kBaseFeed = 100.0f, kStoredFeed = 77.0f;
+// The tool axis of the tests that write motions, and a point on the x axis they move to.
+inline const point3 kUp{0, 0, 1};
+inline const point3 kP{10, 0, 0};
 
 // Every package back to its load state (arrays given back) and every block the routines read to
 // a known state; called before and after each test.

@@ -44,14 +44,17 @@ void fresh_motion(int machine_type, const point3* last = nullptr)
     DSP8() = tool_position_state{};
 }
 
-std::vector<word> line(int type, int number, const point3& p) { return {type, number, r(p[0]), r(p[1]), r(p[2])}; }
-std::vector<word> line(int type, int number, const point3& p, const point3& v)
+std::vector<word> move_words(int type, int number, const point3& p)
+{
+    return {type, number, r(p[0]), r(p[1]), r(p[2])};
+}
+std::vector<word> move_words(int type, int number, const point3& p, const point3& v)
 {
     return {type, number, r(p[0]), r(p[1]), r(p[2]), r(v[0]), r(v[1]), r(v[2])};
 }
 
 const point3 kOrigin{0, 0, 0};
-const point3 kUp{0, 0, 1};
+const point3 kAxisZ{0, 0, 1};
 
 }  // namespace
 
@@ -68,29 +71,41 @@ TEST(LinearMoves, SkipSplitAndFirstMoveRules)
     };
     const point3 side{1, 0, 0};
     const row rows[] = {
-        {"same point skipped", 1, 1, false, kOrigin, kUp, {}},
-        {"a plain move", 1, 1, false, {1, 2, 3}, kUp, {line(2, 0, {1, 2, 3})}},
-        {"split going up", 12, 1, false, {10, 10, 5}, kUp, {line(2, 0, {0, 0, 5}), line(2, 1, {10, 10, 5})}},
-        {"split going down", 13, 1, false, {10, 10, -5}, kUp, {line(2, 0, {10, 10, 0}), line(2, 1, {10, 10, -5})}},
-        {"no split with dz 0", 22, 1, false, {10, 10, 0}, kUp, {line(2, 0, {10, 10, 0})}},
-        {"no split on machine 1", 1, 1, false, {10, 10, 5}, kUp, {line(2, 0, {10, 10, 5})}},
-        {"first move replaces a plain one", 25, 1, true, {4, 5, 6}, kUp, {line(22, 0, {4, 5, 6}, kUp)}},
+        {"same point skipped", 1, 1, false, kOrigin, kAxisZ, {}},
+        {"a plain move", 1, 1, false, {1, 2, 3}, kAxisZ, {move_words(2, 0, {1, 2, 3})}},
+        {"split going up",
+         12,
+         1,
+         false,
+         {10, 10, 5},
+         kAxisZ,
+         {move_words(2, 0, {0, 0, 5}), move_words(2, 1, {10, 10, 5})}},
+        {"split going down",
+         13,
+         1,
+         false,
+         {10, 10, -5},
+         kAxisZ,
+         {move_words(2, 0, {10, 10, 0}), move_words(2, 1, {10, 10, -5})}},
+        {"no split with dz 0", 22, 1, false, {10, 10, 0}, kAxisZ, {move_words(2, 0, {10, 10, 0})}},
+        {"no split on machine 1", 1, 1, false, {10, 10, 5}, kAxisZ, {move_words(2, 0, {10, 10, 5})}},
+        {"first move replaces a plain one", 25, 1, true, {4, 5, 6}, kAxisZ, {move_words(22, 0, {4, 5, 6}, kAxisZ)}},
         {"first move before a normal one",
          61,
          2,
          true,
          {4, 5, 6},
          side,
-         {line(22, 0, {4, 5, 6}, kUp), line(222, 1, {4, 5, 6}, side)}},
-        {"no first move on machine 1", 1, 1, true, {4, 5, 6}, kUp, {line(2, 0, {4, 5, 6})}},
-        {"first move of a direction line", 79, 3, true, {4, 5, 6}, side, {line(22, 0, {4, 5, 6}, side)}},
-        {"same point, same direction", 1, 3, false, kOrigin, kUp, {}},
-        {"same point, new direction", 1, 3, false, kOrigin, side, {line(22, 0, kOrigin, side)}},
+         {move_words(22, 0, {4, 5, 6}, kAxisZ), move_words(222, 1, {4, 5, 6}, side)}},
+        {"no first move on machine 1", 1, 1, true, {4, 5, 6}, kAxisZ, {move_words(2, 0, {4, 5, 6})}},
+        {"first move of a direction line", 79, 3, true, {4, 5, 6}, side, {move_words(22, 0, {4, 5, 6}, side)}},
+        {"same point, same direction", 1, 3, false, kOrigin, kAxisZ, {}},
+        {"same point, new direction", 1, 3, false, kOrigin, side, {move_words(22, 0, kOrigin, side)}},
     };
     for (const row& c : rows) {
         SCOPED_TRACE(c.name);
         fresh_motion(c.machine, &kOrigin);
-        LSP2().set_vec(W::kLastDirection, kUp);
+        LSP2().set_vec(W::kLastDirection, kAxisZ);
         LSP2().at(W::kFirstMovePending) = c.first_pending ? 1 : 0;
         int status = 0;
         PLINE(c.dimension, c.to, c.vector, 1, status);
@@ -107,26 +122,26 @@ TEST(LinearMoves, ZeroLengthAfterClearAndEntries)
 {
     fresh_motion(1);
     int status = 0;
-    PLINE_entry(1, {1, 1, 1}, kUp, status);
-    PLINE_entry(1, {1, 1, 1}, kUp, status);
+    PLINE_entry(1, {1, 1, 1}, kAxisZ, status);
+    PLINE_entry(1, {1, 1, 1}, kAxisZ, status);
     EXPECT_EQ(top_lines().size(), 1u) << "the same point twice writes one block";
     clr_tp_flag();
-    PLINE_entry(1, {1, 1, 1}, kUp, status);
+    PLINE_entry(1, {1, 1, 1}, kAxisZ, status);
     EXPECT_EQ(top_lines().size(), 2u) << "after clr_tp_flag a zero-length move is written";
 
     // Dimension 2 without cutter compensation writes a plain line; the double form rounds.
     PLINE_entry(2, {2, 2, 2}, {0, 1, 0}, status);
     PLINE_pts(1, {3.0, 4.0, 5.0}, {0.0, 0.0, 1.0}, status);
-    EXPECT_EQ(top_lines()[2], line(2, 2, {2, 2, 2}));
-    EXPECT_EQ(top_lines()[3], line(2, 3, {3, 4, 5}));
+    EXPECT_EQ(top_lines()[2], move_words(2, 2, {2, 2, 2}));
+    EXPECT_EQ(top_lines()[3], move_words(2, 3, {3, 4, 5}));
 
     // Before any point is known a three-axis move has no corner to go through.
     fresh_motion(12);
-    PLINE_entry(1, {10, 10, 5}, kUp, status);
-    EXPECT_EQ(top_lines(), (std::vector<std::vector<word>>{line(2, 0, {10, 10, 5})}));
+    PLINE_entry(1, {10, 10, 5}, kAxisZ, status);
+    EXPECT_EQ(top_lines(), (std::vector<std::vector<word>>{move_words(2, 0, {10, 10, 5})}));
 
     // A wrong display mode is reported and taken as 1.
-    PLINE(1, {9, 9, 9}, kUp, 7, status);
+    PLINE(1, {9, 9, 9}, kAxisZ, 7, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(errors(), std::vector<std::string>{"PLINE, WRONG MODE"});
 }
@@ -137,13 +152,13 @@ TEST(LinearMoves, PendingMachineParametersComeFirstAndFailuresStop)
     mch_slots().slots[3].status = kSlotComputed;
     PRM9().words[machine_params::kCoolant] = 2;
     int status = 0;
-    PLINE_entry(1, {1, 0, 0}, kUp, status);
+    PLINE_entry(1, {1, 0, 0}, kAxisZ, status);
     ASSERT_EQ(top_lines().size(), 2u);
     EXPECT_EQ(top_lines()[0], (std::vector<word>{1, 0, 3, 0, 2}));
-    EXPECT_EQ(top_lines()[1], line(2, 1, {1, 0, 0}));
+    EXPECT_EQ(top_lines()[1], move_words(2, 1, {1, 0, 0}));
 
     vantu::control::inject_fault("lputd", 1, 1, -1);
-    PLINE_entry(1, {2, 0, 0}, kUp, status);
+    PLINE_entry(1, {2, 0, 0}, kAxisZ, status);
     EXPECT_LT(status, 0);
     EXPECT_EQ(LSP2().vec(W::kLastPoint), (point3{1, 0, 0})) << "the state moves only after a written block";
 }
@@ -154,7 +169,7 @@ TEST(PointStrings, FillALineThenGoOnInANewOne)
     int status = 0;
     // A type-7 line takes its type word and 4 words a point: 2047 points fill 8189 of its words.
     constexpr int kFit = (vantu::kListMaxLineWords - 1) / 4;
-    for (int i = 0; i < kFit + 3 && status == 0; ++i) string_move_entry(1, {float(i), 0, 0}, kUp, status);
+    for (int i = 0; i < kFit + 3 && status == 0; ++i) string_move_entry(1, {float(i), 0, 0}, kAxisZ, status);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(LSP2().at(W::kStringClosed), 0);
     PCLSST_entry();
@@ -171,7 +186,7 @@ TEST(PointStrings, FillALineThenGoOnInANewOne)
     string_move(3, {1, 2, 3}, {0, 1, 0}, status);
     string_move(3, {1, 2, 3}, {0, 1, 0}, status);  // the same point and direction: skipped
     PCLSST(5);
-    EXPECT_EQ(top_lines(), (std::vector<std::vector<word>>{line(27, 0, {1, 2, 3}, {0, 1, 0})}));
+    EXPECT_EQ(top_lines(), (std::vector<std::vector<word>>{move_words(27, 0, {1, 2, 3}, {0, 1, 0})}));
     EXPECT_EQ(errors(), std::vector<std::string>{"PCLSST, WRONG MODE"});
 }
 
@@ -199,10 +214,10 @@ TEST(Arcs, DeltaAngleFromTheChordTolerance)
     LSP2().at(W::kFirstMovePending) = 1;
     DSP8().set_real(tool_position_state::kPosition, 7.0f);
     int status = 0;
-    arc_move_tol(1, 0.1f, 1, 1.5f, {0, 0}, {5, 0, 2}, kUp, status);
+    arc_move_tol(1, 0.1f, 1, 1.5f, {0, 0}, {5, 0, 2}, kAxisZ, status);
     // The first motion on machine 25 starts with a direction move at the current position.
     ASSERT_EQ(top_lines().size(), 2u);
-    EXPECT_EQ(top_lines()[0], line(22, 0, {7, 0, 0}, kUp));
+    EXPECT_EQ(top_lines()[0], move_words(22, 0, {7, 0, 0}, kAxisZ));
     EXPECT_EQ(top_lines()[1], (std::vector<word>{3, 1, 1, r(1.5f), r(2.0f * std::acos(0.98f)), 0, 0, r(5), 0, r(2)}));
     EXPECT_EQ(LSP2().vec(W::kLastPoint), (point3{5, 0, 2}));
 
@@ -215,8 +230,8 @@ TEST(Arcs, DeltaAngleFromTheChordTolerance)
     EXPECT_EQ(LSP2().vec(W::kLastDirection), (point3{0, 1, 0}));
 
     // A zero radius or angle writes nothing.
-    arc_move_tol(1, 0.1f, 1, 1.0f, {6, 9}, {6, 9, 0}, kUp, status);
-    arc_move_tol01(1, 1, 0.0f, {0, 0}, {5, 0, 0}, kUp, status);
+    arc_move_tol(1, 0.1f, 1, 1.0f, {6, 9}, {6, 9, 0}, kAxisZ, status);
+    arc_move_tol01(1, 1, 0.0f, {0, 0}, {5, 0, 0}, kAxisZ, status);
     EXPECT_EQ(top_lines().size(), 3u);
 }
 
@@ -263,21 +278,21 @@ TEST(EndPoints, EveryMovementBlockType)
         return w;
     };
     const row rows[] = {
-        {2, line(2, 0, a), a, kUp},
-        {22, line(22, 0, a, v), a, v},
-        {222, line(222, 0, a, v), a, kUp},
-        {7, string(7, false), c, kUp},
+        {2, move_words(2, 0, a), a, kAxisZ},
+        {22, move_words(22, 0, a, v), a, v},
+        {222, move_words(222, 0, a, v), a, kAxisZ},
+        {7, string(7, false), c, kAxisZ},
         {27, string(27, true), c, v},
-        {227, string(227, true), c, kUp},
-        {3, {3, 0, 1, r(1), r(0.1f), 0, 0, r(4), r(5), r(6)}, b, kUp},
+        {227, string(227, true), c, kAxisZ},
+        {3, {3, 0, 1, r(1), r(0.1f), 0, 0, r(4), r(5), r(6)}, b, kAxisZ},
         {23, {23, 0, 1, r(1), r(0.1f), 0, 0, r(4), r(5), r(6), 0, r(1), 0}, b, v},
-        {223, {223, 0, 1, r(1), r(0.1f), 0, 0, r(4), r(5), r(6), 0, r(1), 0}, b, kUp},
-        {5, {5, 0, 1, 2, r(0), r(1), r(2), r(3), r(1), r(7), r(8), r(9), r(2)}, c, kUp},
+        {223, {223, 0, 1, r(1), r(0.1f), 0, 0, r(4), r(5), r(6), 0, r(1), 0}, b, kAxisZ},
+        {5, {5, 0, 1, 2, r(0), r(1), r(2), r(3), r(1), r(7), r(8), r(9), r(2)}, c, kAxisZ},
         {31, {31, 0, r(1), r(2), r(3), 0, r(1), 0, 5}, a, v},
-        {9, {9, 0, 1, 0, 0, 0, r(30), 0, 0, 0, 0, r(7), r(8), r(9)}, c, kUp},
-        {11, {11, 0, 1, r(1), r(4), r(5), r(6), 2, r(1)}, b, kUp},
-        {13, {13, 0, r(1), r(2), r(3), r(7), r(8), r(9), 2, 1}, c, kUp},
-        {14, {14, 0, 1, r(1), r(2), r(3), r(4), r(5), r(6), 0, 0, 0, 0, 0, 0}, b, kUp},
+        {9, {9, 0, 1, 0, 0, 0, r(30), 0, 0, 0, 0, r(7), r(8), r(9)}, c, kAxisZ},
+        {11, {11, 0, 1, r(1), r(4), r(5), r(6), 2, r(1)}, b, kAxisZ},
+        {13, {13, 0, r(1), r(2), r(3), r(7), r(8), r(9), 2, 1}, c, kAxisZ},
+        {14, {14, 0, 1, r(1), r(2), r(3), r(4), r(5), r(6), 0, 0, 0, 0, 0, 0}, b, kAxisZ},
     };
     for (const row& c_ : rows) {
         SCOPED_TRACE(c_.type);
@@ -299,9 +314,9 @@ TEST(EndPoints, PreviousNextAndTheEndOfTheList)
     DSP8() = tool_position_state{};
     DSP8().set_real(tool_position_state::kPosition, 99.0f);
     append_block({99, 0, 5});
-    append_block(line(2, 1, {1, 0, 0}));
+    append_block(move_words(2, 1, {1, 0, 0}));
     append_block({4, 2, 1, 'X'});
-    append_block(line(2, 3, {3, 0, 0}));
+    append_block(move_words(2, 3, {3, 0, 0}));
     append_block({99, 4, 6});
     point3 p{}, d{};
     int number = 0, status = 0, answer = 0;
@@ -372,7 +387,7 @@ TEST(CurrentPosition, RapidMoveOverTheClearancePlaneOnlyWhenItIsSet)
             EXPECT_TRUE(top_lines().empty());
             continue;
         }
-        EXPECT_EQ(top_lines(), (std::vector<std::vector<word>>{line(2, 0, {3, 4, 50})}));
+        EXPECT_EQ(top_lines(), (std::vector<std::vector<word>>{move_words(2, 0, {3, 4, 50})}));
         EXPECT_EQ(mch_slots().slots[1].value, 4) << "rapid";
     }
 }
@@ -381,7 +396,7 @@ TEST(DisplayBreak, SpaceOrAnExpiredStepCountReportsABreak)
 {
     fresh();
     set_display_countdown(0);
-    append_block(line(2, 0, {1, 2, 3}));
+    append_block(move_words(2, 0, {1, 2, 3}));
     vantu::control::load_script_text(R"([{"key": "SPACE", "after": 1}])", "break script");
     std::vector<int> answers;
     for (int i = 0; i < 3; ++i) {

@@ -23,7 +23,7 @@ void append_line(const std::vector<word>& words)
     lclos(status);
 }
 
-std::vector<word> text_block(int number, const std::string& text, int count = -1)
+std::vector<word> message_block(int number, const std::string& text, int count = -1)
 {
     const int chars = count < 0 ? static_cast<int>(text.size()) : count;
     std::vector<word> words{4, number, chars};
@@ -39,15 +39,15 @@ std::vector<word> text_block(int number, const std::string& text, int count = -1
 
 // A tool path of a header, procedures (P) and messages (" text", "$code"...) in the order given;
 // the list stands on its last block.
-void tool_path(const std::vector<std::string>& blocks)
+void write_tool_path(const std::vector<std::string>& listed_blocks)
 {
     append_line({0, 1});
     int number = 2;
-    for (const std::string& b : blocks) {
+    for (const std::string& b : listed_blocks) {
         if (b == "P")
             append_line({12, number});
         else
-            append_line(text_block(number, b));
+            append_line(message_block(number, b));
         ++number;
     }
     int length = 0;
@@ -55,7 +55,7 @@ void tool_path(const std::vector<std::string>& blocks)
 }
 
 // The top list as "P" for procedures and the text of messages, after the header.
-std::vector<std::string> blocks()
+std::vector<std::string> listed_blocks()
 {
     std::vector<std::string> out;
     for (const std::string& s : steps()) {
@@ -121,14 +121,14 @@ TEST_F(MotionOutput, MessagesInsertedWhereAsked)
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         fresh_at({0, 0, 0});
-        tool_path(r.before);
+        write_tool_path(r.before);
         msg_dialog().target_start = r.target;
         run_script(r.script);
         int entered = -1, status = 0;
         INSMSG(r.target_select, entered, status);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(entered, r.entered);
-        EXPECT_EQ(blocks(), r.after);
+        EXPECT_EQ(listed_blocks(), r.after);
         if (r.entered == 1) {
             EXPECT_EQ(vantu::control::text_area_row(1), " (ENTERED)") << "from the area's column 2";
         }
@@ -137,7 +137,7 @@ TEST_F(MotionOutput, MessagesInsertedWhereAsked)
               (std::vector<std::string>{"MESSAGE    ", "SEQ. CODE  ", "NO SEQ.CODE", "USER DEF.  "}));
     // The count written is the typed length + 1.
     fresh_at({0, 0, 0});
-    tool_path({"P"});
+    write_tool_path({"P"});
     run_script(R"([{"menu": 2}, {"text": "G01 X5"}])");
     int entered = 0, status = 0;
     INSMSG(0, entered, status);
@@ -185,7 +185,7 @@ TEST_F(MotionOutput, MessagesWalkedDeletedAndReplaced)
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);
         fresh_at({0, 0, 0});
-        tool_path(r.before);
+        write_tool_path(r.before);
         run_script(r.script);
         int status = 0;
         EDTMSG(status);
@@ -194,7 +194,7 @@ TEST_F(MotionOutput, MessagesWalkedDeletedAndReplaced)
         for (const auto& m : vantu::control::messages())
             if (m.channel == "dsptx7" || m.channel == "drtext") shown.push_back(m.text);
         EXPECT_EQ(shown, r.shown);
-        EXPECT_EQ(blocks(), r.after);
+        EXPECT_EQ(listed_blocks(), r.after);
         EXPECT_EQ(texts("usrerr"), r.told);
     }
 }
@@ -202,8 +202,8 @@ TEST_F(MotionOutput, MessagesWalkedDeletedAndReplaced)
 TEST_F(MotionOutput, MessageWidthAndRefusedTexts)
 {
     // Block 1234 in an area 40 wide: the label and at most 30 characters of the text.
-    tool_path({});
-    append_line(text_block(1234, " " + std::string(60, 'X')));
+    write_tool_path({});
+    append_line(message_block(1234, " " + std::string(60, 'X')));
     int length = 0, current = -1, status = 0;
     lacces(3, length);
     msg_show_next(1, 1, 1, 40, current, status);
@@ -218,8 +218,8 @@ TEST_F(MotionOutput, MessageWidthAndRefusedTexts)
     // A stored count outside 2 to 80 stops the search with -1.
     for (int count : {1, 81}) {
         fresh_at({0, 0, 0});
-        tool_path({"P"});
-        append_line(text_block(9, " TOO", count));
+        write_tool_path({"P"});
+        append_line(message_block(9, " TOO", count));
         lacces(3, length);
         current = -1;
         msg_show_next(1, 1, 1, 40, current, status);
@@ -227,8 +227,8 @@ TEST_F(MotionOutput, MessageWidthAndRefusedTexts)
         EXPECT_EQ(current, -1);
     }
     fresh_at({0, 0, 0});
-    tool_path({" A"});
-    append_line(text_block(9, " TOO", 81));
+    write_tool_path({" A"});
+    append_line(message_block(9, " TOO", 81));
     run_script(R"([{"menu": "GET NEXT"}, {"menu": "GET NEXT"}])");
     EDTMSG(status);
     EXPECT_EQ(status, -1);

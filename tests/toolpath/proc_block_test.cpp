@@ -22,20 +22,20 @@ using words_t = std::vector<word>;
 
 namespace {
 
-constexpr int kProcType = 50;
+constexpr int kBlockProcType = 50;
 
-struct record {
+struct seg_record {
     int code;
     int type;
     std::vector<word> values;
 };
 
 // Writes the records as one segment of the open line (WHERE 3, length back-patched).
-void write_segment(int code, const std::vector<record>& records)
+void write_segment(int code, const std::vector<seg_record>& records)
 {
     int counter = 0, status = 0;
     tp_segment_begin(kWhereListNumbered, code, counter, status);
-    for (const record& r : records)
+    for (const seg_record& r : records)
         tpptntl(kWhereListNumbered, r.code, static_cast<int>(r.values.size()), r.type, r.values.data(), counter,
                 status);
     tp_segment_end(kWhereListNumbered, counter, status);
@@ -51,9 +51,9 @@ std::vector<word> expressions(float first)
 }
 
 // Segment 27 records: option words 1 to 6 are 11..16, pair k has flag k % 2 and id 100 + k.
-std::vector<record> flag_records()
+std::vector<seg_record> flag_records()
 {
-    std::vector<record> records;
+    std::vector<seg_record> records;
     const int option_codes[6] = {51, 52, 53, 54, 55, 82};
     for (int i = 0; i < 6; ++i) records.push_back({option_codes[i], kTypeInteger, {11 + i}});
     for (int k = 0; k < 10; ++k) {
@@ -82,7 +82,7 @@ void put_two_records(int& procedure_type, int& where, int& counter, int& status)
 }
 
 int g_geometry_where = 0, g_geometry_counter = -1, g_geometry_fail = 0;
-void put_geometry(int& procedure_type, int& where, int& counter, int& status)
+void put_block_geometry(int& procedure_type, int& where, int& counter, int& status)
 {
     (void)procedure_type;
     g_geometry_where = where;
@@ -95,7 +95,7 @@ void write_procedure_block(int number, int display_mode)
 {
     int status = 0;
     lcreat(1, status);
-    const word head[3] = {12, number, kProcType};
+    const word head[3] = {12, number, kBlockProcType};
     TPPUT(kWhereListNumbered, 3, kTypeInteger, head, status);
     write_segment(24, {{20, kTypeInteger, {0}},
                        {31, kTypeInteger, {display_mode}},
@@ -114,7 +114,7 @@ void write_procedure_block(int number, int display_mode)
     int length = 0;
     wmchtb(kWhereListNumbered, 1, length, status);
     g_param_fail = 0;
-    wlcprm(kProcType, put_two_records, status);
+    wlcprm(kBlockProcType, put_two_records, status);
     put_zero_lst(status);
     ASSERT_EQ(status, 0);
     lclos(status);
@@ -169,7 +169,7 @@ TEST(ProcedureReader, ListBlockRoundTripsEveryItemReadingNeeds)
     tpread_proc(kWhereList, block, status);
     EXPECT_EQ(status, 1) << "display mode 2 gives status 1";
     EXPECT_EQ(block.number, 4);
-    EXPECT_EQ(block.proc_type, kProcType);
+    EXPECT_EQ(block.proc_type, kBlockProcType);
     EXPECT_EQ(block.transformation_id, 7);
     EXPECT_EQ(block.absolute, 1);
     EXPECT_EQ(word_to_real(block.absolute_height[0]), 4.0f);
@@ -221,7 +221,7 @@ TEST(ProcedureReader, DisplayModesAndHostHandOver)
         tpread_proc(r.where, block, status);
         EXPECT_EQ(status, r.status) << "display mode " << r.display_mode << " WHERE " << r.where;
         const auto told = vantu::control::last_met_procedure();
-        EXPECT_EQ(told == std::make_pair(kProcType, 8), r.told) << "WHERE " << r.where;
+        EXPECT_EQ(told == std::make_pair(kBlockProcType, 8), r.told) << "WHERE " << r.where;
     }
 }
 
@@ -239,7 +239,7 @@ TEST(ProcedureReader, EntityFormReadsTheMchprmEntity)
     eclose(status);
 
     estore(9, 3, proc, status);
-    const std::vector<word> words{0, 0, 0, 5, kProcType, mchprm, 2, 77, 77, 1, 9, 2, 1, 3, 6, 0, 0, 0, 0, 0, 42};
+    const std::vector<word> words{0, 0, 0, 5, kBlockProcType, mchprm, 2, 77, 77, 1, 9, 2, 1, 3, 6, 0, 0, 0, 0, 0, 42};
     eputn(static_cast<int>(words.size()), words.data(), status);
     int entity_class = 0, entity_type = 0;
     eopen(proc, entity_class, entity_type, status);
@@ -249,7 +249,7 @@ TEST(ProcedureReader, EntityFormReadsTheMchprmEntity)
     tpread_proc(kWhereEntity, block, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(block.number, 5);
-    EXPECT_EQ(block.proc_type, kProcType);
+    EXPECT_EQ(block.proc_type, kBlockProcType);
     EXPECT_EQ(block.mchprm_id, mchprm);
     EXPECT_EQ(block.sublist_word, 6);
     EXPECT_EQ(is_open_proc(), 0) << "the open procedure is closed";
@@ -257,7 +257,7 @@ TEST(ProcedureReader, EntityFormReadsTheMchprmEntity)
     EXPECT_EQ(PRM9().words[machine_params::kSpindleSpeed], 800);
 
     // A MCHPRM id that names a procedure entity instead.
-    const std::vector<word> wrong{0, 0, 0, 5, kProcType, proc, 0, 1, 9, 2, 1, 3, 6, 0, 0, 0, 0, 0, 42};
+    const std::vector<word> wrong{0, 0, 0, 5, kBlockProcType, proc, 0, 1, 9, 2, 1, 3, 6, 0, 0, 0, 0, 0, 42};
     int other = 0;
     estore(9, 3, other, status);
     eputn(static_cast<int>(wrong.size()), wrong.data(), status);
@@ -275,21 +275,21 @@ TEST(ProcedureSegments, OwnParametersAreCountedAndBackPatched)
     lcreat(1, status);
     g_param_calls = 0;
     g_param_fail = 0;
-    wlcprm(kProcType, put_two_records, status);
+    wlcprm(kBlockProcType, put_two_records, status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(current_line_words(), (std::vector<word>{25, 9, 1, 2, 0, kProcType, 2, 3, 1, r(1.5f), r(2.5f)}));
+    EXPECT_EQ(current_line_words(), (std::vector<word>{25, 9, 1, 2, 0, kBlockProcType, 2, 3, 1, r(1.5f), r(2.5f)}));
 
     lcreat(1, status);
     g_param_fail = -7;
-    wlcprm(kProcType, put_two_records, status);
+    wlcprm(kBlockProcType, put_two_records, status);
     EXPECT_EQ(status, -7) << "the callback's status stays";
-    EXPECT_EQ(current_line_words(), (std::vector<word>{25, 4, 1, 2, 0, kProcType}))
+    EXPECT_EQ(current_line_words(), (std::vector<word>{25, 4, 1, 2, 0, kBlockProcType}))
         << "the length covers the record written before the failure";
     EXPECT_EQ(errors1(), std::vector<std::string>{"[wlcprm - ]ERROR IN INSERT DATA FOR SEGMENT WITH CODE " +
-                                                  std::to_string(kProcType)});
+                                                  std::to_string(kBlockProcType)});
 
     lcreat(1, status);
-    wlcprm(kProcType, nullptr, status);
+    wlcprm(kBlockProcType, nullptr, status);
     EXPECT_EQ(status, -1);
     EXPECT_EQ(current_line_words(), (std::vector<word>{25, 0}));
 }
@@ -300,13 +300,13 @@ TEST(ProcedureSegments, GeometryCallbackWritesOutsideTheList)
     int status = 0;
     lcreat(1, status);
     g_geometry_fail = 0;
-    wgeom(kProcType, put_geometry, status);
+    wgeom(kBlockProcType, put_block_geometry, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(g_geometry_where, kWhereEntity);
     EXPECT_EQ(g_geometry_counter, 0);
     EXPECT_TRUE(current_line_words().empty());
     g_geometry_fail = -4;
-    wgeom(33, put_geometry, status);
+    wgeom(33, put_block_geometry, status);
     EXPECT_EQ(status, -4);
     wgeom(33, nullptr, status);
     EXPECT_EQ(status, -1);
@@ -478,11 +478,11 @@ TEST(ProcedureReader, DamagedBlocksAreRefusedWithoutReadingPast)
     };
     const row rows[] = {
         // A record of segment 24 whose count word says fewer than no values.
-        {{12, 1, kProcType, 24, 4, 31, 0, 0, 2}, -1, ""},
+        {{12, 1, kBlockProcType, 24, 4, 31, 0, 0, 2}, -1, ""},
         // Segment 24 ends the block: segment 27 cannot be found.
-        {{12, 1, kProcType, 24, 4, 31, 2, 0, 1}, -1, "PLFNDG, REQUESTED CODE WAS NOT FOUND"},
+        {{12, 1, kBlockProcType, 24, 4, 31, 2, 0, 1}, -1, "PLFNDG, REQUESTED CODE WAS NOT FOUND"},
         // Segment 24 claims more words than the block holds.
-        {{12, 1, kProcType, 24, 400, 31, 2, 0, 1}, -2, ""},
+        {{12, 1, kBlockProcType, 24, 400, 31, 2, 0, 1}, -2, ""},
     };
     for (const row& r : rows) {
         fresh();

@@ -32,7 +32,7 @@ using namespace tp_test;
 
 namespace {
 
-constexpr int kProcType = 50;
+constexpr int kWriterProcType = 50;
 
 int g_param_status = 0;
 void put_parameters(int& type, int& where, int& counter, int& status)
@@ -41,7 +41,7 @@ void put_parameters(int& type, int& where, int& counter, int& status)
     tpptntl(where, 1, 1, kTypeInteger, &value, counter, status);
     if (g_param_status != 0) status = g_param_status;
 }
-void put_geometry(int&, int&, int&, int& status) { status = 0; }
+void no_geometry(int&, int&, int&, int& status) { status = 0; }
 int g_records_calls = 0;
 void contour_records(int& mode, int&, int&, int& status)
 {
@@ -69,8 +69,8 @@ void fresh_store()
 
 void store(int machine_param_type, int& status, int new_block = 1, int procedure_number = -1)
 {
-    PTBT12(kProcType, new_block, procedure_number, contour_records, put_parameters, put_geometry, machine_param_type,
-           status);
+    PTBT12(kWriterProcType, new_block, procedure_number, contour_records, put_parameters, no_geometry,
+           machine_param_type, status);
 }
 
 // Back on the procedure block of the top list.
@@ -81,7 +81,7 @@ void to_top_block()
     lacces(0, status);
 }
 
-std::vector<word> item(int group, int code, int capacity = 24)
+std::vector<word> group_item(int group, int code, int capacity = 24)
 {
     to_top_block();
     std::vector<word> values(static_cast<std::size_t>(capacity), 0);
@@ -112,7 +112,7 @@ TEST(ProcedureWriter, BlockLayoutBySegmentAndMachineParameterType)
         ASSERT_EQ(top.size(), 1u);
         const std::vector<word>& w = top[0].words;
         EXPECT_EQ(std::vector<word>(w.begin(), w.begin() + 9),
-                  (std::vector<word>{12, 0, kProcType, 24, 480, 20, 2, 0, 0}));
+                  (std::vector<word>{12, 0, kWriterProcType, 24, 480, 20, 2, 0, 0}));
         EXPECT_EQ(w[485], 27);
         EXPECT_EQ(w[486], 120);
         EXPECT_EQ(w[607], 23);
@@ -199,13 +199,13 @@ TEST(ProcedureWriter, VersionMarksSuspendedOptimizerAndCarriedLinks)
     asattl(tool, -1, 7, status);
     store(3, status, 0, 7);
     ASSERT_EQ(status, 0);
-    EXPECT_EQ(item(27, 53), std::vector<word>{1});
-    EXPECT_EQ(item(27, 55), std::vector<word>{1});
-    EXPECT_EQ(item(27, 85), std::vector<word>{1}) << "the flag of the pair with an entity";
-    EXPECT_EQ(item(27, 86), std::vector<word>{0});
-    EXPECT_EQ(item(24, 81), std::vector<word>{4});
-    EXPECT_EQ(item(24, 130), std::vector<word>{1}) << "the tilted flag cleared";
-    EXPECT_EQ(item(24, 44), std::vector<word>{2});
+    EXPECT_EQ(group_item(27, 53), std::vector<word>{1});
+    EXPECT_EQ(group_item(27, 55), std::vector<word>{1});
+    EXPECT_EQ(group_item(27, 85), std::vector<word>{1}) << "the flag of the pair with an entity";
+    EXPECT_EQ(group_item(27, 86), std::vector<word>{0});
+    EXPECT_EQ(group_item(24, 81), std::vector<word>{4});
+    EXPECT_EQ(group_item(24, 130), std::vector<word>{1}) << "the tilted flag cleared";
+    EXPECT_EQ(group_item(24, 44), std::vector<word>{2});
     const auto links = vantu::control::assoc_links();
     EXPECT_NE(std::find(links.begin(), links.end(), vantu::control::assoc_link{tool, -1, 0}), links.end())
         << "the edited procedure's link carried to block 0";
@@ -223,14 +223,14 @@ TEST(ProcedureUpdate, CountPointsSuspensionAndDisplayMode)
     ASSERT_EQ(status, 0);
     PTUB12(1, 1, 1, 2, status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(item(24, 20), std::vector<word>{7});
-    EXPECT_EQ(item(24, 5), (std::vector<word>{r(1), 0, 0}));
-    EXPECT_EQ(item(24, 6), (std::vector<word>{r(7), 0, 0}));
-    EXPECT_EQ(item(24, 44), std::vector<word>{3});
-    EXPECT_EQ(item(24, 22), std::vector<word>{2});
-    EXPECT_EQ(item(24, 31), std::vector<word>{2});
-    EXPECT_EQ(item(24, 8), std::vector<word>{9});
-    EXPECT_EQ(item(24, 36)[0], r(25));
+    EXPECT_EQ(group_item(24, 20), std::vector<word>{7});
+    EXPECT_EQ(group_item(24, 5), (std::vector<word>{r(1), 0, 0}));
+    EXPECT_EQ(group_item(24, 6), (std::vector<word>{r(7), 0, 0}));
+    EXPECT_EQ(group_item(24, 44), std::vector<word>{3});
+    EXPECT_EQ(group_item(24, 22), std::vector<word>{2});
+    EXPECT_EQ(group_item(24, 31), std::vector<word>{2});
+    EXPECT_EQ(group_item(24, 8), std::vector<word>{9});
+    EXPECT_EQ(group_item(24, 36)[0], r(25));
 
     // An empty sub-list leaves the points as written.
     fresh_store();
@@ -238,8 +238,8 @@ TEST(ProcedureUpdate, CountPointsSuspensionAndDisplayMode)
     store(3, status);
     tp_sublist_close(status);
     PTUB12(1, 0, 0, 0, status);
-    EXPECT_EQ(item(24, 6)[0], r(3));
-    EXPECT_EQ(item(24, 20), std::vector<word>{0});
+    EXPECT_EQ(group_item(24, 6)[0], r(3));
+    EXPECT_EQ(group_item(24, 20), std::vector<word>{0});
 
     fresh();
     append_block({2, 0, 0, 0, 0});
@@ -270,9 +270,9 @@ TEST(ProcedureUpdate, HeaderUpdateFromTheSavedSublistHeader)
         WUPDSL(c.suspend);
         EXPECT_EQ(vantu::control::lines_of("shmsgc"), std::vector<std::string>{c.note});
         EXPECT_TRUE(errors().empty());
-        EXPECT_EQ(item(26, 1, 8), c.link);
-        EXPECT_EQ(item(24, 20), std::vector<word>{c.count});
-        EXPECT_EQ(item(27, 82), std::vector<word>{c.copied});
+        EXPECT_EQ(group_item(26, 1, 8), c.link);
+        EXPECT_EQ(group_item(24, 20), std::vector<word>{c.count});
+        EXPECT_EQ(group_item(27, 82), std::vector<word>{c.copied});
         EXPECT_EQ(vantu::control::toolpath_counters()[1], 5);
     }
 }
@@ -297,7 +297,7 @@ TEST(FlagSegment, RewriteReadBackAndRefusedRecords)
 
     // A record of two values would be overwritten from one global word: refused.
     fresh();
-    append_block({12, 0, kProcType, 27, 5, 51, 3, 0, 7, 8});
+    append_block({12, 0, kWriterProcType, 27, 5, 51, 3, 0, 7, 8});
     update_flags(status);
     EXPECT_EQ(status, -1);
     EXPECT_EQ(errors().back(), "[update_flags], ERRORS IN LIST");
@@ -418,7 +418,7 @@ TEST(ProcedureCopy, RecordsToListAndBack)
     const int local = vantu::control::add_param_record(6, {25, 2, 0, 8});
     nc_proc_record record;
     record.block_number = 4;
-    record.proc_type = kProcType;
+    record.proc_type = kWriterProcType;
     record.global_words = {20, 2, 0, 0};
     record.lclprm_id = local;
     record.geometry_ids = {geometry};
@@ -428,12 +428,13 @@ TEST(ProcedureCopy, RecordsToListAndBack)
     cpbt12(from, to, size, status);
     ASSERT_EQ(status, 0);
     const std::vector<word> w = top_lines().at(0);
-    EXPECT_EQ(std::vector<word>(w.begin(), w.begin() + 9), (std::vector<word>{12, 4, kProcType, 24, 4, 20, 2, 0, 0}));
+    EXPECT_EQ(std::vector<word>(w.begin(), w.begin() + 9),
+              (std::vector<word>{12, 4, kWriterProcType, 24, 4, 20, 2, 0, 0}));
     EXPECT_EQ(std::vector<word>(w.begin() + 131, w.begin() + 139), (std::vector<word>{23, 0, 25, 4, 25, 2, 0, 8}))
         << "no machine parameters: segment 23 is 23, 0";
     EXPECT_EQ(vantu::control::lines_of("msg_mdls"), std::vector<std::string>{"message 351/13 DRELAN: text 351/15"});
-    EXPECT_EQ(item(27, 51), std::vector<word>{proc_copy_words().record_id});
-    EXPECT_EQ(item(27, 95), std::vector<word>{geometry});
+    EXPECT_EQ(group_item(27, 51), std::vector<word>{proc_copy_words().record_id});
+    EXPECT_EQ(group_item(27, 95), std::vector<word>{geometry});
 
     // Back into the records: machine and local parameters stored when their option words ask.
     const word yes = 1;
@@ -468,7 +469,7 @@ TEST(ProcedureCopy, MissingMotionEntityIsDropped)
     fresh_store();
     const int wrong = vantu::control::add_entity(9, 5, {});
     nc_proc_record record;
-    record.proc_type = kProcType;
+    record.proc_type = kWriterProcType;
     record.global_words = {44, 2, 0, 1};
     record.motion_id = wrong;
     record.further_words = std::vector<word>(8, 0);
@@ -477,7 +478,7 @@ TEST(ProcedureCopy, MissingMotionEntityIsDropped)
     cpbt12(from, to, size, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(proc_copy_words().motion_id, -1);
-    EXPECT_EQ(item(24, 44), std::vector<word>{2});
+    EXPECT_EQ(group_item(24, 44), std::vector<word>{2});
     EXPECT_EQ(vantu::control::proc_record(proc_copy_words().record_id)->motion_id, -1);
     EXPECT_EQ(vantu::control::lines_of("msg_mdls").back(), "message 351/13 DRELAN: text 351/17");
 }
@@ -528,26 +529,28 @@ TEST(ProcedureCopy, CopiedBlockIsMovedAndMarked)
     to_top_block();
     proc_block_xform(kWhereListNumbered, {1, 0, 0, 0, 1, 0, 0, 0, 1}, {10, 0, 0}, status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(item(24, 5), (std::vector<word>{r(11), 0, 0}));
-    EXPECT_EQ(item(24, 6), (std::vector<word>{r(11), 0, 0}));
-    EXPECT_EQ(item(24, 35), std::vector<word>{1});
+    EXPECT_EQ(group_item(24, 5), (std::vector<word>{r(11), 0, 0}));
+    EXPECT_EQ(group_item(24, 6), (std::vector<word>{r(11), 0, 0}));
+    EXPECT_EQ(group_item(24, 35), std::vector<word>{1});
 
     DSP8().at(tool_position_state::kColour) = 6;
     DSP8().at(tool_position_state::kPen) = 2;
     to_top_block();
     proc_block_mark_copied(status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(item(24, 31), std::vector<word>{2});
-    EXPECT_EQ(item(24, 116), std::vector<word>{6});
-    EXPECT_EQ(item(24, 117), std::vector<word>{2});
+    EXPECT_EQ(group_item(24, 31), std::vector<word>{2});
+    EXPECT_EQ(group_item(24, 116), std::vector<word>{6});
+    EXPECT_EQ(group_item(24, 117), std::vector<word>{2});
 
     // A block written before colour and pen existed gets them in front of item 43.
     fresh();
-    append_block({12, 1, kProcType, 24, 12, 31, 2, 0, 1, 43, 2, 0, 700});
+    append_block({12, 1, kWriterProcType, 24, 12, 31, 2, 0, 1, 43, 2, 0, 700});
     proc_block_mark_copied(status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(top_lines()[0], (std::vector<word>{12,  1, kProcType, 24, 24,  31, 2, 0, 2,  116, 2, 0,  6,
-                                                 117, 2, 0,         2,  107, 2,  0, 0, 43, 2,   0, 700}));
+    EXPECT_EQ(
+        top_lines()[0],
+        (std::vector<word>{
+            12, 1, kWriterProcType, 24, 24, 31, 2, 0, 2, 116, 2, 0, 6, 117, 2, 0, 2, 107, 2, 0, 0, 43, 2, 0, 700}));
 }
 
 TEST(ProcedureSupport, ContextSavedAndPutBackButSlot55)

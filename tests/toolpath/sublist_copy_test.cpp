@@ -38,7 +38,7 @@ void copy_blocks(int id, int count, int to, int& status)
     eclose(closed);
 }
 
-tp_transform_block transform(const matrix3& m, const point3& t) { return {0, m, t}; }
+tp_transform_block transform_block(const matrix3& m, const point3& t) { return {0, m, t}; }
 
 }  // namespace
 
@@ -143,7 +143,7 @@ TEST(SublistCopy, TransformationMovesLinesArcsAndDrillPointsButNotTexts)
     const point3 p{1, 2, 3};
     const int id = stored_entity({
         [](int w, int& s) {
-            put_transform_block(w, transform({1, 0, 0, 0, 1, 0, 0, 0, 1}, {10, 0, 0}), s);
+            put_transform_block(w, transform_block({1, 0, 0, 0, 1, 0, 0, 0, 1}, {10, 0, 0}), s);
         },
         [&](int w, int& s) { put_line_block(w, 2, 1, p, kDefaultDirection, s); },
         [&](int w, int& s) {
@@ -176,7 +176,7 @@ TEST(SublistCopy, MirrorSwapsTheCutterSideAndTurnsArcs)
     copy_xform() = copy_transformation{};
     const int id = stored_entity({
         [](int w, int& s) {
-            put_transform_block(w, transform({-1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}), s);
+            put_transform_block(w, transform_block({-1, 0, 0, 0, 1, 0, 0, 0, 1}, {0, 0, 0}), s);
         },
         [](int w, int& s) {
             put_param_sub_block(w, {1, 5, 1, 0, 9, 0.0f}, s);

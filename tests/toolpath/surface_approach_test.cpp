@@ -11,8 +11,6 @@ using namespace motion_test;
 
 namespace {
 
-const point3 kUp{0, 0, 1};
-const point3 kP{10, 0, 0};
 const point3 kNext{11, 0, 0};  // the path runs along +x
 
 // Each step with its coordinates dropped: markers and feeds as they are, moves by their letter.

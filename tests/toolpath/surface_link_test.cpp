@@ -12,8 +12,6 @@ using namespace motion_test;
 
 namespace {
 
-const point3 kUp{0, 0, 1};
-
 // Scripted surface queries: the contact status and point, and the height of a bump over an x
 // range; the offsets seen by the queries are kept.
 struct surfaces_double {

@@ -14,8 +14,6 @@ using namespace motion_test;
 
 namespace {
 
-const point3 kUp{0, 0, 1};
-
 // A statement over the caller's points; it keeps its own string counts.
 struct statement_of : milling_statement {
     std::vector<int> string_counts;

@@ -11,7 +11,6 @@
 namespace {
 
 using namespace tools_test;
-using vantu::control::lines_of;
 
 class DataDictionary : public ToolsTest {};
 

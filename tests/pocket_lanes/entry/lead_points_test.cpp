@@ -70,12 +70,12 @@ protected:
     }
 };
 
-struct answer {
+struct lead_answer {
     int shortened = -1, status = -9;
     double lead[2] = {0, 0}, centre[2] = {0, 0}, direction = 0;
 };
 
-std::vector<double> flat(const std::vector<xy>& e)
+std::vector<double> flat_xy(const std::vector<xy>& e)
 {
     std::vector<double> v;
     for (const xy& p : e) {
@@ -85,19 +85,19 @@ std::vector<double> flat(const std::vector<xy>& e)
     return v;
 }
 
-answer lead_in(int lane, const std::vector<xy>& e, int entry_mode = 2, int island_mode = 0)
+lead_answer lead_in(int lane, const std::vector<xy>& e, int entry_mode = 2, int island_mode = 0)
 {
-    answer a;
-    const std::vector<double> p = flat(e);
+    lead_answer a;
+    const std::vector<double> p = flat_xy(e);
     lead_in_calc(island_mode, lane, static_cast<int>(e.size()), p.data(), entry_mode, a.shortened, a.lead, a.centre,
                  a.direction, a.status);
     return a;
 }
 
-answer lead_out(int lane, const std::vector<xy>& e, int& entry_mode)
+lead_answer lead_out(int lane, const std::vector<xy>& e, int& entry_mode)
 {
-    answer a;
-    const std::vector<double> p = flat(e);
+    lead_answer a;
+    const std::vector<double> p = flat_xy(e);
     lead_out_calc(0, lane, static_cast<int>(e.size()), p.data(), entry_mode, a.shortened, a.lead, a.centre, a.direction,
                   a.status);
     return a;
@@ -117,7 +117,7 @@ TEST_F(LeadPoints, NoLeadValueGivesTheLaneEnd)
     for (const row& r : rows) {
         pocket_state_block.lead_mode = r.mode;
         pocket_state_block.lead_values[r.value_index] = 0.0;
-        const answer a = lead_in(lane, kSquare);
+        const lead_answer a = lead_in(lane, kSquare);
         EXPECT_EQ(a.status, kLeadStands) << r.mode;
         EXPECT_EQ(a.shortened, 0);
         EXPECT_DOUBLE_EQ(a.lead[0], 5.0);
@@ -130,7 +130,7 @@ TEST_F(LeadPoints, StraightLeadOnTheSideOfTheDirectionSign)
 {
     const int lane = add_lane(kSquare);
     // Left of the lane (inside the counter-clockwise square), then right (outside).
-    answer a = lead_in(lane, kSquare);
+    lead_answer a = lead_in(lane, kSquare);
     EXPECT_EQ(a.status, kLeadStands);
     EXPECT_EQ(a.shortened, 0);
     EXPECT_NEAR(a.lead[0], 5.0, 1e-12);
@@ -157,13 +157,13 @@ TEST_F(LeadPoints, LinkCrossingAtEveryLengthEndsAtTheLaneStartUnshortened)
     const int lane = add_lane(kSquare);
     // The tool stands above the square: its move to any point of the lead crosses the top edge.
     tool_at(5, 20);
-    const answer a = lead_in(lane, kSquare);
+    const lead_answer a = lead_in(lane, kSquare);
     EXPECT_EQ(a.status, kLeadStands);
     EXPECT_EQ(a.shortened, 0);
     EXPECT_DOUBLE_EQ(a.lead[0], 5.0);
     EXPECT_DOUBLE_EQ(a.lead[1], 0.0);
     // Entry mode 13 does not test the linking move.
-    const answer b = lead_in(lane, kSquare, kEntryModeNoLinkTest);
+    const lead_answer b = lead_in(lane, kSquare, kEntryModeNoLinkTest);
     EXPECT_NEAR(b.lead[1], 2.0, 1e-12);
 }
 
@@ -174,7 +174,7 @@ TEST_F(LeadPoints, LinkCrossingNearTheLaneKeepsAShorterLead)
     add_lane({{3, 1.7}, {7, 1.7}}, 2);
     tool_at(5, 1.0);
     pocket_state_block.lead_values[1] = 3.0;
-    const answer a = lead_in(lane, kSquare, 2);
+    const lead_answer a = lead_in(lane, kSquare, 2);
     // The lead itself stops at the wall (1.7); the move from (5, 1) to (5, 1.7) touches it, so the
     // lead is cut back a tenth, to 0.9 of 1.7.
     EXPECT_EQ(a.status, kLeadStands);
@@ -186,7 +186,7 @@ TEST_F(LeadPoints, ArcLeadTangentToTheLane)
 {
     pocket_state_block.lead_mode = 2;
     const int lane = add_lane(kSquare);
-    answer a = lead_in(lane, kSquare);
+    lead_answer a = lead_in(lane, kSquare);
     EXPECT_EQ(a.status, kLeadStands);
     EXPECT_EQ(a.shortened, 0);
     EXPECT_NEAR(a.centre[0], 5.0, 1e-12);
@@ -221,7 +221,7 @@ TEST_F(LeadPoints, ArcInsideTheLanesOpeningArcIsRefused)
     push_arc(e, 2.0, 1.0, 5.0, 2.0, 7.0, 2.0);
     e.insert(e.end(), {{7, 10}, {0, 10}, {0, 0}, {5, 0}});
     const int lane = add_lane(e);
-    const answer a = lead_in(lane, e);
+    const lead_answer a = lead_in(lane, e);
     EXPECT_EQ(a.status, kNoUsableLead);
     EXPECT_EQ(a.shortened, 1);
     EXPECT_DOUBLE_EQ(a.lead[0], 5.0);
@@ -244,7 +244,7 @@ TEST_F(LeadPoints, ArcCrossingItsOwnLaneTenTimesIsRefused)
             e.insert(e.end(), {{-6, y}, {1, y}});
     }
     const int lane = add_lane(e);
-    answer a = lead_in(lane, e);
+    lead_answer a = lead_in(lane, e);
     EXPECT_EQ(a.status, kNoUsableLead);
     EXPECT_EQ(a.shortened, 1);
     // Nine crossings shorten the lead to the one nearest the lane start.
@@ -276,7 +276,7 @@ TEST_F(LeadPoints, LeadOutLinkFromTheNextLaneStart)
     // the top edge at every length.
     add_lane({{5, 20}, {6, 20}}, 2);
     int entry_mode = 2;
-    answer a = lead_out(lane, kSquare, entry_mode);
+    lead_answer a = lead_out(lane, kSquare, entry_mode);
     EXPECT_EQ(a.status, kLeadStands);
     EXPECT_DOUBLE_EQ(a.lead[1], 0.0);
     // No lane follows: the lead stands at full length.
@@ -327,7 +327,7 @@ TEST_F(LeadPoints, RefusedStraightLeadFallsBackAlongTheLane)
     const int lane = add_lane(kSquare);
     // Another lane crosses the lead at the lane start itself.
     add_lane({{4, -1}, {6, 1}}, 2);
-    answer a = lead_in(lane, kSquare);
+    lead_answer a = lead_in(lane, kSquare);
     EXPECT_EQ(a.status, kNoUsableLead);
     EXPECT_EQ(a.shortened, 0);  // the whole lead value fits behind the start
     EXPECT_NEAR(a.lead[0], 3.0, 1e-12);
@@ -354,7 +354,7 @@ TEST_F(LeadPoints, IslandArcLeadNeedsAnOuterLane)
     pocket_state_block.lead_values[0] = 1.0;
     const std::vector<xy> island = {{5, 4}, {6, 4}, {6, 6}, {4, 6}, {4, 4}, {5, 4}};
     const int lane = add_lane(island, kLevelIsland + 1);
-    answer a = lead_in(lane, island);
+    lead_answer a = lead_in(lane, island);
     EXPECT_EQ(a.status, kNoUsableLead);
     EXPECT_EQ(a.shortened, 1);
     add_lane(kSquare, 1);
@@ -371,7 +371,7 @@ TEST_F(LeadPoints, OpenIslandTriesTheOtherSide)
     const int lane = add_lane(open, kLevelIsland + 1);
     add_lane({{0, 5.5}, {10, 5.5}}, 2);
     lane_table_block.contour_type[1] = 3;  // island 1's contour type
-    answer a = lead_in(-lane, open, 2, 1);
+    lead_answer a = lead_in(-lane, open, 2, 1);
     EXPECT_EQ(a.status, kLeadStands);
     EXPECT_NEAR(a.lead[1], 3.0, 1e-12);
     // Without the negative lane number only the first side is tried.
@@ -389,7 +389,7 @@ TEST_F(LeadPoints, BlockedArcLeadIsBisectedTowardsTheLaneEnd)
     point_mover().level_drawn = 1;
     tool_at(1, 3);
     add_lane({{2.5, 2}, {2.5, 5}}, 2);
-    const answer a = lead_in(lane, kSquare);
+    const lead_answer a = lead_in(lane, kSquare);
     EXPECT_EQ(a.status, kLeadStands);
     EXPECT_EQ(a.shortened, 1);
     EXPECT_NEAR(std::hypot(a.lead[0] - 5.0, a.lead[1] - 2.0), 2.0, 1e-9);  // on the lead circle
@@ -402,7 +402,7 @@ TEST_F(LeadPoints, BlockedArcLeadIsBisectedTowardsTheLaneEnd)
     EXPECT_LT(y_at_wall, 2.0);
     // With the wall reaching down to the lane, every move is blocked: refused.
     add_lane({{2.5, -1}, {2.5, 2}}, 3);
-    const answer b = lead_in(lane, kSquare);
+    const lead_answer b = lead_in(lane, kSquare);
     EXPECT_EQ(b.status, kNoUsableLead);
     EXPECT_EQ(b.shortened, 1);
 }

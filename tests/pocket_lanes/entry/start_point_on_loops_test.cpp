@@ -36,7 +36,7 @@ struct piece {
 };
 
 // A node of the copy: the key and state of its loop and its records.
-struct node {
+struct loop_node {
     int key;
     int state;
     std::vector<piece> pieces;
@@ -45,7 +45,7 @@ struct node {
 struct tree_row {
     const char* name;
     std::vector<std::vector<xy>> lanes;  // lanes 1, 2, ... relative to the frame
-    std::vector<node> nodes;             // none: the copy is not open
+    std::vector<loop_node> nodes;        // none: the copy is not open
     xy origin;                           // of the pocket frame
     xy point;
     int status;
@@ -104,7 +104,7 @@ protected:
         double_to_words(p.end.y, w + kSegmentEndPoint + 2);
     }
     // The loops of the nodes in the loop tree and the copy of the nodes with their records.
-    static void build_copy(const std::vector<node>& nodes)
+    static void build_copy(const std::vector<loop_node>& nodes)
     {
         int status = 0;
         void* base = nullptr;
