@@ -16,15 +16,17 @@
 // with its stretches that reach nothing another lane does not (bench/lane_breakdown.hpp).
 //
 // The run fails (exit status 1, with the reason printed) when a case's engine status is not 0,
-// its drawing fails, its tool path cannot be measured, a move gouges an island, its cut length is more than 1.05 x the
-// reference, it leaves more than a thousandth of the region uncut, or the engine takes longer
-// than Clipper. Memory: the heap's high-water mark of each side above its level at the start of
-// the run (every allocation of the process, the quarantine of the host stand-in left out), and
-// the buffer pool's. Hashes of the lane table and of the written tool path let a change that
-// means to keep the engine's results be checked bit for bit. For every step run at both 400 and 800
-// islands, the summary also gives the growth of each side's median time between them: the ratio
-// and its exponent (log2 of the ratio), which the engine's goal holds to 1.3 at most; printed
-// only, it fails no run (a loaded machine moves it).
+// a round of it leaves another lane table than its first round (the engine must give the same
+// lanes every time it runs a pocket), its drawing fails, its tool path cannot be measured, a move
+// gouges an island, its cut length is more than 1.05 x the reference, it leaves more than a
+// thousandth of the region uncut, or the engine takes longer than Clipper. Memory: the heap's
+// high-water mark of each side above its level at the start of the run (every allocation of the
+// process, the quarantine of the host stand-in left out), and the buffer pool's. Hashes of the
+// lane table and of the written tool path let a change that means to keep the engine's results be
+// checked bit for bit. For every step run at both 400 and 800 islands, the summary also gives the
+// growth of each side's median time between them: the ratio and its exponent (log2 of the ratio),
+// which the engine's goal holds to 1.3 at most; printed only, it fails no run (a loaded machine
+// moves it).
 #include "heap_peak.hpp"
 #include "island_clearance.hpp"
 #include "lane_breakdown.hpp"
@@ -355,6 +357,7 @@ struct case_result {
     long long engine_heap = 0, clipper_heap = 0, pool = 0;
     lane_lengths lane_length;  // the engine's lanes, before the cutting order
     std::uint64_t hash = 0;
+    int differing_rounds = 0;  // rounds whose lane table differs from the first round's
     coverage_figures coverage;
     bench::island_gouges gouges;
     bench::lane_breakdown breakdown;  // with DRELAN_W1_BREAKDOWN only
@@ -382,7 +385,13 @@ void BM_PocketW1(benchmark::State& state)
     case_result r;
     std::vector<double> engine_times, clipper_times;
     run_figures engine, clipper;
+    std::uint64_t first_hash = 0;
     const auto keep = [&] {
+        const std::uint64_t hash = lane_table_hash();
+        if (engine_times.empty())
+            first_hash = hash;
+        else if (hash != first_hash)
+            ++r.differing_rounds;
         engine_times.push_back(engine.seconds);
         clipper_times.push_back(clipper.seconds);
         r.engine_heap = std::max(r.engine_heap, engine.heap);
@@ -443,6 +452,8 @@ BENCHMARK(BM_PocketW1)->ArgsProduct({{400, 600, 800}, {2, 3, 7, 10}})->Args({600
 std::string failure(const case_result& r)
 {
     if (r.status != 0) return "engine status " + std::to_string(r.status);
+    if (r.differing_rounds != 0)
+        return std::to_string(r.differing_rounds) + " rounds left another lane table than the first";
     if (r.drawing != 0) return "drawing status " + std::to_string(r.drawing);
     if (!r.path.fault.empty()) return "tool path not measured: " + r.path.fault;
     char text[160];

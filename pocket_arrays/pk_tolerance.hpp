@@ -41,15 +41,17 @@ int pk_is_zero_vec3(const double* p, const double* q);
 // 1 for an empty array; otherwise whether the first and last entries are equal (pk_eq_pnt,
 // z 0.0 without a z block).
 int pokarr_is_closed(const pokarr& array);
-// Whether an arc record appended to the array would end where the array stands (its last entry,
-// pk_eq_pnt2): an arc record is written by its end alone, and one whose ends meet is read as a
-// whole circle. A writer of a piece that short writes a line to its end or nothing instead; only
-// an arc meant to run a whole turn is written so. False for an empty array.
+// Whether an arc from `start` would end where it starts (pk_eq_pnt2): an arc record is written by
+// its end alone, and one whose ends meet is read as a whole circle. A writer of a piece that short
+// writes a line to its end or nothing instead; only an arc meant to run a whole turn is written so.
+inline bool pk_arc_ends_where_it_starts(const double* start, const double* end) { return pk_eq_pnt2(start, end) != 0; }
+// The same for an arc record appended to the array, which starts at its last entry. False for an
+// empty array.
 inline bool pk_arc_ends_where_it_starts(const pokarr& array, const double* end)
 {
     if (array.count < 1 || array.y == nullptr) return false;
     const double last[2] = {array.x[array.count - 1], array.y[array.count - 1]};
-    return pk_eq_pnt2(last, end) != 0;
+    return pk_arc_ends_where_it_starts(last, end);
 }
 // ---- named thresholds of the kernel's own decisions (lengths in the part's unit) -------------
 

@@ -85,6 +85,19 @@ box loop_box(const double* corner, const double* loop)
     return b;
 }
 
+// Whether every arc of the loop ends elsewhere than it starts. A loop too small for that (its size
+// near the point tolerance, or 0) would be written as whole circles; a smaller one is smaller still.
+bool arcs_apart(const double* corner, const double* loop)
+{
+    const double* start = corner;
+    for (int a = 0; a < 4; ++a) {
+        const double* end = a == 3 ? corner : loop + 8 * a + 6;
+        if (pk_arc_ends_where_it_starts(start, end)) return false;
+        start = end;
+    }
+    return true;
+}
+
 bool overlap(const box& a, const box& b) { return a[0] <= b[2] && b[0] <= a[2] && a[1] <= b[3] && b[1] <= a[3]; }
 
 bool read_lane(int lane, pokarr& a)
@@ -317,6 +330,7 @@ void corner_moves_insert(double*& points, int& count, int lane, int& capacity, i
         bool made = false;
         for (;;) {
             corner_loop_build(d, corner, s, sw, loop);
+            if (!arcs_apart(corner, loop)) break;
             if (corner_loop_check(corner, loop, lane) == 0) {
                 made = true;
                 break;

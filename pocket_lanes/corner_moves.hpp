@@ -16,7 +16,8 @@ struct corner_directions {
 };
 
 // Scans the x/y list (count slots of x, y doubles, arcs as records; capacity in slots) of cut
-// lane `lane` and inserts a loop at every qualifying corner that can be made free; the list may be
+// lane `lane` and inserts a loop at every qualifying corner that can be made free with every arc
+// ending elsewhere than it starts (no loop where the size is near 0); the list may be
 // moved and grown (by 500 slots at a time), count and capacity follow. Status 0 (also when the
 // box store cannot be opened: no loops) or a failed growth. Reads curve_approx_common
 // (corner_size, tolerance), pocket_state (direction_sign, drawing_mode), the NC function code,

@@ -9,6 +9,7 @@
 #include "nc_services/twirl_words.hpp"
 #include "pocket/lane_table.hpp"
 #include "pocket/polbuf.hpp"
+#include "pocket_arrays/pk_tolerance.hpp"
 #include "pocket_lanes/corner_moves.hpp"
 #include "pocket_lanes/entry/helix_entry.hpp"
 #include "pocket_lanes/entry/lane_leads.hpp"
@@ -296,39 +297,65 @@ TEST_F(Drawing, CornerLoopCirclesTouchAndCloseOnTheCorner)
     }
 }
 
+namespace {
+
+// The right angle (0, 0), (10, 0), (10, -10) as the x/y list of cut lane 2 after the corner loops
+// were inserted: its slots (count answers how many), the capacity and the status.
+std::vector<double> right_angle_with_loops(int& count, int& capacity, int& status)
+{
+    auto* points = static_cast<double*>(DM_ALLOC(sizeof(double) * 6));
+    const double list[6] = {0, 0, 10, 0, 10, -10};
+    std::copy(list, list + 6, points);
+    count = capacity = 3;
+    corner_moves_insert(points, count, 2, capacity, status);
+    std::vector<double> out(points, points + 2 * count);
+    DM_FREE(points, 0);
+    return out;
+}
+
+}  // namespace
+
 TEST_F(Drawing, CornerLoopsAreInsertedWhenFreeOnly)
 {
     lane(1, 1, {{-20, -20}, {30, -20}, {30, 30}, {-20, 30}, {-20, -20}});
     lane(2, 1, {{0, 0}, {10, 0}, {10, -10}});
     pocket_box_block.first_output_lane = 2;
     curve_approx_words& ca = proc_geometry().curve_approx;
-    ca.corner_size = 0.5f;
     ca.tolerance = 0.01f;
-    std::vector<double> list = {0, 0, 10, 0, 10, -10};
-    auto* points = static_cast<double*>(DM_ALLOC(sizeof(double) * 6));
-    std::copy(list.begin(), list.end(), points);
-    int count = 3, capacity = 3, status = 0;
-    corner_moves_insert(points, count, 2, capacity, status);
-    EXPECT_EQ(status, 0);
-    ASSERT_EQ(count, 3 + kCornerLoopSlots);
-    EXPECT_GE(capacity, count);
-    EXPECT_GT(points[4], 1e20) << "the loop follows the corner";
-    EXPECT_EQ(points[2 * (1 + kCornerLoopSlots)], 10.0);
-    EXPECT_EQ(points[2 * (1 + kCornerLoopSlots) + 1], 0.0);
-    EXPECT_EQ(points[2 * (count - 1) + 1], -10.0);
-    EXPECT_EQ(ca.corner_size, 0.5f) << "the corner size is restored";
-    DM_FREE(points, 0);
+    // An arc record whose ends meet is read as a whole circle: a corner whose loop would hold such
+    // an arc (its smallest arc at a right angle is 0.74 x the size) keeps no loop.
+    const struct row {
+        float size;
+        bool loop;
+    } rows[] = {{0.5f, true}, {1e-5f, true}, {1e-6f, false}, {1e-7f, false}, {0.0f, false}};
+    for (const row& r : rows) {
+        ca.corner_size = r.size;
+        int count = 0, capacity = 0, status = 0;
+        const std::vector<double> points = right_angle_with_loops(count, capacity, status);
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(ca.corner_size, r.size) << "the corner size is restored";
+        if (!r.loop) {
+            EXPECT_EQ(count, 3) << r.size;
+            continue;
+        }
+        ASSERT_EQ(count, 3 + kCornerLoopSlots) << r.size;
+        EXPECT_GE(capacity, count);
+        EXPECT_GT(points[4], 1e20) << "the loop follows the corner";
+        EXPECT_EQ(points[2 * (1 + kCornerLoopSlots)], 10.0);
+        EXPECT_EQ(points[2 * (1 + kCornerLoopSlots) + 1], 0.0);
+        EXPECT_EQ(points[2 * (count - 1) + 1], -10.0);
+        // An arc starts at the slot before its marker and ends at the record's last slot.
+        for (int k = 2; k < 1 + kCornerLoopSlots; k += 4)
+            EXPECT_FALSE(pk_arc_ends_where_it_starts(&points[2 * (k - 1)], &points[2 * (k + 3)])) << r.size << " " << k;
+    }
 
     // A contour lane right beside the corner: every size collides, nothing is inserted.
     lane(1, 1, {{10.05, 5}, {10.05, -5}});
-    points = static_cast<double*>(DM_ALLOC(sizeof(double) * 6));
-    std::copy(list.begin(), list.end(), points);
-    count = 3;
-    capacity = 3;
-    corner_moves_insert(points, count, 2, capacity, status);
+    ca.corner_size = 0.5f;
+    int count = 0, capacity = 0, status = 0;
+    right_angle_with_loops(count, capacity, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(count, 3);
-    DM_FREE(points, 0);
     corner_box_store_release();
 }
 

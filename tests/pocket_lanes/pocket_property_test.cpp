@@ -14,7 +14,9 @@
 #include "tests/support/build_under_test.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -214,6 +216,11 @@ protected:
     {
         to_load_state();
         vantu::control::clear_messages();
+        return compute_again(c);
+    }
+    // The computation on whatever the computations before it left, as a procedure runs it.
+    static int compute_again(const pocket_case& c)
+    {
         pocket_work_block.tolerance = c.tolerance;
         pocket_work_block.side_step = c.step;
         pocket_work_block.extra_offset = c.extra_offset;
@@ -1253,4 +1260,29 @@ TEST_F(WholePocket, PocketAfterAnotherIsCutAsAlone)
             EXPECT_TRUE(cut(rows[a]) == alone) << rows[a].name << " cut after " << rows[b].name;
         }
     }
+}
+
+TEST_F(WholePocket, PocketComputedAgainLeavesTheSameLaneTable)
+{
+    // Each pocket computed again after the others, without the tests' resets between them: every
+    // row of the lane table and every bit of its lanes as the first time.
+    const std::vector<pocket_case> rows = {with_sharp_corners(packed_pocket(20461608u)),
+                                           cut_either_way(1, packed_pocket(20761258u)), random_pocket(20261227u),
+                                           random_pocket(3u), packed_pocket(5u)};
+    const auto table = [](int status) {
+        std::vector<std::uint64_t> words{static_cast<std::uint64_t>(status)};
+        const lane_table& lt = lane_table_block;
+        for (int n = 1; n <= lt.count; ++n) {
+            for (const int column :
+                 {lt.level[n], lt.status[n], lt.parent[n], lt.link1[n], lt.link2[n], lt.group[n], lt.contour_type[n]})
+                words.push_back(static_cast<std::uint32_t>(column));
+            words.push_back(std::bit_cast<std::uint64_t>(lt.offset[n]));
+            for (const xy& p : lane_entries(n))
+                words.insert(words.end(), {std::bit_cast<std::uint64_t>(p.x), std::bit_cast<std::uint64_t>(p.y)});
+        }
+        return words;
+    };
+    std::vector<std::vector<std::uint64_t>> first;
+    for (const pocket_case& c : rows) first.push_back(table(compute(c)));
+    for (std::size_t k = rows.size(); k-- > 0;) EXPECT_TRUE(table(compute_again(rows[k])) == first[k]) << rows[k].name;
 }
