@@ -237,7 +237,10 @@ bool loops_share_the_area(pokarr& a)
 // The heights of the crossing at p on element i (ending at `target`) and on element j (p[2] and
 // z2), 0 for a loop without heights. False where the two stand farther apart than the pocket's
 // tolerance: a crossing found in plan (see lines_in_plane_for_walk) is a crossing on the surface
-// only where both chords stand at the surface's height. Reads pocket_work.tolerance.
+// only where both chords stand at the surface's height, and it stands there at the middle of the
+// two: the walk meets it from either element at one point, so that the crossing table and the
+// search's start check know it again (two heights, each of the element it was met from, made it
+// two crossings, and the walk ran round the loop twice). Reads pocket_work.tolerance.
 bool heights_meet(const pokarr& a, int i, int j, const double* target, double* p, double& z2)
 {
     if (a.dimension == 2 || a.z == nullptr) {
@@ -251,7 +254,10 @@ bool heights_meet(const pokarr& a, int i, int j, const double* target, double* p
     int vertical = 0;
     segment_interpolate_d(si, target, nullptr, nullptr, p, p[2], nullptr, vertical);
     segment_interpolate_d(sj, ej, nullptr, nullptr, p, z2, nullptr, vertical);
-    return !pokarr_search_lines_in_plane || std::fabs(p[2] - z2) <= pocket_work_block.tolerance;
+    if (!pokarr_search_lines_in_plane) return true;
+    if (std::fabs(p[2] - z2) > pocket_work_block.tolerance) return false;
+    p[2] = z2 = 0.5 * (p[2] + z2);
+    return true;
 }
 
 // Asked so (delups_state.crossings_in_plan), the walk over a loop of pocket dimension 3 meets

@@ -113,6 +113,23 @@ void push_through(const lane_pnt& point, const lane_pnt& direction, lane_pnt& co
     status = -1;
 }
 
+// Pushes the tool once more along the direction turned towards the normal of the contact the
+// first push found (contact and normal, replaced): on a steep flank the turned push sets the tool
+// against the flank the first one touched, within the tool's radius of where it stood. A contact
+// farther off lies on another face, which the turned line met ahead of the point: where the point
+// lies in a valley narrower than the tool, the tool rests on the near flank and the turned line
+// runs up the far one, its contact there several tool radii off the lane, a spike of the laid
+// lane that crosses the lanes beside it. The first contact stands then. Status -1 when the
+// turned push meets nothing.
+void push_turned(const lane_pnt& point, const lane_pnt& turned, lane_pnt& contact, lane_pnt& normal, int& status)
+{
+    lane_pnt again{}, again_normal{};
+    push_through(point, turned, again, again_normal, status);
+    if (status != 0 || lane_dist(again, contact) > 0.5f * grid_values().tool_diameter) return;
+    contact = again;
+    normal = again_normal;
+}
+
 // Appends the point and normal to the two host arrays, growing both when full.
 void append_point(const lane_pnt& point, const lane_pnt& normal, lane_point_array& points, lane_point_array& normals,
                   int& count, int& status)
@@ -430,7 +447,7 @@ void draw_lane_3d(int direction_flag, const float* point, float* result, float* 
     push_through(p, d, contact, normal, status);
     if (status == 0 && lane_dot(d, normal) < kTurnedNormalDot) {
         lane_pnt turned = d + 2.0f * normal;
-        if (lane_unit(turned)) push_through(p, turned, contact, normal, status);
+        if (lane_unit(turned)) push_turned(p, turned, contact, normal, status);
     }
     if (status == 0) lane_walls_keep(p, contact, normal);
     if (status == 0) {

@@ -140,6 +140,33 @@ TEST_F(LaneOnSrfTest, DrawLaneTriesFactorFourThenFortyAndTurnsOnceTowardsASteepN
     }
 }
 
+// The point (0, 0, 6) lies over a valley floor at 5.5 whose contacts turn 53 degrees from the push,
+// so the push is turned to (0.59, 0, 0.81). Over a plain floor the turned push meets it 0.36 aside,
+// within the tool's radius: that contact stands. Where a plateau 20 high stands from x 0.5 to 3 (the
+// far flank of a valley narrower than the tool), the turned push starts inside it at factor 4 and
+// from factor 40 meets its far side 3 aside, on another face: the first contact stands.
+TEST_F(LaneOnSrfTest, ATurnedPushStandsOnlyWithinTheToolsRadiusOfTheFirstContact)
+{
+    surface_grid_block.projection.tool_diameter = 2.0f;
+    const struct row {
+        float plateau_to;  // the plateau's far side; 0 for none
+        float x;           // of the result
+    } rows[] = {{0.0f, -0.3633f}, {3.0f, 0.0f}};
+    for (const row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "plateau to " << r.plateau_to);
+        probe = field_probe{};
+        probe.height = [to = r.plateau_to](float x, float) { return x > 0.5f && x < to ? 25.5f : 5.5f; };
+        probe.normal = {0.8f, 0.0f, 0.6f};
+        const float point[3] = {0.0f, 0.0f, 6.0f};
+        float result[3] = {}, direction[3] = {0.0f, 0.0f, 1.0f};
+        int status = 0;
+        draw_lane_3d(1, point, result, direction, status);
+        ASSERT_EQ(status, 0);
+        EXPECT_NEAR(result[0], r.x, 1e-3f);
+        EXPECT_FLOAT_EQ(result[2], 5.5f);
+    }
+}
+
 namespace {
 struct hook_calls {
     int begin = 0, end = 0;

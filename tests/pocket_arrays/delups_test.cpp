@@ -1,13 +1,15 @@
 // Loop removal: worked examples (no crossing, a figure eight, a crossing on an arc, a line
-// through an arc twice, crossings through a piece run along twice), the walk's next crossing, the hand-out protocol
-// with its counts, a walk that cannot close, the 3-D path, and a seeded property over self-crossing raw offsets: when
-// every call succeeds, no loop handed out crosses itself and the signed areas add up.
+// through an arc twice, crossings through a piece run along twice, a crossing met in plan from either element), the
+// walk's next crossing, the hand-out protocol with its counts, a walk that cannot close, the 3-D path, and a seeded
+// property over self-crossing raw offsets: when every call succeeds, no loop handed out crosses itself and the signed
+// areas add up.
 #include "kernel_geometry.hpp"
 
 #include "pocket_arrays/delups.hpp"
 #include "pocket_arrays/pk_element.hpp"
 #include "pocket_arrays/pk_search.hpp"
 #include "pocket_arrays/pokarr_measures.hpp"
+#include "pocket_arrays/value_scope.hpp"
 
 #include <algorithm>
 #include <array>
@@ -483,17 +485,55 @@ const std::vector<std::array<double, 3>> kTouchingOffset = {
     {10.398355808, 24.150667155, 7.270136592},  {8.745270955, 20.363833708, 20.826226818},
     {8.935025351, 10.590794427, 38.281323671},  {8.005958604, 5.913310510, 22.800044534}};
 
+// The raw offset (x, y, z) of a lane on the surface grid round a narrow valley, thinned out away
+// from where it crosses itself three times within half a unit: met in plan, one of the crossings
+// stands at heights a few millionths apart on its two elements. Met from its second element at
+// that element's height, it was taken for a crossing of its own: the walk ran round the loop
+// twice and the removal failed on every retry of the offset.
+const std::vector<std::array<double, 3>> kValleyOffset = {
+    {12.881959782, 11.967743574, 0.838654661}, {12.862393146, 11.500969166, 0.885417865},
+    {12.861040330, 11.431616478, 0.901856483}, {12.861145089, 11.421508634, 0.904173487},
+    {12.859895273, 11.356524121, 0.919572073}, {12.859503259, 11.299725532, 0.932848034},
+    {12.836024751, 10.811453380, 1.052227081}, {12.763268471, 10.887928384, 1.053490837},
+    {12.077594114, 11.600093842, 0.922525008}, {11.763268471, 11.939040448, 0.934269698},
+    {11.134359892, 12.600093842, 0.992751454}, {10.860746779, 12.887691886, 0.978046460},
+    {11.440362499, 12.893797227, 0.916146939}, {11.470625145, 12.892737167, 0.913123569},
+    {12.467752823, 12.895609490, 0.779615470}, {15.751467539, 12.945827374, 0.691986082},
+    {16.787777250, 12.944388906, 0.998617543}, {17.816922147, 12.933003312, 1.199166957},
+    {18.497022235, 12.898267717, 1.407948086}, {19.268781960, 12.863161161, 1.568773039},
+    {19.855035562, 12.842543654, 1.690315844}, {20.808033970, 12.805464901, 1.862248077},
+    {21.101480407, 12.800296936, 1.847749973}, {21.710798967, 12.361501718, 1.772932675},
+    {22.763268471, 11.052212342, 1.436101069}, {21.046031550, 11.085142592, 1.559524155},
+    {19.763268471, 11.040762838, 1.508924200}, {18.843257614, 11.014685704, 1.329480134},
+    {18.073144716, 10.948303822, 1.161007167}, {17.426617576, 10.936744737, 1.022535087},
+    {15.541615910, 10.927356358, 0.868057668}, {14.780309337, 10.916599006, 0.845699470},
+    {13.754011145, 10.908372747, 0.846451401}, {13.451420590, 10.911941722, 0.868203894},
+    {13.012428542, 10.917344106, 0.981597801}, {12.960555798, 10.920082651, 0.994509692},
+    {12.928456728, 10.921338292, 1.002601439}, {12.763268471, 10.929180691, 1.043922982},
+    {12.446152897, 10.929578900, 1.059625823}, {12.434048012, 10.929314301, 1.060317757},
+    {12.411672983, 10.929709610, 1.061220210}, {11.782965461, 10.935302690, 1.087826258},
+    {11.749707205, 10.935928676, 1.092048328}, {11.434273628, 11.015356160, 1.155258018},
+    {11.763268471, 11.119040651, 1.047105863}, {11.881753617, 11.173032873, 1.029630650},
+    {12.068553966, 11.294808347, 0.993782446}, {12.165421108, 11.357788859, 0.974342076},
+    {12.423239917, 11.594589771, 0.906556322}, {12.427412087, 11.600093842, 0.905071574},
+    {12.571260433, 11.792101879, 0.895663786}, {12.627562182, 11.867228472, 0.878828046},
+    {12.763268471, 12.133469833, 0.828735578}, {12.873200541, 12.490161772, 0.780933662},
+    {12.881959782, 11.967743574, 0.838654661},
+};
+
 TEST_F(Delups, SpaceOffsetsThroughACrossingTwice)
 {
     pocket_state_block.pocket_dimension = 3;
     const struct {
         const char* name;
         const std::vector<std::array<double, 3>>& points;
+        int in_plan;  // crossings met in plan, heights within the tolerance
         int status;
         std::size_t loops;
     } rows[] = {
-        {"curling", kCurlingOffset, 0, 3},
-        {"touching", kTouchingOffset, kDelupsWalkFailed, 0},
+        {"curling", kCurlingOffset, 0, 0, 3},
+        {"touching", kTouchingOffset, 0, kDelupsWalkFailed, 0},
+        {"valley in plan", kValleyOffset, 1, 0, 2},
     };
     for (const auto& r : rows) {
         pokarr a;
@@ -501,7 +541,10 @@ TEST_F(Delups, SpaceOffsetsThroughACrossingTwice)
         int status = 0;
         for (const auto& p : r.points) pokarr_add_pnt(p.data(), a, status);
         const double whole = signed_area(a);
+        const value_scope<double> tolerance(pocket_work_block.tolerance, r.in_plan != 0 ? 0.01 : 0.001);
+        delups_block.crossings_in_plan = r.in_plan;
         const series s = run_series(a);
+        delups_block.crossings_in_plan = 0;
         EXPECT_EQ(s.first_status, r.status) << r.name;
         EXPECT_EQ(s.last_status, r.status) << r.name;
         EXPECT_EQ(s.loops.size(), r.loops) << r.name;
