@@ -589,6 +589,11 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
         {991, "cone: the offset by the step lost a part of the region, leaving surface 2.04 from every lane"},
         {569, "holed: the first lanes of two holes two offsets apart touch at one point; on the part surface a "
               "thinned lane's move 0.66 long whose middle touched the other lane was judged as lying on it whole"},
+        {2179, "holed: a lane laid on the grid ended 0.0001 from its first point, and the writer took the closing "
+               "point for the last one and dropped it, leaving the lane open"},
+        {2007, "fold: a lane laid on the part surface by the bull-nose could not be projected at its first point, "
+               "and it lost its closing move across the seam, open by 4.8"},
+        {2377, "fold: as 2007, open by 2.8"},
     };
     const fs::path folder = fresh_folder("surface_lanes_mended");
     for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
