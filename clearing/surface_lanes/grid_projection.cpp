@@ -6,6 +6,7 @@
 
 #include "clearing/surface_lanes/grid_search.hpp"
 #include "clearing/surface_lanes/lane_loop_cut.hpp"
+#include "host/vantu_compare.hpp"
 #include "host/vantu_messages.hpp"
 #include "host/vantu_vector.hpp"
 #include "pocket_arrays/pk_finite.hpp"
@@ -379,23 +380,48 @@ int project_segments(projection& pr)
     return 0;
 }
 
-// Closes the result onto its first point: a last point within the point tolerance becomes the
-// first exactly, otherwise the first is appended.
+// Whether a point at this difference from another stands for the same position: within the
+// point tolerance, or within the host's tolerance in every coordinate, where the move writer
+// takes the second point for the first and drops it (a closing point appended there would be
+// lost, and the lane left open by that difference).
+bool same_position(const double* difference)
+{
+    if (pk_is_zero_vec3(difference, nullptr) != 0) return true;
+    for (int k = 0; k < 3; ++k)
+        if (eqval0(static_cast<float>(difference[k])) == 0) return false;
+    return true;
+}
+
+// Whether point i of the result stands at the same position as the first.
+bool repeats_first(const pokarr& r, int i)
+{
+    double first[3], p[3];
+    point_of(r, 0, first);
+    point_of(r, i, p);
+    const double difference[3] = {p[0] - first[0], p[1] - first[1], p[2] - first[2]};
+    return same_position(difference);
+}
+
+// Closes the result onto its first point: a last point at the same position becomes the first
+// exactly, otherwise the first is appended; points before the closing one at the first's position
+// are taken out, as the writer would drop the closing point after them.
 int close_result(pokarr& r)
 {
-    double first[3], last[3];
-    point_of(r, 0, first);
-    point_of(r, r.count - 1, last);
-    const double difference[3] = {last[0] - first[0], last[1] - first[1], last[2] - first[2]};
-    if (r.count > 1 && pk_is_zero_vec3(difference, nullptr) != 0) {
-        r.x[r.count - 1] = first[0];
-        r.y[r.count - 1] = first[1];
-        r.z[r.count - 1] = first[2];
-        return 0;
+    int status = 0;
+    if (r.count > 1 && repeats_first(r, r.count - 1)) {
+        r.x[r.count - 1] = r.x[0];
+        r.y[r.count - 1] = r.y[0];
+        r.z[r.count - 1] = r.z[0];
+    } else {
+        double first[3];
+        point_of(r, 0, first);
+        const double* normal = pokarr_normal(r, 0);
+        const double copy[3] = {normal[0], normal[1], normal[2]};  // the append may move the normals
+        status = add_point(first, copy, r);
     }
-    const double* normal = pokarr_normal(r, 0);
-    const double copy[3] = {normal[0], normal[1], normal[2]};  // the append may move the normals
-    return add_point(first, copy, r);
+    while (status == 0 && r.count > 3 && repeats_first(r, r.count - 2))
+        pokarr_remove_pnts(r, 0, r.count - 2, 1, status);
+    return status == 0 ? 0 : kProjectNoArray;
 }
 
 // Every segment of the result divided into n + 1 equal parts, n = trunc(length / spacing).

@@ -185,6 +185,17 @@ void collect_points(int direction_flag, const lane_work& work, lane_point_array&
     }
 }
 
+// A closed input whose first and last points could not be projected (one tool position at the
+// seam, laid nowhere) collects into a string from the first projected point to the last one: the
+// missing points round the seam are bridged by a move back to the string's start, as a run of
+// missing points inside the lane is bridged by the move between its neighbours.
+void close_over_seam(lane_point_array& points, lane_point_array& normals, int& count, int& status)
+{
+    if (count < 3 || points.base()[0] == points.base()[count - 1]) return;
+    const lane_pnt first = points.base()[0], first_normal = normals.base()[0];
+    append_point(first, first_normal, points, normals, count, status);
+}
+
 // The collected points (less the second origin) with the given normals, or (0, 0, 1) when none,
 // as a dimension-4 lane copied into the destination.
 void points_to_lane(const lane_pnt* points, const lane_pnt* normals, int count, int origin, pokarr& destination,
@@ -338,6 +349,7 @@ void project_own(int origin, int refine, int raw, const pokarr& input, pokarr& o
     int count = 0;
     const int direction_flag = input.dimension == 4 ? kAlongDirection : 0;
     collect_points(direction_flag, work, points, normals, count, status);
+    if (closed && status == 0) close_over_seam(points, normals, count, status);
     // The moves are checked on the string that goes out: the refined one after the refinement.
     if (status == 0 && refine == 0) {
         lane_loops_cut(points.base(), normals.base(), count, lane_loop_reach());

@@ -592,6 +592,11 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
         {57, "fold: a lane in a valley narrower than the bull-nose, the push turned towards the normal of the "
              "flank the tool rested on ran up the far flank and laid a point 3.6 aside, a spike of long moves "
              "crossing the lanes beside it"},
+        {2179, "holed: a lane laid on the grid ended 0.0001 from its first point, and the writer took the closing "
+               "point for the last one and dropped it, leaving the lane open"},
+        {2007, "fold: a lane laid on the part surface by the bull-nose could not be projected at its first point, "
+               "and it lost its closing move across the seam, open by 4.8"},
+        {2377, "fold: as 2007, open by 2.8"},
     };
     const fs::path folder = fresh_folder("surface_lanes_mended");
     for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
