@@ -462,7 +462,10 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // offset as far beyond that circle, the hole shrank to a crumb and was dropped, 3e-8 and 1e-8 mm2
 // of it wider than half the tolerance left uncut); 20361338 (judged: a lane's stretch and a spur
 // running back along the same line 1.2 away were joined across the gap by Clipper's clip of the
-// moves, a piece through island 56's offset that no cut ran along).
+// moves, a piece through island 56's offset that no cut ran along); 20361321 and 20561695 (cut the
+// other way round, a lane of two points 0.001 apart, too short for any ray, stood in a chain left as
+// it was with nothing to link to: its entry, never written, was read as (0, 0), and the lane was cut
+// from there to the outer contour's corner).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -483,7 +486,7 @@ const std::vector<packed_row> kPackedNamed = {
     {20361228, 1.0}, {20561221, 0.5}, {20761258, 1.5}, {20461237},      {20261226},      {20561232},
     {20461249},      {20461250, 1.0}, {20661259, 0.5}, {20261225, 0.5}, {20361256, 0.5}, {20561486},
     {20761299},      {20461547},      {20561431},      {20261700},      {20761595},      {20261679},
-    {20561621},      {20361338}};
+    {20561621},      {20361338},      {20361321},      {20561695}};
 std::vector<packed_row> packed_seeds_of(int shard)
 {
     if (const char* one = std::getenv("DRELAN_PACKED_SEED"); one != nullptr)
