@@ -15,7 +15,6 @@
 #include "pocket_arrays/pokarr_measures.hpp"
 #include "pocket_arrays/pokarr_work.hpp"
 #include "pocket_lanes/engine_codes.hpp"
-#include "pocket_lanes/loop_turn.hpp"
 
 #include <algorithm>
 #include <array>
@@ -597,10 +596,10 @@ void insert_detours(const std::deque<pokarr_work>& loops, const std::vector<atta
         pokarr_move(out, path, status);
 }
 
-// The direction of a detour lane by its area: a detour may cross itself by a hair where its walls
-// meet at a cusp (at its lowest-left point the turn then tells the wrong way), and its few elements
-// cost little to measure.
-int detour_direction(pokarr& loop)
+// The direction of a path or a detour lane by its area: either may cross itself by a hair where its
+// walls meet at a cusp, and at its lowest-left point the turn then tells the wrong way. The area
+// and the direction are cached in the header of `loop`.
+int area_direction(pokarr& loop)
 {
     double area = 0.0;
     int direction = 0;
@@ -671,7 +670,7 @@ void collapse_detours_cut(int lane, pokarr& path, int& status)
     if (d.room == nullptr) d.room = std::make_unique<collapse_detour_room>();
     collapse_detour_room& room = *d.room;
     pokarr measured = path;  // a direction the area fixes is cached in the header measured, not in the path
-    const int direction = loop_direction(measured);
+    const int direction = area_direction(measured);
     // Each detour runs the other way round from the path; where they join the path is found on
     // the path as it comes, and all go in with one walk along it.
     room.used = 0;
@@ -688,7 +687,7 @@ void collapse_detours_cut(int lane, pokarr& path, int& status)
             return;
         }
         if (loop.count < 4) continue;
-        if (detour_direction(loop) == direction) pokarr_reverse(loop);
+        if (area_direction(loop) == direction) pokarr_reverse(loop);
         room.runs.lane = n;
         attach(loop, path, room.elements, room.candidates, room.runs, static_cast<int>(room.used) - 1, room.joins);
     }

@@ -1042,6 +1042,21 @@ bool begin_chain(stage_run& s, chain_run& c, int closing, int direction_sign)
     return true;
 }
 
+// The chain is marked done, its closing lane entered at the start of F: the cut and the links read
+// the entry's point, which no try may have written (a lane whose elements are all too short for
+// a ray) or a try on another element of F wrote.
+bool mark_done(stage_run& s, const chain_run& c)
+{
+    const pokarr& l = c.loop.a;
+    entry start;
+    start.lane = c.closing;
+    start.element = kDone;
+    start.point[0] = l.x[0];
+    start.point[1] = l.y[0];
+    if (l.z != nullptr) start.point[2] = l.z[0];
+    return write_entry(s, start);
+}
+
 // The chain is cut. Answers false when the stage ends.
 bool cut_chain(stage_run& s, chain_run& c, bool& retake)
 {
@@ -1050,9 +1065,8 @@ bool cut_chain(stage_run& s, chain_run& c, bool& retake)
     clear_entry(s, c.closing);
     const int p = parent_of(c.first);
     if (!valid(p) || lt.status[p] == 0) {
-        // Nothing left to link to: the chain stays as it is.
-        if (stage_index_ok(s.entries, c.closing)) s.entries.element[c.closing] = kDone;
-        return true;
+        // Nothing left to link to: the chain stays as it is, entered where F starts.
+        return mark_done(s, c);
     }
     if (lt.level[p] != c.level) {
         ++s.outer_branches;

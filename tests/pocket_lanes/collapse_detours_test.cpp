@@ -43,9 +43,18 @@ TEST_F(CollapseDetours, EachGoesInOnceWhereItMeetsThePathInThePathsOrder)
     contour fine_strip;
     for (int x = 0; x <= 40; x += 2) fine_strip.push_back({double(x), 0.0});
     fine_strip.insert(fine_strip.end(), {{40, 10}, {0, 10}, {0, 0}});
+    // The square whose left side crosses itself by a hair at a cusp: at its lowest-left point,
+    // (-0.001, 4.999), the path turns right, though it runs counter-clockwise.
+    const contour crossed{{0, 0},          {10, 0},         {10, 10},   {0, 10}, {0, 5.002},
+                          {-0.001, 4.999}, {-0.001, 5.001}, {0, 4.998}, {0, 0}};
     const double pi = std::acos(-1.0);
     const std::vector<detour_row> rows{
         {"one on a side", square, 40.0, 100.0, {notch(3, 0, 0, 1)}},
+        {"one on a side of a path crossing itself at its lowest-left point",
+         crossed,
+         40.0 - 0.004 + 0.002 + 2.0 * std::sqrt(1e-5),
+         100.0 + 1e-6,
+         {notch(3, 0, 0, 1)}},
         {"two on one side, the later first", square, 40.0, 100.0, {notch(7, 0, 0, 1), notch(3, 0, 0, 1)}},
         {"on three sides, backwards",
          square,

@@ -183,6 +183,35 @@ TEST_F(CutStage1, CollapseLaneEntersWhereItsFirstRayMeetsTheParentAtAnyAngle)
     }
 }
 
+// A chain whose lane, there and back, lays no ray and whose parent is gone is left as it is: its
+// closing lane is entered at the lane's start, the point the cut restarts it at and links from.
+TEST_F(CutStage1, ChainLeftAsItIsIsEnteredWhereItsLaneStarts)
+{
+    struct row {
+        const char* name;
+        contour lane;
+    };
+    const std::vector<row> rows = {
+        {"two points 0.0012 apart", {{41.557786, 5.454252}, {41.558601, 5.455142}, {41.557786, 5.454252}}},
+        {"two points 0.0008 apart, upright", {{12.778, 4.028}, {12.778, 4.0288}, {12.778, 4.028}}},
+    };
+    for (const row& r : rows) {
+        to_load_state();
+        // Sides shorter than 0.001 both ways give a ray no direction.
+        pocket_work_block.working_tolerance = 0.002;
+        add(0, 1, 0, rectangle(0, 0, 50, 25));
+        lane_table_block.island_count = 0;
+        const int first = add(3, 1, 1, r.lane);
+        const int closing = add(-4, 1, first, {});
+        ASSERT_EQ(run_stage(99), 0) << r.name;
+        const cut_entry_tables& e = cut_stage_block.entries;
+        EXPECT_EQ(e.element[closing], 1) << r.name;
+        EXPECT_EQ(e.param[closing], 0.0) << r.name;
+        EXPECT_EQ(e.x[closing], r.lane.front().x) << r.name;
+        EXPECT_EQ(e.y[closing], r.lane.front().y) << r.name;
+    }
+}
+
 // A ray given with its clearance segment (as stage 1 lays one ray on many parents) meets a lane
 // exactly where the same ray made afresh does: result, point, parameter and element to the bit,
 // with and without the angle check, for hits on lines and arcs, refused ones, misses and a ray

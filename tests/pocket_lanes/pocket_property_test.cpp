@@ -473,7 +473,10 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // with sharp lane corners), 20661266 and 20761293 (a detour lane bounded by arcs of islands'
 // rings, whose walls meet at a cusp at its lowest-left point and cross there by a hair, 5e-5 in
 // 20761293, was taken by its turn at that cusp to run against its source's path: put in the same
-// way round as the path, the cut crossed itself).
+// way round as the path, the cut crossed itself); 20361321 and 20561695 (cut the other way round,
+// a lane of two points 0.001 apart, too short for any ray, stood in a chain left as it was with
+// nothing to link to: its entry, never written, was read as (0, 0), and the lane was cut from
+// there to the outer contour's corner).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -494,7 +497,8 @@ const std::vector<packed_row> kPackedNamed = {
     {20361228, 1.0}, {20561221, 0.5}, {20761258, 1.5}, {20461237},      {20261226},      {20561232},
     {20461249},      {20461250, 1.0}, {20661259, 0.5}, {20261225, 0.5}, {20361256, 0.5}, {20561486},
     {20761299},      {20461547},      {20561431},      {20261700},      {20761595},      {20261679},
-    {20561621},      {20361338},      {20261416},      {20361396},      {20661266},      {20761293}};
+    {20561621},      {20361338},      {20261416},      {20361396},      {20661266},      {20761293},
+    {20361321},      {20561695}};
 std::vector<packed_row> packed_seeds_of(int shard)
 {
     if (const char* one = std::getenv("DRELAN_PACKED_SEED"); one != nullptr)
