@@ -300,9 +300,9 @@ void move_motion_to_plane(const point3& end, const point3& end_direction, point3
     if (status < 0) return;
     bool broken = false;
     float end_z = end[2];
-    if (mode == kMoveByDeltaZ)
+    if (mode == kMotionByDeltaZ)
         move_by_delta_z(end, end_z, status);
-    else if (mode == kAllOnPlane) {
+    else if (mode == kMotionAllOnPlane) {
         const float lift = non_feed(trim_words().current_feed) ? kNonFeedPlaneLift : 0.0f;
         if (motion_family_of(type) != family::other) end_z = z_plane + lift;
         rewrite_motion_z(kSet, type, size, z_plane + lift, status);

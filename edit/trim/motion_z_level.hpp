@@ -7,7 +7,7 @@
 #include "toolpath/tp_blocks.hpp"
 
 // Per-motion modes.
-inline constexpr int kBelowPlane = 1, kMoveByDeltaZ = 2, kAllOnPlane = 3;
+inline constexpr int kMotionBelowPlane = 1, kMotionByDeltaZ = 2, kMotionAllOnPlane = 3;
 // How far above the Z plane ALL BLK ON Z PLN puts rapid and stored-feed motions, so that a
 // move that was not cutting stays off the plane it now cuts on.
 inline constexpr float kNonFeedPlaneLift = 5.0f;

@@ -148,9 +148,9 @@ range_run begin_run(int start_flag, int end_flag)
     const trim_state& t = trim_words();
     run.action = t.operation;
     run.projection = t.projection_option;
-    run.per_motion = run.action == kActionDeltaZ         ? kMoveByDeltaZ
-                     : run.projection == kProjAllOnPlane ? kAllOnPlane
-                                                         : kBelowPlane;
+    run.per_motion = run.action == kActionDeltaZ         ? kMotionByDeltaZ
+                     : run.projection == kProjAllOnPlane ? kMotionAllOnPlane
+                                                         : kMotionBelowPlane;
     run.connection = t.connection_option;
     if (run.connection == kAlongContour && (start_flag != 0 || end_flag != 0)) run.connection = kThroughClear;
     run.z_level =
@@ -398,7 +398,7 @@ bool z_level_start(const range_run& run, int& first, int last, point3& point, fl
     const float written_z = trim_words().last_written[2];
     if (run.action == kActionProject) {
         needed = start_flag == 0 || clear_z < z_plane;
-        made = (run.per_motion == kAllOnPlane && written_z != z_plane) || written_z < z_plane;
+        made = (run.per_motion == kMotionAllOnPlane && written_z != z_plane) || written_z < z_plane;
     } else {
         target = written_z + trim_words().delta_z;
         if (target > clear_z) {

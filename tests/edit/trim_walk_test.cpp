@@ -229,8 +229,8 @@ TEST(NurbsCuts, PiecesFollowTheCurveAndMeetOnTheCut)
             trim_words() = trim_state{};
             point3 point = row.control.front(), direction{0, 0, 1};
             int split = 0, number = 2, status = 0;
-            move_motion_to_plane(row.control.back(), {0, 0, 1}, point, direction, kBelowPlane, 1, 10.0f, split, number,
-                                 status);
+            move_motion_to_plane(row.control.back(), {0, 0, 1}, point, direction, kMotionBelowPlane, 1, 10.0f, split,
+                                 number, status);
             ASSERT_EQ(status, 0);
             EXPECT_NEAR(point[2], 10.0f, 1e-4) << "the point is the cut";
         } else {
