@@ -45,6 +45,9 @@ constexpr int kCrossingTest = kLuplupFirstOnly + 2;
 // into the other to merge them.
 constexpr double kLyingStepShare = 0.1;
 constexpr double kPushShare = 2.0;
+// Lanes that meet at one point: the one is notched into the other by the reach at the point, the
+// notch's sides running this many times the push along it either way.
+constexpr double kNotchSpans = 4.0;
 constexpr int kPlanar = 2;
 
 // The host array of next island levels, one per lane number.
@@ -651,6 +654,32 @@ int merge_lying_on(ilscom_call& c, pokarr& a, const pokarr& b, int lane_a, int l
     return result;
 }
 
+// Island lanes that meet at one point without crossing (offsets of two islands two offsets apart,
+// or within the crossing search's touch of that) are merged as lanes that overlap there: b
+// notched into a at the point crosses it on either side of it. Only where the notch's tip lies
+// inside a: a lane b inside a that touches it from within is left to the nesting test. Answers
+// comlup_pokarr's result, kComlupNone where the lanes do not meet so. Reads pocket_work
+// (tolerance, working tolerance).
+int merge_touching(ilscom_call& c, pokarr& a, const pokarr& b, int lane_a, int lane_b, double d, int kind,
+                   int& largest_index, int& largest_lanes)
+{
+    const pocket_work& w = pocket_work_block;
+    const double reach = std::max(w.tolerance, w.working_tolerance);
+    lane_touch touch;
+    if (!lanes_touch_at_point(a, b, reach, touch)) return kComlupNone;
+    pokarr_work notched(b.dimension);
+    int result = 0;
+    lane_notched_at(b, touch, reach, kNotchSpans * reach, notched.a, result);
+    if (result != 0 || notched.a.count < 2) return kComlupNone;
+    const int tip = notched.a.count - 2;
+    int where = 0;
+    pnt_in_pokarr(notched.a.x[tip], notched.a.y[tip], a, where, result);
+    if (result != 0 || where != kLoopInside) return kComlupNone;
+    comlup_pokarr(0, a, notched.a, lane_table_block.parent[lane_a], d, c.stage, lane_a, lane_b, kind, 0, c.branch_count,
+                  largest_index, largest_lanes, result);
+    return result;
+}
+
 // One sweep of level_1 against the later levels; answers the merges it made, -1 when level_1
 // has no lane.
 int sweep(ilscom_call& c, int level_1, bool box_test)
@@ -698,6 +727,8 @@ int sweep(ilscom_call& c, int level_1, bool box_test)
                       largest_index, largest_lanes, result);
         if (result == kComlupNone)
             result = merge_lying_on(c, a.a, b.a, lane_a, lane_b, d, kind, largest_index, largest_lanes);
+        if (result == kComlupNone)
+            result = merge_touching(c, a.a, b.a, lane_a, lane_b, d, kind, largest_index, largest_lanes);
         if (result == kComlupNone) {
             take_in_nested_island(c, lane_a, a.a, lane_b, b.a);
         } else if (result == kComlupClosedNoneKept) {

@@ -1,12 +1,19 @@
-// Island lanes that lie on each other: the test of a stretch along which one lane runs on the
-// other, and the copy of a lane pushed into the other along it. ilscom calls both.
+// Island lanes that lie on each other or meet at a point: the test of a stretch along which one
+// lane runs on the other, the copy of a lane pushed into the other along it, the touch the
+// crossing search marks and the copy of a lane notched at it. ilscom calls them.
 #include "pocket_lanes/island_touch.hpp"
 
 #include "pocket/lane_arc_points.hpp"
+#include "pocket_arrays/chain_elements.hpp"
+#include "pocket_arrays/loop_inside.hpp"
 #include "pocket_arrays/pk_primitives.hpp"
+#include "pocket_arrays/pokarr_run.hpp"
+#include "pocket_lanes/loop_relation.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -14,6 +21,10 @@ namespace {
 // Samples inside a segment in the stretch test: a segment lies on the other lane when its ends
 // and every sample lie within the reach.
 constexpr int kSamplesPerSegment = 8;
+// The crossing search of the common loops: every row, touching points marked, heights in 3-D.
+constexpr int kTouchSearch = 3;
+// The notch's status where the touch lies on no element of the loop or the loop is too short.
+constexpr int kNoElement = 11;
 
 bool has_arc(const pokarr& a)
 {
@@ -75,6 +86,57 @@ bool segment_lies_on(const pokarr& a, const plan_point& p, const plan_point& q, 
     return true;
 }
 
+// An element of a loop with its length in plan.
+struct measured_element {
+    chain_element e;
+    double length = 0.0;
+};
+
+// The length in plan along element e from its start to the point (px, py) on it: an arc's by its
+// turn, a whole circle's (its ends meeting) a whole turn at its end.
+double length_to(const pokarr& b, const chain_element& e, double px, double py, bool at_end)
+{
+    const double sx = b.x[e.start], sy = b.y[e.start];
+    if (!e.arc) return std::hypot(px - sx, py - sy);
+    double sweep = 0.0;
+    arc_sweep(e.dir, e.cx, e.cy, sx, sy, px, py, sweep);
+    if (at_end && !(sweep > 0.0)) sweep = 2.0 * std::numbers::pi;
+    return std::fabs(e.r) * sweep;
+}
+
+// The point of element e at `along` from its start in plan, its height taken along the element.
+plan_point point_along(const pokarr& b, const measured_element& m, double along)
+{
+    const chain_element& e = m.e;
+    const double share = m.length > 0.0 ? std::clamp(along / m.length, 0.0, 1.0) : 0.0;
+    const double zs = b.z != nullptr ? b.z[e.start] : 0.0, ze = b.z != nullptr ? b.z[e.end] : 0.0;
+    const double z = zs + share * (ze - zs);
+    const double sx = b.x[e.start], sy = b.y[e.start];
+    if (!e.arc) return {sx + share * (b.x[e.end] - sx), sy + share * (b.y[e.end] - sy), z};
+    const double r = std::fabs(e.r), turn = std::atan2(sy - e.cy, sx - e.cx) + e.dir * share * m.length / r;
+    return {e.cx + r * std::cos(turn), e.cy + r * std::sin(turn), z};
+}
+
+// A point on b `along` from the touch (negative: before it), walking from element k at `at`
+// from its start; `element` answers the element (as the crossing search numbers it) it lies on.
+plan_point walk_along(const pokarr& b, const std::vector<measured_element>& elements, int k, double at, double along,
+                      int& element)
+{
+    const int n = static_cast<int>(elements.size());
+    double d = at + along;
+    for (int steps = 0; steps <= n && d < 0.0; ++steps) {
+        k = (k + n - 1) % n;
+        d += elements[static_cast<std::size_t>(k)].length;
+    }
+    for (int steps = 0; steps <= n && d > elements[static_cast<std::size_t>(k)].length; ++steps) {
+        d -= elements[static_cast<std::size_t>(k)].length;
+        k = (k + 1) % n;
+    }
+    const measured_element& m = elements[static_cast<std::size_t>(k)];
+    element = m.e.start + 1;
+    return point_along(b, m, d);
+}
+
 }  // namespace
 
 bool lanes_lie_on_each_other(const pokarr& a, const pokarr& b, double reach, double least_length)
@@ -117,4 +179,64 @@ void lane_pushed_into(const pokarr& a, const pokarr& b, double reach, double pus
         }
         pokarr_add_xyz(p.x, &p.y, &p.z, nullptr, out, status);
     }
+}
+
+bool lanes_touch_at_point(pokarr& a, const pokarr& b, double reach, lane_touch& touch)
+{
+    if (a.count < 3 || b.count < 3) return false;
+    int status = 0;
+    const std::unique_ptr<crossing_rows> rows = loop_crossings(kTouchSearch, a, b, status);
+    if (status != 0) return false;
+    bool found = false;
+    // The search fills the heights in 3-D only.
+    const bool planar = a.dimension == 2;
+    for (int i = 0; i < rows->count; ++i) {
+        if (rows->elem_b[i] > 0) return false;
+        if (found || (!planar && std::fabs(rows->z_a[i] - rows->z_b[i]) > reach)) continue;
+        touch = {-rows->elem_b[i], rows->x[i], rows->y[i], planar ? 0.0 : rows->z_b[i]};
+        found = true;
+    }
+    return found;
+}
+
+void lane_notched_at(const pokarr& b, const lane_touch& touch, double push, double span, pokarr& out, int& status)
+{
+    status = 0;
+    out.count = 0;
+    std::vector<chain_element> chain;
+    chain_elements_of(b.x, b.y, b.count, chain);
+    std::vector<measured_element> elements;
+    double total = 0.0;
+    int k = -1;
+    for (const chain_element& e : chain) {
+        if (e.start + 1 == touch.element) k = static_cast<int>(elements.size());
+        elements.push_back({e, length_to(b, e, b.x[e.end], b.y[e.end], true)});
+        total += elements.back().length;
+    }
+    // The notch keeps clear of the loop's far side: a loop shorter than four spans is left alone.
+    if (k < 0 || !(total > 4.0 * span)) {
+        status = kNoElement;
+        return;
+    }
+    const double at = length_to(b, elements[static_cast<std::size_t>(k)].e, touch.x, touch.y, false);
+    int before = 0, after = 0;
+    const plan_point from = walk_along(b, elements, k, at, -span, before);
+    const plan_point to = walk_along(b, elements, k, at, span, after);
+    // The tip: the touch moved square to the chord of the notch, to the side outside b.
+    const double tx = to.x - from.x, ty = to.y - from.y, length = std::hypot(tx, ty);
+    if (!(length > 0.0)) {
+        status = kNoElement;
+        return;
+    }
+    plan_point tip{touch.x + push * ty / length, touch.y - push * tx / length, touch.z};
+    int where = 0;
+    pnt_in_pokarr(tip.x, tip.y, b, where, status);
+    if (status != 0) return;
+    if (where != kLoopOutside) tip = {touch.x - push * ty / length, touch.y + push * tx / length, touch.z};
+    // From the notch's far end round the loop to its near end, through the tip and back.
+    const double start[3] = {to.x, to.y, to.z}, end[3] = {from.x, from.y, from.z};
+    pokarr_add_pnt(start, out, status);
+    if (status == 0) pokarr_append_run(b, after, before, before <= after, end, out, status);
+    if (status == 0) pokarr_add_xyz(tip.x, &tip.y, &tip.z, nullptr, out, status);
+    if (status == 0) pokarr_add_pnt(start, out, status);
 }

@@ -78,6 +78,9 @@ constexpr int kContourLeftover = 100;
 constexpr int kContourLeftoverNoPieces = 101;
 constexpr int kContourLeftoverOpposite = 102;
 constexpr int kLuplupHeights = 102;
+// Every crossing with its heights: on the surface each crossing of a piece with its source is
+// weighed (valid_on_surface), not only the first the search meets.
+constexpr int kLuplupAllHeights = 2;
 constexpr int kOffsetOnGrid = -3;
 constexpr double kHeightZero = 1.0e-6;
 constexpr double kNoHeight = 1.0e10;
@@ -787,13 +790,17 @@ bool valid_against_source(oneoff_call& c, pokarr& source, pokarr& piece, bool& e
     if (!none_found && !clear) {
         pokarr_get_boxes(piece, r->boxes);
         // Once the source's elements are in their grid, the search looks only at those near the piece.
+        // A planar piece fails at its first crossing; on the surface a piece folded across its source
+        // (into a slit of a merged island lane) may pass it in space where it first crosses and lie on
+        // it where it crosses again, so every crossing is found.
+        const int mode = source.dimension == 2 ? kLuplupHeights : kLuplupAllHeights;
         luplup_near near;
         if (&source == &c.source && c.source_elems_made && crossing_search_near(*c.source_elems, piece, near))
-            luplup_pokarr_near(kLuplupHeights, source, near, piece, r->boxes, r->elem_a, r->elem_b, r->x, r->y, r->z_a,
-                               r->z_b, count, status);
+            luplup_pokarr_near(mode, source, near, piece, r->boxes, r->elem_a, r->elem_b, r->x, r->y, r->z_a, r->z_b,
+                               count, status);
         else
-            luplup_pokarr(kLuplupHeights, source, piece, r->boxes, r->elem_a, r->elem_b, r->x, r->y, r->z_a, r->z_b,
-                          count, status);
+            luplup_pokarr(mode, source, piece, r->boxes, r->elem_a, r->elem_b, r->x, r->y, r->z_a, r->z_b, count,
+                          status);
     }
     if (status < 0) return false;
     if (count > 0 && source.dimension == 2) return false;

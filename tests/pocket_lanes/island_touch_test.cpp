@@ -2,9 +2,14 @@
 // a hair apart, apart, at a corner only, along a stretch shorter than the bound, either way
 // round, and a lane meeting the square at one point at a shallow angle. Lanes that lie on each
 // other must be told so, and others not; the pushed copy must stay closed and within the push of
-// its own path, and cross the other lane in plan where they lie on each other.
+// its own path, and cross the other lane in plan where they lie on each other. Lanes that meet at
+// one point (corner to corner, a corner on a side, 1e-9 off it, from within) must be told so, and
+// lanes apart, crossing, or meeting in plan at another height not; the notched copy must stay
+// closed and within the push of its own path, cross the other lane twice in plan, and have its tip
+// inside the other lane exactly where it meets it from outside.
 #include "lane_test_support.hpp"
 
+#include "pocket_arrays/loop_inside.hpp"
 #include "pocket_lanes/common_loops.hpp"
 #include "pocket_lanes/island_touch.hpp"
 
@@ -21,14 +26,14 @@ class IslandTouch : public LaneTest {};
 constexpr double kReach = 0.01;
 constexpr double kLeast = 0.2;
 
-// The loop through the corners in space, on a slope rising along x.
-pokarr loop_of(const std::vector<xy>& corners)
+// The loop through the corners in space, on a slope rising along x, lifted by `lift`.
+pokarr loop_of(const std::vector<xy>& corners, double lift = 0.0)
 {
     pokarr a;
     pokarr_init(3, a);
     int status = 0;
     for (const xy& p : corners) {
-        const double z = 0.5 * p.x;
+        const double z = 0.5 * p.x + lift;
         pokarr_add_xyz(p.x, &p.y, &z, nullptr, a, status);
     }
     return a;
@@ -97,6 +102,58 @@ TEST_F(IslandTouch, LanesLyingOnEachOtherAreToldAndPushedAcross)
             EXPECT_GE(comlup_crossings(a, pushed), 2);
         }
         for (pokarr* p : {&a, &b, &pushed}) pokarr_free(*p);
+    }
+}
+
+TEST_F(IslandTouch, LanesMeetingAtAPointAreToldAndNotchedAcross)
+{
+    // Diamonds of half-diagonal 1 with their lowest corner at (1, y).
+    const auto diamond = [](double y) {
+        return std::vector<xy>{{1.0, y}, {2.0, y + 1.0}, {1.0, y + 2.0}, {0.0, y + 1.0}, {1.0, y}};
+    };
+    const struct {
+        std::string what;
+        std::vector<xy> b;
+        double lift;
+        bool touching;
+        bool from_outside;
+    } rows[] = {
+        {"corner to corner", square(2.0, 2.0, false), 0.0, true, true},
+        {"corner to corner, running clockwise", square(2.0, 2.0, true), 0.0, true, true},
+        {"a corner on a side", diamond(2.0), 0.0, true, true},
+        {"a corner 1e-9 above a side", diamond(2.0 + 1e-9), 0.0, true, true},
+        {"a corner on a side from within",
+         {{1.0, 2.0}, {0.5, 1.5}, {1.0, 1.0}, {1.5, 1.5}, {1.0, 2.0}},
+         0.0,
+         true,
+         false},
+        {"a corner 0.05 above a side", diamond(2.05), 0.0, false, true},
+        {"crossing", square(1.0, 1.0, false), 0.0, false, true},
+        {"a corner on a side in plan, 1 above", diamond(2.0), 1.0, false, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        pokarr a = loop_of(square(0.0, 0.0, false)), b = loop_of(r.b, r.lift);
+        lane_touch touch;
+        const bool touching = lanes_touch_at_point(a, b, kReach, touch);
+        EXPECT_EQ(touching, r.touching);
+        if (touching) {
+            pokarr notched;
+            pokarr_init(3, notched);
+            int status = 0;
+            lane_notched_at(b, touch, kReach, 4.0 * kReach, notched, status);
+            ASSERT_EQ(status, 0);
+            EXPECT_LE(farthest_from(notched, b), kReach + 1e-12);
+            EXPECT_EQ(notched.x[0], notched.x[notched.count - 1]);
+            EXPECT_EQ(notched.y[0], notched.y[notched.count - 1]);
+            EXPECT_EQ(comlup_crossings(a, notched), 2);
+            const int tip = notched.count - 2;
+            int where = 0;
+            pnt_in_pokarr(notched.x[tip], notched.y[tip], a, where, status);
+            EXPECT_EQ(where == kLoopInside, r.from_outside);
+            pokarr_free(notched);
+        }
+        for (pokarr* p : {&a, &b}) pokarr_free(*p);
     }
 }
 

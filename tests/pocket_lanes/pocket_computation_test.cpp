@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <numbers>
 #include <set>
 #include <string>
 
@@ -538,9 +539,9 @@ TEST_F(PocketComputation, OffsetsModesRunOneOffsetAndAreGivenBack)
 }
 
 // Beyond 20 islands the island merge first compares the pair's boxes: a pair whose first offsets
-// overlap, and one whose offsets touch (their boxes only touch, so the pair is still combined),
-// come out as they do among four islands, where no box test runs; the islands standing apart
-// (boxes apart: the pair is passed over) stay one lane each.
+// overlap, and one whose offsets touch (their boxes only touch, so the pair is still combined and
+// merged), come out as they do among four islands, where no box test runs; the islands standing
+// apart (boxes apart: the pair is passed over) stay one lane each.
 TEST_F(PocketComputation, IslandBoxTestBeyondTwentyIslandsKeepsEveryMerge)
 {
     // Offsets of radius 3.5: centres 5 apart overlap, 7 apart touch.
@@ -566,10 +567,69 @@ TEST_F(PocketComputation, IslandBoxTestBeyondTwentyIslandsKeepsEveryMerge)
             ++(x < 45.0 ? r.near_lanes : r.far_lanes);
         }
     }
-    // The overlapping pair is one lane; the touching pair meets at a single point and stays two.
-    EXPECT_EQ(rows[0].near_lanes, 3);
+    // The overlapping pair is one lane, and so is the pair meeting at a single point.
+    EXPECT_EQ(rows[0].near_lanes, 2);
     EXPECT_EQ(rows[1].near_lanes, rows[0].near_lanes);
     EXPECT_EQ(rows[1].far_lanes, 18);
+}
+
+// Two round islands whose first offsets (radius 3.5) overlap, meet at one point, meet within 1e-9
+// either way, or stand apart: the offsets that meet are merged into one lane as overlapping ones
+// are, which keeps the offset from both islands (no corner nearer either centre than 3.5), holds
+// no more than the tolerance beyond the offsets' union, and encloses the union's area (within the
+// tolerance along its length); offsets apart stay one lane each.
+TEST_F(PocketComputation, IslandOffsetsThatMeetAtAPointAreMerged)
+{
+    constexpr double kRadius = 3.5;
+    const struct {
+        const char* what;
+        double apart;  // the centres' distance
+        int lanes;
+    } rows[] = {
+        {"overlapping", 5.0, 1},
+        {"meeting at one point", 2.0 * kRadius, 1},
+        {"1e-9 apart", 2.0 * kRadius + 1e-9, 1},
+        {"overlapping by 1e-9", 2.0 * kRadius - 1e-9, 1},
+        {"0.001 apart", 2.0 * kRadius + 0.001, 2},
+        {"0.5 apart", 2.0 * kRadius + 0.5, 2},
+    };
+    const double tolerance = pocket_work_block.tolerance;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        to_load_state();
+        pocket_state_block.offsets_mode = -11;
+        const xy c1{12.0, 10.0}, c2{12.0 + r.apart, 10.0};
+        load({rectangle(0, 0, 40, 20), circle(c1.x, c1.y, 2.5), circle(c2.x, c2.y, 2.5)}, 1.0);
+        ASSERT_EQ(run(), kEngineDone);
+        std::vector<int> lanes;
+        for (int i = pocket_box_block.first_output_lane; i <= lane_table_block.count; ++i)
+            if (lane_table_block.level[i] > kLevelIsland && lane_table_block.group[i] != kGroupConnection)
+                lanes.push_back(i);
+        ASSERT_EQ(static_cast<int>(lanes.size()), r.lanes);
+        if (r.lanes != 1) continue;
+        const std::vector<xy> entries = points_of(lanes.front());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i].x > 1.0e20) {
+                i += 2;  // the arc record's radius and centre
+                continue;
+            }
+            const double d1 = std::hypot(entries[i].x - c1.x, entries[i].y - c1.y);
+            const double d2 = std::hypot(entries[i].x - c2.x, entries[i].y - c2.y);
+            EXPECT_GE(std::min(d1, d2), kRadius - 1e-6) << i;
+            EXPECT_LE(std::min(d1, d2), kRadius + tolerance + 1e-6) << i;
+        }
+        // The union of the two discs: both less the lens they share.
+        const double half = 0.5 * std::min(r.apart, 2.0 * kRadius);
+        const double lens =
+            2.0 * (kRadius * kRadius * std::acos(half / kRadius) - half * std::sqrt(kRadius * kRadius - half * half));
+        const double expected = 2.0 * std::numbers::pi * kRadius * kRadius - lens;
+        pokarr lane = make_from(entries);
+        double area = 0.0;
+        int direction = 0;
+        pokarr_area_dir(lane, area, direction);
+        pokarr_free(lane);
+        EXPECT_NEAR(area, expected, tolerance * 4.0 * std::numbers::pi * kRadius);
+    }
 }
 
 // The driver's codes: each gives its one message (silent outside pocket mode 0 where marked) and

@@ -341,13 +341,8 @@ struct known_fault {
     bool on_part;  // the lanes laid on the part surface, else on the grid
     std::vector<fault_kind> kinds;
 };
-// Laid on the part surface by the mills other than the ball: holed 569 by the tapered bull-nose,
-// the lanes of two holes two offsets apart (one round a single node) touch at one point, the one
-// an arc of a step's radius there and the other straight; laid, the straight one's tips stand a
-// few hundredths down the flank, on the arc's side, and the two run within 0.02 of each other in
-// space for 0.54, where a step's quarter is allowed (the lane engine keeps lanes that meet at a
-// point apart).
-const std::vector<known_fault> kKnownFaults = {{569, true, {kOnAnother}}};
+// None now.
+const std::vector<known_fault> kKnownFaults = {};
 
 // Surfaces whose lanes still come nearer a contour than its offset, besides the kinds listed
 // above (the default run's and the mended surfaces'): none on the grid, none on the part surface.
@@ -587,8 +582,9 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
         {577, "fold: the offset by the step lost a part of the region, leaving surface 2.04 from every lane"},
         {957, "fold: as 577, surface 2.02 from every lane"},
         {991, "cone: the offset by the step lost a part of the region, leaving surface 2.04 from every lane"},
-        {569, "holed: the first lanes of two holes two offsets apart touch at one point; on the part surface a "
-              "thinned lane's move 0.66 long whose middle touched the other lane was judged as lying on it whole"},
+        {569, "holed: the first lanes of two holes two offsets apart touched at one point and were kept apart; on "
+              "the part surface they ran within 0.02 of each other for 0.54, and a thinned lane's move 0.66 long "
+              "whose middle touched the other lane was judged as lying on it whole"},
         {57, "fold: a lane in a valley narrower than the bull-nose, the push turned towards the normal of the "
              "flank the tool rested on ran up the far flank and laid a point 3.6 aside, a spike of long moves "
              "crossing the lanes beside it"},
