@@ -597,6 +597,9 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
         {2007, "fold: a lane laid on the part surface by the bull-nose could not be projected at its first point, "
                "and it lost its closing move across the seam, open by 4.8"},
         {2377, "fold: as 2007, open by 2.8"},
+        {2191, "cone: the island's first lane's point on the top, in line with its neighbours in plan, was dropped; "
+               "the chord left, laid on the grid again for the next offset with its crossings weighed in space, "
+               "bent 0.34 towards the island, and the lane came 0.94 from the island"},
     };
     const fs::path folder = fresh_folder("surface_lanes_mended");
     for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
