@@ -600,7 +600,7 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
         {2136, "cone: the raw offset of a lane laid on the grid crossed itself where a narrow arm ran out and back, "
                "its two chords over the crossing passing 4e-5 apart in space; the loop removal's walk in space passed "
                "the crossing, and the lane crossed itself"},
-        {2140, "ridge: as 2136 on a flank of 75 degrees, the chords over the crossing 3e-4 apart in space"},
+        {2140, "ridge: as 2136 on a steep flank, the chords over the crossing 3e-4 apart in space"},
         {2296,
          "cone: a thin loop laid on the part surface by the flat end was refined to a stretch 0.22 long cut out and "
          "back; the chord check dropped the tool at other stations on the way back, a rounding to the other side "
