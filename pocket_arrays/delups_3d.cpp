@@ -394,19 +394,13 @@ void delups(int start_element, int end_element, const double* start, double star
         s.ingo[0] = std::abs(s.ingo[0]);
 }
 
-void delups_3d(pokarr& a, pokarr& b, int& count, int& status)
+namespace {
+
+// Builds the loops of the whole loop into the result list: the walk from its start, then one from
+// every crossing still open. Status of the walks; the list is cleared on a failure.
+void build_loops(pokarr& a, int& status)
 {
     delups_state& s = delups_block;
-    status = 0;
-    if (count > 0) {
-        count = s.result_count - 1;
-        if (s.cursor >= s.result_count) {
-            pokarr_reset(b, 0, status);
-            return;
-        }
-        pokarr_move(s.results[s.cursor++], b, status);
-        return;
-    }
     delups_clear();
     static pk_box_table boxes;
     pokarr_get_boxes(a, boxes);
@@ -438,8 +432,54 @@ void delups_3d(pokarr& a, pokarr& b, int& count, int& status)
     if (s.result_count > walks && !loops_share_the_area(a)) {
         status = kDelupsWalkFailed;
         delups_clear();
+    }
+}
+
+// Whether a loop built crosses itself in plan.
+bool built_loop_crosses_in_plan()
+{
+    const delups_state& s = delups_block;
+    for (int k = 0; k < s.result_count; ++k) {
+        const pokarr& loop = s.results[k];
+        int crosses = 0;
+        if (loop.count > 3) xy_self_intersect(loop.x, loop.y, loop.count, crosses);
+        if (crosses == 1) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void delups_3d(pokarr& a, pokarr& b, int& count, int& status)
+{
+    delups_state& s = delups_block;
+    status = 0;
+    if (count > 0) {
+        count = s.result_count - 1;
+        if (s.cursor >= s.result_count) {
+            pokarr_reset(b, 0, status);
+            return;
+        }
+        pokarr_move(s.results[s.cursor++], b, status);
         return;
     }
+    build_loops(a, status);
+    // A loop on the surface grid whose chords over a crossing pass each other in space by a few
+    // hundred-thousandths is walked past that crossing by the search in space: a loop built then
+    // still crosses itself in plan, and the loops are built again meeting the crossings in plan
+    // (lines_in_plane_for_walk), or as they were when that walk fails.
+    if (status == 0 && s.crossings_in_plan == 0 && pocket_state_block.pocket_dimension == kSurfaceGridDimension &&
+        built_loop_crosses_in_plan()) {
+        {
+            const value_scope<int> in_plan(s.crossings_in_plan, 1);
+            build_loops(a, status);
+        }
+        if (status != 0) {
+            status = 0;
+            build_loops(a, status);
+        }
+    }
+    if (status != 0) return;
     count = s.result_count - 1;
     pokarr_move(s.results[s.cursor++], b, status);
 }

@@ -82,6 +82,8 @@ constexpr int kLuplupHeights = 102;
 // weighed (valid_on_surface), not only the first the search meets.
 constexpr int kLuplupAllHeights = 2;
 constexpr int kOffsetOnGrid = -3;
+// The grid projection's mode that keeps the points and crosses the cells where the chords do in XY.
+constexpr int kGridPlanCourse = 4;
 constexpr double kHeightZero = 1.0e-6;
 constexpr double kNoHeight = 1.0e10;
 constexpr double kParamMiddle = 0.5;
@@ -541,7 +543,10 @@ bool raw_offset(oneoff_call& c, pokarr& from, double distance, int side, pokarr&
             // projection that fails (a lane off the grid, a segment that cannot be traced) is said
             // and passed up; no array gives 11; a failing segment whose middle has no surface
             // gives no offset, since the retry would run on a source that is not on the surface.
-            surface_grid_seam_table().lan_on_grid(0, 0, from, 0.0, status);
+            // It is laid over its course in plan: its clean-up dropped every point in line with
+            // its neighbours in XY whatever its height, and a chord left across a summit, its
+            // crossings weighed in space, would bend aside towards the summit.
+            surface_grid_seam_table().lan_on_grid(kGridPlanCourse, 0, from, 0.0, status);
             if (&from == &c.source) c.source_reach_built = c.source_inside_made = c.source_elems_made = false;
             if (status < 0) {
                 eroutc(kNotLaidText, 0);

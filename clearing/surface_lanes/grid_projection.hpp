@@ -15,7 +15,8 @@
 // Modes of lan_on_grid: 1 brings every lane point onto the surface first; 3 does so for a lane
 // already in grid coordinates (no grid shift) and densifies; 4 keeps the points as 0 does but
 // lays the chords over their course in plan (a lane of the engine written for the tool, whose
-// course in plan keeps the contours' offset); any other value is taken as 0.
+// course in plan keeps the contours' offset, and the source of an offset laid again, whose points
+// were thinned in plan); any other value is taken as 0.
 inline constexpr int kProjectPlain = 0;
 inline constexpr int kProjectOntoSurface = 1;
 inline constexpr int kProjectGridFrame = 3;

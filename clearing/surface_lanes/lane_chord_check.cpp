@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -24,11 +26,18 @@ constexpr float kCheckedShare = 0.5f;
 // their middle stands where it stands at their ends.
 constexpr float kShortestChecked = 1.0e-3f;
 
+// The points put into a move (with their normals), by the move's ends.
+using move_key = std::pair<lane_pnt, lane_pnt>;
+struct move_points {
+    std::vector<lane_pnt> points, normals;
+};
+
 struct checked_string {
     std::vector<lane_pnt> points;
     std::vector<lane_pnt> normals;
     float tolerance = 0.0f;
-    float spacing = 0.0f;  // of the stations along a move
+    float spacing = 0.0f;                   // of the stations along a move
+    std::map<move_key, move_points> moves;  // the points each move checked so far took
 };
 
 // The tool pushed along the move from `from` to `to` (either way) raised by the checked share of
@@ -104,6 +113,27 @@ void clear_between(const lane_pnt& a, const lane_pnt& b, int depth, checked_stri
     clear_between(dropped, b, depth + 1, out);
 }
 
+// Puts the points the move from a to b needs into the string, before b. A move that runs back
+// over one checked before (a lane collapsed to a stretch the tool cuts out and back) takes that
+// move's points in reverse order: the stations of a move depend on the way it is checked, and two
+// sets of drops along one line, each a rounding to its own side of it, would make the string
+// cross itself where it only turns back.
+void clear_move(const lane_pnt& a, const lane_pnt& b, checked_string& out)
+{
+    const auto back = out.moves.find({b, a});
+    if (back != out.moves.end()) {
+        const move_points& taken = back->second;
+        out.points.insert(out.points.end(), taken.points.rbegin(), taken.points.rend());
+        out.normals.insert(out.normals.end(), taken.normals.rbegin(), taken.normals.rend());
+        return;
+    }
+    const std::size_t before = out.points.size();
+    clear_between(a, b, 0, out);
+    const auto from = static_cast<std::ptrdiff_t>(before);
+    out.moves[{a, b}] = {{out.points.begin() + from, out.points.end()},
+                         {out.normals.begin() + from, out.normals.end()}};
+}
+
 }  // namespace
 
 void lane_chords_clear(lane_point_array& points, lane_point_array* normals, int& count, int& status)
@@ -117,7 +147,7 @@ void lane_chords_clear(lane_point_array& points, lane_point_array* normals, int&
     out.tolerance = lane_tolerance();
     out.spacing = drop_station_spacing(out.tolerance, 0.0f);
     for (int i = 0; i < count; ++i) {
-        if (i > 0) clear_between(p[i - 1], p[i], 0, out);
+        if (i > 0) clear_move(p[i - 1], p[i], out);
         out.points.push_back(p[i]);
         out.normals.push_back(n != nullptr ? n[i] : none);
     }

@@ -17,7 +17,9 @@
 // by more than half the tolerance, measured along its contact normal (as deep as the tool would
 // cut), goes in between, or where none does the first touch, and both halves are checked again,
 // down to a sixty-fourth of the move. Where the push tells nothing (an end lies that much under
-// the surfaces already) the stations span the move. The arrays grow as needed and count follows.
+// the surfaces already) the stations span the move. A move that runs back over one checked before
+// (a stretch cut out and back) takes that move's points in reverse, so the way back passes the
+// same places. The arrays grow as needed and count follows.
 // Status 0, or the host's when an array cannot grow (the string is left as it was). Reads the
 // lane tolerance of the triangle model and, through the push and the drop, linnet_params and the
 // triangle model.

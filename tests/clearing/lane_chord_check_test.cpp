@@ -5,6 +5,7 @@
 #include "tests/cutter/cutter_test_support.hpp"
 #include "tests/cutter/exact_drop_reference.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -41,6 +42,22 @@ std::vector<float> spike_corners()
 
 class LaneChordCheckTest : public CutterTest {};
 
+// The string after the chord check (its normals none).
+std::vector<lane_pnt> cleared(const std::vector<lane_pnt>& string)
+{
+    lane_point_array points, normals;
+    int status = 0, count = static_cast<int>(string.size());
+    points.open(count, status);
+    normals.open(count, status);
+    EXPECT_EQ(status, 0);
+    if (status != 0) return {};
+    std::copy(string.begin(), string.end(), points.base());
+    std::fill(normals.base(), normals.base() + count, lane_pnt{0.0f, 0.0f, 0.0f});
+    lane_chords_clear(points, &normals, count, status);
+    EXPECT_EQ(status, 0);
+    return {points.base(), points.base() + count};
+}
+
 }  // namespace
 
 // A move of 0.95 along x, its ends on the cutter's drop: the stations stand 0.19 apart. Over the
@@ -49,7 +66,10 @@ class LaneChordCheckTest : public CutterTest {};
 // first station, where its height stands 0.0114 over the move, and 0.0038 at the station. Beside
 // the spike a flat end's rim, tapered or not, reaches the spike's tip over 0.06 of the move
 // between two stations, which stand on the ground, level. Every move that comes out keeps within
-// the tolerance of the drop, and every point added lies on it; over a plane nothing is added.
+// the tolerance of the drop, and every point added lies on it; over a plane nothing is added. The
+// move run out and back (a lane collapsed to a stretch) takes the same points back in reverse:
+// checked from its other end, its stations differ, and drops a rounding to either side of the line
+// made the string cross itself.
 TEST_F(LaneChordCheckTest, MovesKeepTheDropWhereARimCrossesAnEdgeBetweenStations)
 {
     const test_cutter cutters[] = {{"ball", kCutterBall, 2.0f, 1.0f, 0.0f, 0.0f},
@@ -78,17 +98,11 @@ TEST_F(LaneChordCheckTest, MovesKeepTheDropWhereARimCrossesAnEdgeBetweenStations
             c.make_current();
             const exact_drop_reference reference(c.profile());
             const auto drop = [&](double x) { return reference.drop(exact, x, 0.0); };
-            lane_point_array points, normals;
-            int status = 0, count = 2;
-            points.open(count, status);
-            normals.open(count, status);
-            ASSERT_EQ(status, 0);
-            points.base()[0] = {0.0f, 0.0f, static_cast<float>(drop(0.0))};
-            points.base()[1] = {0.95f, 0.0f, static_cast<float>(drop(0.95))};
-            normals.base()[0] = normals.base()[1] = {0.0f, 0.0f, 0.0f};
-            lane_chords_clear(points, &normals, count, status);
-            ASSERT_EQ(status, 0);
-            const lane_pnt* p = points.base();
+            const lane_pnt a = {0.0f, 0.0f, static_cast<float>(drop(0.0))},
+                           b = {0.95f, 0.0f, static_cast<float>(drop(0.95))};
+            const std::vector<lane_pnt> checked = cleared({a, b});
+            const lane_pnt* p = checked.data();
+            const int count = static_cast<int>(checked.size());
             EXPECT_EQ(p[0][0], 0.0f);
             EXPECT_EQ(p[count - 1][0], 0.95f);
             EXPECT_TRUE(!s.kept || count == 2) << count << " points";
@@ -103,6 +117,11 @@ TEST_F(LaneChordCheckTest, MovesKeepTheDropWhereARimCrossesAnEdgeBetweenStations
                 }
             }
             EXPECT_LE(deepest, kTolerance) << "at x = " << at << ", " << count << " points";
+            // Out and back, the way back passes the same places: the string is the move's
+            // string followed by its reverse, bit for bit.
+            std::vector<lane_pnt> twice = checked;
+            twice.insert(twice.end(), checked.rbegin() + 1, checked.rend());
+            EXPECT_EQ(cleared({a, b, a}), twice);
         }
     }
 }

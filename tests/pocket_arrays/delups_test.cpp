@@ -373,19 +373,23 @@ TEST_F(Delups, SpaceLoopsAndOtherDimensions)
 // A figure eight on the surface grid whose second crossing stretch stands `rise` above the first
 // where they cross in plan: the walk in space meets the crossing only where the chords meet; asked
 // to meet crossings in plan, it meets those whose heights there differ by the tolerance at most,
-// and gives the switch of the searches back.
+// and gives the switch of the searches back. Unasked, a walk in space that leaves a loop crossing
+// itself in plan on the surface grid (pocket dimension 3) is walked again in plan; elsewhere
+// (pocket dimension 4) the walk in space stands.
 TEST_F(Delups, SurfaceLoopsMeetCrossingsInPlanWithinTheTolerance)
 {
-    pocket_state_block.pocket_dimension = 3;
     pocket_work_block.tolerance = 0.01;
     const struct {
         double rise;
         int in_plan;
+        int dimension;
         int loops;
     } rows[] = {
-        {0.0, 0, 2}, {0.0, 1, 2}, {0.0006, 0, 1}, {0.0006, 1, 2}, {0.009, 1, 2}, {0.011, 1, 1}, {0.5, 1, 1},
+        {0.0, 0, 3, 2},   {0.0, 1, 3, 2},   {0.0006, 0, 3, 2}, {0.0006, 1, 3, 2}, {0.009, 1, 3, 2},
+        {0.009, 0, 3, 2}, {0.011, 1, 3, 1}, {0.011, 0, 3, 1},  {0.5, 1, 3, 1},    {0.0006, 0, 4, 1},
     };
     for (const auto& r : rows) {
+        pocket_state_block.pocket_dimension = r.dimension;
         pokarr a;
         pokarr_init(3, a);
         int status = 0;
@@ -394,10 +398,11 @@ TEST_F(Delups, SurfaceLoopsMeetCrossingsInPlanWithinTheTolerance)
             pokarr_add_pnt(p.data(), a, status);
         delups_block.crossings_in_plan = r.in_plan;
         const series s = run_series(a);
+        EXPECT_EQ(delups_block.crossings_in_plan, r.in_plan) << r.rise << " " << r.dimension;
         delups_block.crossings_in_plan = 0;
-        EXPECT_EQ(s.first_status, 0) << r.rise << " " << r.in_plan;
-        EXPECT_EQ(static_cast<int>(s.loops.size()), r.loops) << r.rise << " " << r.in_plan;
-        EXPECT_EQ(pokarr_search_lines_in_plane, 0) << r.rise << " " << r.in_plan;
+        EXPECT_EQ(s.first_status, 0) << r.rise << " " << r.in_plan << " " << r.dimension;
+        EXPECT_EQ(static_cast<int>(s.loops.size()), r.loops) << r.rise << " " << r.in_plan << " " << r.dimension;
+        EXPECT_EQ(pokarr_search_lines_in_plane, 0) << r.rise << " " << r.in_plan << " " << r.dimension;
         pokarr_free(a);
     }
 }

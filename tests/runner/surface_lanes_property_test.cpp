@@ -593,6 +593,17 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
         {2007, "fold: a lane laid on the part surface by the bull-nose could not be projected at its first point, "
                "and it lost its closing move across the seam, open by 4.8"},
         {2377, "fold: as 2007, open by 2.8"},
+        {2191, "cone: the island's first lane's point on the top, in line with its neighbours in plan, was dropped; "
+               "the chord left, laid on the grid again for the next offset with its crossings weighed in space, "
+               "bent 0.34 towards the island, and the lane came 0.94 from the island"},
+        {2136, "cone: the raw offset of a lane laid on the grid crossed itself where a narrow arm ran out and back, "
+               "its two chords over the crossing passing 4e-5 apart in space; the loop removal's walk in space passed "
+               "the crossing, and the lane crossed itself"},
+        {2140, "ridge: as 2136 on a steep flank, the chords over the crossing 3e-4 apart in space"},
+        {2296,
+         "cone: a thin loop laid on the part surface by the flat end was refined to a stretch 0.22 long cut out and "
+         "back; the chord check dropped the tool at other stations on the way back, a rounding to the other side "
+         "of the line, and the lane crossed itself"},
     };
     const fs::path folder = fresh_folder("surface_lanes_mended");
     for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
