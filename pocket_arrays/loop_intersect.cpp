@@ -568,14 +568,39 @@ struct cleanup {
         const bool run_on = same_direction(d2, d4) || same_direction(d1, d3);
         // A loop that runs one way twice along a piece (the mitred offsets of walls on one line)
         // is nudged apart there too: an element crossing the piece meets both runs at one point,
-        // and the loop removal could not tell in which order.
-        if (run_on || (md.self && !against)) {
+        // and the loop removal could not tell in which order. So is a piece run there and back
+        // that another element crosses: where a lane touches itself at a point between a corner
+        // arc of the offset's radius and another arc, its offset runs across that point to the
+        // corner's centre on both visits, once out and once back.
+        if (run_on || (md.self && (!against || crossed_inside(i, j)))) {
             const outcome o = against ? nudge(elem_b[j], elem_b[i]) : nudge(elem_b[i], elem_b[j]);
             if (o != outcome::go_on) return o;
             w.rows[i].coincidence = w.rows[j].coincidence = 1;
         }
         mark(i, j, crossing != 0, run_on);
         return outcome::go_on;
+    }
+
+    // Whether a row other than i and j lies on the piece between their points, away from both:
+    // another element crosses the piece there. The piece lies on one straight element of A, whose
+    // rows stand round row i's in the table.
+    bool crossed_inside(int i, int j) const
+    {
+        const luplup_row& ri = w.rows[i];
+        const luplup_row& rj = w.rows[j];
+        const double pi[2] = {ri.x, ri.y}, pj[2] = {rj.x, rj.y};
+        const double dx = rj.x - ri.x, dy = rj.y - ri.y, length2 = dx * dx + dy * dy;
+        const near_rows near = rows_near_row(i);
+        for (int r = 0; r < near.count; ++r)
+            for (int k = near.ranges[r].first; k < near.ranges[r].last; ++k) {
+                if (k == i || k == j) continue;
+                const double pk[2] = {w.rows[k].x, w.rows[k].y};
+                const double t = ((pk[0] - pi[0]) * dx + (pk[1] - pi[1]) * dy) / length2;
+                const double foot[2] = {pi[0] + t * dx, pi[1] + t * dy};
+                if (t > 0.0 && t < 1.0 && pk_eq_pnt2(pk, foot) && !pk_eq_pnt2(pk, pi) && !pk_eq_pnt2(pk, pj))
+                    return true;
+            }
+        return false;
     }
 
     void mark(int i, int j, bool crossing, bool run_on) const

@@ -190,6 +190,28 @@ TEST_F(Delups, WorkedLoops)
         {"line through a piece run twice",
          {{0, 0}, {10, 0}, {10, -5}, {3, -5}, {3, 0}, {6, 0}, {6, 5}, {4.5, 5}, {4.5, -2}, {-1, -2}, {-1, 5}, {0, 0}},
          3},
+        // A raw offset out along a line, round a loop and back along the same line, which another
+        // element crosses (a lane touching itself offset to a corner's centre): both runs meet it
+        // at one point.
+        {"line through a piece run there and back",
+         {{0, 0},
+          {10, 0},
+          {10, 4},
+          {5, 4},
+          {5, 8},
+          {7, 8},
+          {7, 10},
+          {3, 10},
+          {3, 8},
+          {5, 8},
+          {5, 4},
+          {0, 4},
+          {0, 6},
+          {8, 6},
+          {8, 2},
+          {0, 2},
+          {0, 0}},
+         4},
         // The mitred offset of two rooms past a neck narrower than twice the distance: the walls
         // beside the neck stand on one line, and their offsets meet along it on both sides.
         {"mitred offset past a neck",

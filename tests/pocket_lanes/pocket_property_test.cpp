@@ -761,6 +761,12 @@ std::vector<pocket_case> named_corpus()
     // apart was seen to cross it once (the two crossings taken for one met from both elements); its
     // clip failed, the piece was dropped, and 0.007 and 0.011 mm2 were left.
     out.push_back(random_pocket(20261535u));
+    // Cut the other way round, an outer lane that wraps an island's corner arc and touches a round
+    // island's lane at one point: offset by the step, the corner arc's radius, it ran out to the
+    // arc's centre and back along one line, which two of its arcs crossed. The loop removal could
+    // not tell in which order they met the two runs, its walk failed at every retry, and the pass
+    // ended with status -1 and no tool path.
+    out.push_back(random_pocket(20263105u));
     // Three specks (radius 1e-4) whose offsets close a hole between them, its inscribed circle of
     // radius 0.0015: the specks, cut as circles of radius 0.001, were offset as far beyond those,
     // and the hole shrank to a crumb (its inscribed circle 0.0006) that was dropped.
