@@ -15,6 +15,7 @@
 #include "pocket_arrays/pokarr_measures.hpp"
 #include "pocket_arrays/pokarr_work.hpp"
 #include "pocket_lanes/engine_codes.hpp"
+#include "pocket_lanes/live_lane_reach.hpp"
 
 #include <algorithm>
 #include <array>
@@ -64,6 +65,9 @@ struct attachment {
     int run_end = -1;
     // Whether the way out comes back by the line from its end to `vertex` (off_stretches).
     bool chord_back = false;
+    // Whether the way out runs back along the loop from `vertex` to `run_end` (a wall of a horn
+    // end gone out along from the stretch's last entry, off_stretches).
+    bool backward = false;
     int element = 0;
     double t = 0.0;
     double point[3] = {0.0, 0.0, 0.0};
@@ -267,6 +271,10 @@ struct off_stretch {
     int from = 0, to = 0;
     double out = 0.0, line = 0.0;  // the stretch's length and the line's
     bool chord = false;
+    // A stretch of two walls cut as one of them out and back (side_reached): the entry where the
+    // walls meet, and whether the wall gone along is the second, out from `to`.
+    int spur = -1;
+    bool backward = false;
 };
 
 // The room of the run search, kept from one detour to the next.
@@ -397,12 +405,94 @@ bool chord_inside_known(chord_answers& chords, int lane, const pokarr& loop, dou
     return at->second;
 }
 
+// What the choice of one wall of a horn end asks: the live lanes about the detour, the distance
+// within which a cut clears (half the step and the tolerance) and the nearer one a point the wall
+// left must lie within of a lane, so that the points between the ones asked are cleared as well.
+struct spur_judge {
+    live_lane_reach live;
+    std::vector<int> near;
+    std::vector<double> points;  // x, y of the points beside the wall left
+    double clears = 0.0, covered = 0.0;
+};
+
+// The point of element e at u (0 at its start, 1 at its end) and the unit normal there.
+void element_station(const pokarr& loop, const chain_element& e, double start_angle, double sweep, double u, double& px,
+                     double& py, double& nx, double& ny)
+{
+    if (e.arc) {
+        const double a = start_angle + e.dir * u * sweep;
+        nx = std::cos(a), ny = std::sin(a);
+        px = e.cx + std::abs(e.r) * nx, py = e.cy + std::abs(e.r) * ny;
+        return;
+    }
+    const double dx = loop.x[e.end] - loop.x[e.start], dy = loop.y[e.end] - loop.y[e.start];
+    const double length = std::hypot(dx, dy);
+    px = loop.x[e.start] + u * dx, py = loop.y[e.start] + u * dy;
+    nx = length > 0.0 ? -dy / length : 0.0, ny = length > 0.0 ? dx / length : 0.0;
+}
+
+// The points across the band a wall clears, at stations a quarter of the distance apart along it:
+// on the wall, and half and all the distance out on either side.
+constexpr double kAcross[] = {-0.99, -0.75, -0.5, -0.25, 0.0, 0.25, 0.5, 0.75, 0.99};
+
+// Whether every point the wall `dropped` of the loop clears lies within the judge's distance of
+// the wall `kept` or of a live lane: then the wall need not be cut.
+bool side_reached(const pokarr& loop, const run_scratch& r, std::size_t dropped, std::size_t kept, spur_judge& judge)
+{
+    const chain_element& e = r.elements[dropped];
+    const int stations = 1 + static_cast<int>(std::ceil(r.length[dropped] / (0.125 * judge.clears)));
+    judge.points.clear();
+    double box[4] = {1.0e300, 1.0e300, -1.0e300, -1.0e300};
+    for (int i = 0; i <= stations; ++i) {
+        double px = 0.0, py = 0.0, nx = 0.0, ny = 0.0;
+        element_station(loop, e, r.start_angle[dropped], r.sweep[dropped], static_cast<double>(i) / stations, px, py,
+                        nx, ny);
+        for (const double a : kAcross) {
+            const double qx = px + a * judge.clears * nx, qy = py + a * judge.clears * ny;
+            judge.points.push_back(qx), judge.points.push_back(qy);
+            box[0] = std::min(box[0], qx), box[1] = std::min(box[1], qy);
+            box[2] = std::max(box[2], qx), box[3] = std::max(box[3], qy);
+        }
+    }
+    live_lanes_read(judge.live);
+    live_lanes_near_box(judge.live, box, judge.covered, judge.near);
+    const chain_element& wall = r.elements[kept];
+    for (std::size_t k = 0; k + 1 < judge.points.size(); k += 2) {
+        const double qx = judge.points[k], qy = judge.points[k + 1];
+        double nx = 0.0, ny = 0.0, t = 0.0;
+        chain_element_nearest(loop.x, loop.y, wall, qx, qy, nx, ny, t);
+        if (std::hypot(qx - nx, qy - ny) <= judge.covered) continue;
+        if (!live_lanes_nearer(judge.live, judge.near, qx, qy, judge.covered)) return false;
+    }
+    return true;
+}
+
+// A stretch of two walls off the path whose first is element `first` of the loop (a horn end whose
+// third side runs along the path): where one wall cut out and back costs less than `cost` and the
+// live lanes and that wall clear all the other one clears, the stretch is cut so (the shorter wall
+// asked first). Answers the length the stretch then adds, else `cost`.
+double one_wall(const run_scratch& r, std::size_t first, double cost, const pokarr& loop, spur_judge& judge,
+                off_stretch& s)
+{
+    const std::size_t second = (first + 1) % r.elements.size();
+    const bool second_shorter = r.length[second] < r.length[first];
+    for (const std::size_t kept : {second_shorter ? second : first, second_shorter ? first : second}) {
+        const double spur = 2.0 * r.length[kept];
+        if (!(spur < cost) || !side_reached(loop, r, kept == first ? second : first, kept, judge)) continue;
+        s.spur = r.elements[first].end;
+        s.backward = kept == second;
+        return spur;
+    }
+    return cost;
+}
+
 // The detour cut as its stretches off the path, each out from the path and back, the stretches
 // along the path left to the path's own cut: each comes back by the line between its ends where
 // that is shorter and runs inside the detour, else the same way. Answers the length this adds to
 // the path; infinite when no element lies along the path, or every element does, or when it could
 // not come below `limit` even with every line taken (then no line is asked whether it runs inside).
-double off_stretches(const pokarr& loop, run_scratch& r, double limit, std::vector<off_stretch>& stretches)
+double off_stretches(const pokarr& loop, run_scratch& r, double limit, spur_judge& judge,
+                     std::vector<off_stretch>& stretches)
 {
     stretches.clear();
     const std::vector<double>& along = r.along;
@@ -420,7 +510,11 @@ double off_stretches(const pokarr& loop, run_scratch& r, double limit, std::vect
         for (std::size_t m = k; !is_along(m); m = (m + 1) % n) s.out += r.length[m], last = m;
         s.to = r.elements[last].end;
         s.line = std::hypot(loop.x[s.to] - loop.x[s.from], loop.y[s.to] - loop.y[s.from]);
-        bound += s.out + std::min(s.out, s.line);
+        const std::size_t second = (k + 1) % n;
+        const bool two_walls = last == second && second != k;
+        bound += std::min(s.out + std::min(s.out, s.line),
+                          two_walls ? 2.0 * std::min(r.length[k], r.length[second]) : kNone);
+        if (two_walls) s.spur = static_cast<int>(k);  // the first wall's place until side_reached
         stretches.push_back(s);
     }
     if (!(bound < limit)) return kNone;
@@ -428,7 +522,11 @@ double off_stretches(const pokarr& loop, run_scratch& r, double limit, std::vect
     for (off_stretch& s : stretches) {
         s.chord = s.line < s.out && chord_inside_known(r.chords, r.lane, loop, loop.x[s.to], loop.y[s.to],
                                                        loop.x[s.from], loop.y[s.from]);
-        added += s.out + (s.chord ? s.line : s.out);
+        double cost = s.out + (s.chord ? s.line : s.out);
+        const int first = s.spur;
+        s.spur = -1;
+        if (first >= 0) cost = one_wall(r, static_cast<std::size_t>(first), cost, loop, judge, s);
+        added += cost;
     }
     return added;
 }
@@ -441,12 +539,15 @@ bool stretch_joins(const pokarr& loop, const pokarr& path, const std::vector<con
     const double on_path = pocket_work_block.working_tolerance;
     const std::size_t before = joins.size();
     for (const off_stretch& s : stretches) {
-        attachment at = nearest_within(path, candidates, loop.x[s.from], loop.y[s.from], on_path);
+        const int from = s.backward ? s.to : s.from;
+        attachment at = nearest_within(path, candidates, loop.x[from], loop.y[from], on_path);
         if (at.element == 0) {
             joins.resize(before);
             return false;
         }
-        at.vertex = s.from, at.run_end = s.to, at.chord_back = s.chord, at.lane = lane;
+        at.vertex = from, at.run_end = s.spur >= 0 ? s.spur : s.to, at.lane = lane;
+        at.chord_back = s.spur < 0 && s.chord;
+        at.backward = s.backward;
         joins.push_back(at);
     }
     return true;
@@ -456,13 +557,13 @@ bool stretch_joins(const pokarr& loop, const pokarr& path, const std::vector<con
 // vertex on the path (or nearest to it); or, where that cuts less, one join for each of its
 // stretches off the path (off_stretches), appended to `joins` as well.
 void joining(const pokarr& loop, const pokarr& path, const std::vector<const boxed_chain_element*>& candidates,
-             run_scratch& scratch, int lane, std::vector<attachment>& joins)
+             run_scratch& scratch, spur_judge& judge, int lane, std::vector<attachment>& joins)
 {
     int vertex = -1, run_end = -1;
     if (!candidates.empty()) {
         const double total = along_path(loop, path, candidates, scratch);
         const double whole = run_off_path(scratch, total, vertex, run_end);
-        if (off_stretches(loop, scratch, whole, scratch.stretches) < whole &&
+        if (off_stretches(loop, scratch, whole, judge, scratch.stretches) < whole &&
             stretch_joins(loop, path, candidates, scratch.stretches, lane, joins))
             return;
     }
@@ -484,7 +585,7 @@ void joining(const pokarr& loop, const pokarr& path, const std::vector<const box
 // path's elements clearly apart from every vertex are left out once, before the vertices are
 // tried one by one.
 void attach(const pokarr& loop, const pokarr& path, const path_elements& elements,
-            std::vector<const boxed_chain_element*>& candidates, run_scratch& scratch, int lane,
+            std::vector<const boxed_chain_element*>& candidates, run_scratch& scratch, spur_judge& judge, int lane,
             std::vector<attachment>& joins)
 {
     const double on_path = pocket_work_block.working_tolerance;
@@ -494,7 +595,7 @@ void attach(const pokarr& loop, const pokarr& path, const path_elements& element
     if (elements.by_left.empty()) {
         for (const boxed_chain_element& b : elements.boxed)
             if (!clearly_apart(b, box, on_path)) candidates.push_back(&b);
-        joining(loop, path, candidates, scratch, lane, joins);
+        joining(loop, path, candidates, scratch, judge, lane, joins);
         return;
     }
     // An element whose left side lies beyond these bounds is apart from the box by its own box
@@ -509,7 +610,7 @@ void attach(const pokarr& loop, const pokarr& path, const path_elements& element
     }
     // In the path's order, which decides between equally near elements.
     std::sort(candidates.begin(), candidates.end());
-    joining(loop, path, candidates, scratch, lane, joins);
+    joining(loop, path, candidates, scratch, judge, lane, joins);
 }
 
 // Appends the loop's entries after v up to entry `to` (round past the loop's end when `to` comes
@@ -537,8 +638,10 @@ void add_detour(const pokarr& loop, const attachment& at, const chain_element& e
         if (status == 0) append_round(loop, v, v, out, status);
     } else {
         pokarr_reset(run, loop.count + 1, status);
-        if (status == 0) add_point(loop.x[v], loop.y[v], run, status);
-        if (status == 0) append_round(loop, v, at.run_end, run, status);
+        const int from = at.backward ? at.run_end : v, to = at.backward ? v : at.run_end;
+        if (status == 0) add_point(loop.x[from], loop.y[from], run, status);
+        if (status == 0) append_round(loop, from, to, run, status);
+        if (status == 0 && at.backward) pokarr_reverse(run);
         if (status == 0) pokarr_append(run.count - 1, run, 1, out, status);
         if (status == 0 && at.chord_back) {
             add_point(loop.x[v], loop.y[v], out, status);
@@ -615,6 +718,7 @@ struct collapse_detour_room {
     path_elements elements;
     std::vector<const boxed_chain_element*> candidates;
     run_scratch runs;
+    spur_judge judge;
     std::vector<attachment> joins;
     pokarr_work out{kPlanar};
     pokarr_work run{kPlanar};  // a detour's way out along its run off the path
@@ -675,6 +779,9 @@ void collapse_detours_cut(int lane, pokarr& path, int& status)
     // the path as it comes, and all go in with one walk along it.
     room.used = 0;
     room.joins.clear();
+    const pocket_work& w = pocket_work_block;
+    room.judge.clears = 0.5 * w.engine_step + w.tolerance;
+    room.judge.covered = 0.5 * w.engine_step;
     int detours = 0;
     for (int n = d.first[static_cast<std::size_t>(lane)]; n != 0; n = d.next[static_cast<std::size_t>(n)]) ++detours;
     boxed_elements(path, detours, room.elements);
@@ -689,7 +796,8 @@ void collapse_detours_cut(int lane, pokarr& path, int& status)
         if (loop.count < 4) continue;
         if (area_direction(loop) == direction) pokarr_reverse(loop);
         room.runs.lane = n;
-        attach(loop, path, room.elements, room.candidates, room.runs, static_cast<int>(room.used) - 1, room.joins);
+        attach(loop, path, room.elements, room.candidates, room.runs, room.judge, static_cast<int>(room.used) - 1,
+               room.joins);
     }
     if (room.joins.empty()) return;
     // In the path's order; joins at one point keep the order of their lanes.

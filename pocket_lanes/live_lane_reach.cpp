@@ -1,0 +1,85 @@
+// The engine's live lanes read once with a grid of their elements, and the question whether a
+// point lies within a distance of the lanes near it.
+#include "pocket_lanes/live_lane_reach.hpp"
+
+#include "pocket/lane_table.hpp"
+#include "pocket_arrays/pk_element.hpp"
+#include "pocket_arrays/pocket_prepare.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kPlanar = 2;
+
+// The box of the lane's points, arc records passed over; an arc's bulge beyond its ends is held
+// by widening the box by the largest radius of its arcs.
+std::array<double, 4> lane_box(const pokarr& lane)
+{
+    std::array<double, 4> box{1.0e300, 1.0e300, -1.0e300, -1.0e300};
+    double bulge = 0.0;
+    for (int i = 0; i < lane.count; ++i) {
+        if (pk_is_marker(lane.x[i])) {
+            if (i + 1 < lane.count) bulge = std::max(bulge, std::abs(lane.x[i + 1]));
+            i += 2;
+            continue;
+        }
+        box[0] = std::min(box[0], lane.x[i]), box[1] = std::min(box[1], lane.y[i]);
+        box[2] = std::max(box[2], lane.x[i]), box[3] = std::max(box[3], lane.y[i]);
+    }
+    box[0] -= bulge, box[1] -= bulge, box[2] += bulge, box[3] += bulge;
+    return box;
+}
+
+}  // namespace
+
+void live_lanes_read(live_lane_reach& live)
+{
+    if (live.read) return;
+    live.read = true;
+    const lane_table& lt = lane_table_block;
+    const int last = std::min(pocket_box_block.first_output_lane - 1, lt.count);
+    for (int n = 1; n <= last; ++n) {
+        if (lt.status[n] <= 0) continue;
+        pokarr_work& lane = live.lanes.emplace_back(kPlanar);
+        int status = 0;
+        lane_to_pokarr(n, lane.a, status);
+        if (status != 0 || lane.a.count < 2 || lane.a.dimension != kPlanar) {
+            live.lanes.pop_back();
+            continue;
+        }
+        live.grids.emplace_back();
+        live.built.push_back(0);
+        live.boxes.push_back(lane_box(lane.a));
+    }
+}
+
+void live_lanes_near_box(const live_lane_reach& live, const double* box, double distance, std::vector<int>& near)
+{
+    near.clear();
+    for (std::size_t k = 0; k < live.boxes.size(); ++k) {
+        const std::array<double, 4>& b = live.boxes[k];
+        if (box[0] > b[2] + distance || box[2] < b[0] - distance || box[1] > b[3] + distance ||
+            box[3] < b[1] - distance)
+            continue;
+        near.push_back(static_cast<int>(k));
+    }
+}
+
+bool live_lanes_nearer(live_lane_reach& live, std::vector<int>& near, double px, double py, double distance)
+{
+    for (std::size_t i = 0; i < near.size(); ++i) {
+        const std::size_t k = static_cast<std::size_t>(near[i]);
+        if (live.built[k] == 0) {
+            loop_reach_build(live.lanes[k].a, live.grids[k]);
+            live.built[k] = 1;
+        }
+        if (!loop_reach_nearer(live.grids[k], px, py, distance)) continue;
+        // The points asked one after another lie side by side: the lane that reached one is asked
+        // first about the next.
+        std::rotate(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(i), near.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        return true;
+    }
+    return false;
+}
