@@ -25,6 +25,7 @@
 #include <deque>
 #include <limits>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -413,7 +414,24 @@ struct spur_judge {
     std::vector<int> near;
     std::vector<double> points;  // x, y of the points beside the wall left
     double clears = 0.0, covered = 0.0;
+    // The answers of side_reached by the detour lane, whether it was read the other way round, and
+    // the walls left and kept: the cut of a lane is laid again and again while stage 1 measures
+    // where to enter it, and the answer depends on the detour and the live lanes alone.
+    int lane = 0;
+    bool reversed = false;
+    std::unordered_map<std::uint64_t, bool> answers;
 };
+
+// Whether (px, py) lies within `reach` of element e of the loop (a line by its squared distance).
+bool element_near(const pokarr& loop, const chain_element& e, double px, double py, double reach)
+{
+    if (e.arc) return near_arc(loop, e, px, py, reach);
+    const double sx = loop.x[e.start], sy = loop.y[e.start], dx = loop.x[e.end] - sx, dy = loop.y[e.end] - sy;
+    const double l2 = dx * dx + dy * dy;
+    const double t = l2 > 0.0 ? std::clamp(((px - sx) * dx + (py - sy) * dy) / l2, 0.0, 1.0) : 0.0;
+    const double ex = px - sx - t * dx, ey = py - sy - t * dy;
+    return ex * ex + ey * ey <= reach * reach;
+}
 
 // The point of element e at u (0 at its start, 1 at its end) and the unit normal there.
 void element_station(const pokarr& loop, const chain_element& e, double start_angle, double sweep, double u, double& px,
@@ -437,7 +455,7 @@ constexpr double kAcross[] = {-0.99, -0.75, -0.5, -0.25, 0.0, 0.25, 0.5, 0.75, 0
 
 // Whether every point the wall `dropped` of the loop clears lies within the judge's distance of
 // the wall `kept` or of a live lane: then the wall need not be cut.
-bool side_reached(const pokarr& loop, const run_scratch& r, std::size_t dropped, std::size_t kept, spur_judge& judge)
+bool walls_reached(const pokarr& loop, const run_scratch& r, std::size_t dropped, std::size_t kept, spur_judge& judge)
 {
     const chain_element& e = r.elements[dropped];
     const int stations = 1 + static_cast<int>(std::ceil(r.length[dropped] / (0.125 * judge.clears)));
@@ -459,12 +477,22 @@ bool side_reached(const pokarr& loop, const run_scratch& r, std::size_t dropped,
     const chain_element& wall = r.elements[kept];
     for (std::size_t k = 0; k + 1 < judge.points.size(); k += 2) {
         const double qx = judge.points[k], qy = judge.points[k + 1];
-        double nx = 0.0, ny = 0.0, t = 0.0;
-        chain_element_nearest(loop.x, loop.y, wall, qx, qy, nx, ny, t);
-        if (std::hypot(qx - nx, qy - ny) <= judge.covered) continue;
+        if (element_near(loop, wall, qx, qy, judge.covered)) continue;
         if (!live_lanes_nearer(judge.live, judge.near, qx, qy, judge.covered)) return false;
     }
     return true;
+}
+
+// walls_reached, asked once for each detour lane, way round and pair of walls.
+bool side_reached(const pokarr& loop, const run_scratch& r, std::size_t dropped, std::size_t kept, spur_judge& judge)
+{
+    const std::uint64_t key = static_cast<std::uint64_t>(judge.lane) << 33 | std::uint64_t{judge.reversed} << 32 |
+                              static_cast<std::uint64_t>(dropped & 0xffffu) << 16 | (kept & 0xffffu);
+    const auto known = judge.answers.find(key);
+    if (known != judge.answers.end()) return known->second;
+    const bool reached = walls_reached(loop, r, dropped, kept, judge);
+    judge.answers.emplace(key, reached);
+    return reached;
 }
 
 // A stretch of two walls off the path whose first is element `first` of the loop (a horn end whose
@@ -794,8 +822,10 @@ void collapse_detours_cut(int lane, pokarr& path, int& status)
             return;
         }
         if (loop.count < 4) continue;
-        if (area_direction(loop) == direction) pokarr_reverse(loop);
         room.runs.lane = n;
+        room.judge.lane = n;
+        room.judge.reversed = area_direction(loop) == direction;
+        if (room.judge.reversed) pokarr_reverse(loop);
         attach(loop, path, room.elements, room.candidates, room.runs, room.judge, static_cast<int>(room.used) - 1,
                room.joins);
     }

@@ -71,6 +71,8 @@ bool live_lanes_nearer(live_lane_reach& live, std::vector<int>& near, double px,
 {
     for (std::size_t i = 0; i < near.size(); ++i) {
         const std::size_t k = static_cast<std::size_t>(near[i]);
+        const std::array<double, 4>& b = live.boxes[k];
+        if (px < b[0] - distance || px > b[2] + distance || py < b[1] - distance || py > b[3] + distance) continue;
         if (live.built[k] == 0) {
             loop_reach_build(live.lanes[k].a, live.grids[k]);
             live.built[k] = 1;
@@ -78,7 +80,8 @@ bool live_lanes_nearer(live_lane_reach& live, std::vector<int>& near, double px,
         if (!loop_reach_nearer(live.grids[k], px, py, distance)) continue;
         // The points asked one after another lie side by side: the lane that reached one is asked
         // first about the next.
-        std::rotate(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(i), near.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        std::rotate(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(i),
+                    near.begin() + static_cast<std::ptrdiff_t>(i) + 1);
         return true;
     }
     return false;

@@ -15,7 +15,7 @@
 struct live_lane_reach {
     std::deque<pokarr_work> lanes;
     std::deque<loop_reach> grids;
-    std::vector<char> built;  // whether each lane's grid is made
+    std::vector<char> built;                   // whether each lane's grid is made
     std::vector<std::array<double, 4>> boxes;  // x min, y min, x max, y max of each lane's entries
     bool read = false;
 };
