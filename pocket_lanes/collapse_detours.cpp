@@ -16,6 +16,7 @@
 #include "pocket_arrays/pokarr_work.hpp"
 #include "pocket_lanes/engine_codes.hpp"
 #include "pocket_lanes/live_lane_reach.hpp"
+#include "pocket_lanes/wall_band.hpp"
 
 #include <algorithm>
 #include <array>
@@ -406,14 +407,25 @@ bool chord_inside_known(chord_answers& chords, int lane, const pokarr& loop, dou
     return at->second;
 }
 
+// How near a live lane must pass the foot of a wall of a horn end on the path for the points about
+// the foot to lie as near the lane as the foot: rounding at the coordinates of a pocket.
+constexpr double kOnLane = 1.0e-9;
+// The smallest cell of the band about a wall left out that is split further, as a share of the
+// distance a cut clears: a band that needs smaller ones has the wall cut.
+constexpr double kSmallestCell = 1.0 / 64.0;
+// How far the chords that stand for the arcs of the walls and lanes may stand from them, as a share
+// of the distance a cut clears: a chord reaches that much less.
+constexpr double kChordSag = 1.0 / 256.0;
+
 // What the choice of one wall of a horn end asks: the live lanes about the detour, the distance
-// within which a cut clears (half the step and the tolerance) and the nearer one a point the wall
-// left must lie within of a lane, so that the points between the ones asked are cleared as well.
+// within which a cut clears (half the step and the tolerance) and the smallest cell of the band
+// about a wall that is split further (wall_band_reached).
 struct spur_judge {
     live_lane_reach live;
     std::vector<int> near;
-    std::vector<double> points;  // x, y of the points beside the wall left
-    double clears = 0.0, covered = 0.0;
+    std::vector<band_piece> pieces;
+    std::vector<wall_band_cell> cells;
+    double clears = 0.0, smallest = 0.0;
     // The answers of side_reached by the detour lane, whether it was read the other way round, and
     // the walls left and kept: the cut of a lane is laid again and again while stage 1 measures
     // where to enter it, and the answer depends on the detour and the live lanes alone.
@@ -422,75 +434,45 @@ struct spur_judge {
     std::unordered_map<std::uint64_t, bool> answers;
 };
 
-// Whether (px, py) lies within `reach` of element e of the loop (a line by its squared distance).
-bool element_near(const pokarr& loop, const chain_element& e, double px, double py, double reach)
+// The band about element k of the loop.
+wall_band band_of(const pokarr& loop, const run_scratch& r, std::size_t k)
 {
-    if (e.arc) return near_arc(loop, e, px, py, reach);
-    const double sx = loop.x[e.start], sy = loop.y[e.start], dx = loop.x[e.end] - sx, dy = loop.y[e.end] - sy;
-    const double l2 = dx * dx + dy * dy;
-    const double t = l2 > 0.0 ? std::clamp(((px - sx) * dx + (py - sy) * dy) / l2, 0.0, 1.0) : 0.0;
-    const double ex = px - sx - t * dx, ey = py - sy - t * dy;
-    return ex * ex + ey * ey <= reach * reach;
+    const chain_element& e = r.elements[k];
+    if (!e.arc) return wall_band_line(loop.x[e.start], loop.y[e.start], loop.x[e.end], loop.y[e.end]);
+    return wall_band_arc(e.cx, e.cy, e.r, r.start_angle[k], e.dir * r.sweep[k]);
 }
 
-// The point of element e at u (0 at its start, 1 at its end) and the unit normal there.
-void element_station(const pokarr& loop, const chain_element& e, double start_angle, double sweep, double u, double& px,
-                     double& py, double& nx, double& ny)
+// Whether every point within the judge's distance of the wall `dropped` of the loop lies within
+// that distance of the wall `kept` or of a live lane as well: then the wall need not be cut. The
+// points beyond the dropped wall's ends: about the end it shares with the kept wall (its end when
+// `shared_at_end`, else its start) they lie as near the kept wall; about its foot, they lie as near
+// a live lane through the foot (the path's own).
+bool walls_reached(const pokarr& loop, const run_scratch& r, std::size_t dropped, std::size_t kept, bool shared_at_end,
+                   spur_judge& judge)
 {
-    if (e.arc) {
-        const double a = start_angle + e.dir * u * sweep;
-        nx = std::cos(a), ny = std::sin(a);
-        px = e.cx + std::abs(e.r) * nx, py = e.cy + std::abs(e.r) * ny;
-        return;
-    }
-    const double dx = loop.x[e.end] - loop.x[e.start], dy = loop.y[e.end] - loop.y[e.start];
-    const double length = std::hypot(dx, dy);
-    px = loop.x[e.start] + u * dx, py = loop.y[e.start] + u * dy;
-    nx = length > 0.0 ? -dy / length : 0.0, ny = length > 0.0 ? dx / length : 0.0;
-}
-
-// The points across the band a wall clears, at stations a quarter of the distance apart along it:
-// on the wall, and half and all the distance out on either side.
-constexpr double kAcross[] = {-0.99, -0.75, -0.5, -0.25, 0.0, 0.25, 0.5, 0.75, 0.99};
-
-// Whether every point the wall `dropped` of the loop clears lies within the judge's distance of
-// the wall `kept` or of a live lane: then the wall need not be cut.
-bool walls_reached(const pokarr& loop, const run_scratch& r, std::size_t dropped, std::size_t kept, spur_judge& judge)
-{
-    const chain_element& e = r.elements[dropped];
-    const int stations = 1 + static_cast<int>(std::ceil(r.length[dropped] / (0.125 * judge.clears)));
-    judge.points.clear();
-    double box[4] = {1.0e300, 1.0e300, -1.0e300, -1.0e300};
-    for (int i = 0; i <= stations; ++i) {
-        double px = 0.0, py = 0.0, nx = 0.0, ny = 0.0;
-        element_station(loop, e, r.start_angle[dropped], r.sweep[dropped], static_cast<double>(i) / stations, px, py,
-                        nx, ny);
-        for (const double a : kAcross) {
-            const double qx = px + a * judge.clears * nx, qy = py + a * judge.clears * ny;
-            judge.points.push_back(qx), judge.points.push_back(qy);
-            box[0] = std::min(box[0], qx), box[1] = std::min(box[1], qy);
-            box[2] = std::max(box[2], qx), box[3] = std::max(box[3], qy);
-        }
-    }
+    const wall_band band = band_of(loop, r, dropped);
+    double box[4];
+    wall_band_box(band, judge.clears, box);
     live_lanes_read(judge.live);
-    live_lanes_near_box(judge.live, box, judge.covered, judge.near);
-    const chain_element& wall = r.elements[kept];
-    for (std::size_t k = 0; k + 1 < judge.points.size(); k += 2) {
-        const double qx = judge.points[k], qy = judge.points[k + 1];
-        if (element_near(loop, wall, qx, qy, judge.covered)) continue;
-        if (!live_lanes_nearer(judge.live, judge.near, qx, qy, judge.covered)) return false;
-    }
-    return true;
+    live_lanes_near_box(judge.live, box, judge.clears, judge.near);
+    const int foot = shared_at_end ? r.elements[dropped].start : r.elements[dropped].end;
+    if (!live_lanes_nearer(judge.live, judge.near, loop.x[foot], loop.y[foot], kOnLane)) return false;
+    const double sag = kChordSag * judge.clears;
+    judge.pieces.clear();
+    band_pieces_add(loop.x, loop.y, r.elements[kept], judge.clears, sag, box, judge.pieces);
+    live_lanes_pieces(judge.live, judge.near, box, judge.clears, sag, judge.pieces);
+    return wall_band_reached(band, judge.clears, judge.smallest, judge.pieces, judge.cells);
 }
 
 // walls_reached, asked once for each detour lane, way round and pair of walls.
-bool side_reached(const pokarr& loop, const run_scratch& r, std::size_t dropped, std::size_t kept, spur_judge& judge)
+bool side_reached(const pokarr& loop, const run_scratch& r, std::size_t dropped, std::size_t kept, bool shared_at_end,
+                  spur_judge& judge)
 {
     const std::uint64_t key = static_cast<std::uint64_t>(judge.lane) << 33 | std::uint64_t{judge.reversed} << 32 |
                               static_cast<std::uint64_t>(dropped & 0xffffu) << 16 | (kept & 0xffffu);
     const auto known = judge.answers.find(key);
     if (known != judge.answers.end()) return known->second;
-    const bool reached = walls_reached(loop, r, dropped, kept, judge);
+    const bool reached = walls_reached(loop, r, dropped, kept, shared_at_end, judge);
     judge.answers.emplace(key, reached);
     return reached;
 }
@@ -506,7 +488,8 @@ double one_wall(const run_scratch& r, std::size_t first, double cost, const poka
     const bool second_shorter = r.length[second] < r.length[first];
     for (const std::size_t kept : {second_shorter ? second : first, second_shorter ? first : second}) {
         const double spur = 2.0 * r.length[kept];
-        if (!(spur < cost) || !side_reached(loop, r, kept == first ? second : first, kept, judge)) continue;
+        const std::size_t dropped = kept == first ? second : first;
+        if (!(spur < cost) || !side_reached(loop, r, dropped, kept, dropped == first, judge)) continue;
         s.spur = r.elements[first].end;
         s.backward = kept == second;
         return spur;
@@ -773,7 +756,11 @@ void collapse_detours_list()
     collapse_detours& d = collapse_detours_block;
     const int last = std::min(pocket_box_block.first_output_lane - 1, lane_table_block.count);
     // The lanes may have changed since the detours were last listed.
-    if (d.room != nullptr) d.room->runs.chords.known.clear();
+    if (d.room != nullptr) {
+        d.room->runs.chords.known.clear();
+        live_lanes_clear(d.room->judge.live);
+        d.room->judge.answers.clear();
+    }
     d.first.assign(static_cast<std::size_t>(std::max(last, 0)) + 1, 0);
     d.next.assign(d.first.size(), 0);
     for (int n = last; n >= 1; --n) {
@@ -809,7 +796,7 @@ void collapse_detours_cut(int lane, pokarr& path, int& status)
     room.joins.clear();
     const pocket_work& w = pocket_work_block;
     room.judge.clears = 0.5 * w.engine_step + w.tolerance;
-    room.judge.covered = 0.5 * w.engine_step;
+    room.judge.smallest = kSmallestCell * room.judge.clears;
     int detours = 0;
     for (int n = d.first[static_cast<std::size_t>(lane)]; n != 0; n = d.next[static_cast<std::size_t>(n)]) ++detours;
     boxed_elements(path, detours, room.elements);

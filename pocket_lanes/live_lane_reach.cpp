@@ -3,7 +3,9 @@
 #include "pocket_lanes/live_lane_reach.hpp"
 
 #include "pocket/lane_table.hpp"
+#include "pocket_arrays/chain_elements.hpp"
 #include "pocket_arrays/pk_element.hpp"
+#include "pocket_arrays/pk_search.hpp"
 #include "pocket_arrays/pocket_prepare.hpp"
 
 #include <algorithm>
@@ -30,6 +32,16 @@ std::array<double, 4> lane_box(const pokarr& lane)
     }
     box[0] -= bulge, box[1] -= bulge, box[2] += bulge, box[3] += bulge;
     return box;
+}
+
+// The lane's grid, made the first time it is asked for.
+loop_reach& grid_of(live_lane_reach& live, std::size_t k)
+{
+    if (live.built[k] == 0) {
+        loop_reach_build(live.lanes[k].a, live.grids[k]);
+        live.built[k] = 1;
+    }
+    return live.grids[k];
 }
 
 }  // namespace
@@ -73,11 +85,7 @@ bool live_lanes_nearer(live_lane_reach& live, std::vector<int>& near, double px,
         const std::size_t k = static_cast<std::size_t>(near[i]);
         const std::array<double, 4>& b = live.boxes[k];
         if (px < b[0] - distance || px > b[2] + distance || py < b[1] - distance || py > b[3] + distance) continue;
-        if (live.built[k] == 0) {
-            loop_reach_build(live.lanes[k].a, live.grids[k]);
-            live.built[k] = 1;
-        }
-        if (!loop_reach_nearer(live.grids[k], px, py, distance)) continue;
+        if (!loop_reach_nearer(grid_of(live, k), px, py, distance)) continue;
         // The points asked one after another lie side by side: the lane that reached one is asked
         // first about the next.
         std::rotate(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(i),
@@ -85,4 +93,29 @@ bool live_lanes_nearer(live_lane_reach& live, std::vector<int>& near, double px,
         return true;
     }
     return false;
+}
+
+void live_lanes_clear(live_lane_reach& live)
+{
+    live.lanes.clear();
+    live.grids.clear();
+    live.built.clear();
+    live.boxes.clear();
+    live.read = false;
+}
+
+void live_lanes_pieces(live_lane_reach& live, const std::vector<int>& near, const double* box, double reach, double sag,
+                       std::vector<band_piece>& pieces)
+{
+    for (const int n : near) {
+        const std::size_t k = static_cast<std::size_t>(n);
+        const std::array<double, 4>& b = live.boxes[k];
+        if (box[0] > b[2] + reach || box[2] < b[0] - reach || box[1] > b[3] + reach || box[3] < b[1] - reach) continue;
+        loop_reach& grid = grid_of(live, k);
+        pk_elem_index_visit(grid.grid, 1, box[0] - reach, box[1] - reach, box[2] + reach, box[3] + reach, [&](int i) {
+            const chain_element e = chain_element_at(grid.x, grid.y, grid.count, i);
+            if (e.valid) band_pieces_add(grid.x, grid.y, e, reach, sag, box, pieces);
+            return true;
+        });
+    }
 }

@@ -7,6 +7,7 @@
 
 #include "pocket_arrays/pokarr_work.hpp"
 #include "pocket_lanes/loop_reach.hpp"
+#include "pocket_lanes/wall_band.hpp"
 
 #include <array>
 #include <deque>
@@ -31,3 +32,12 @@ void live_lanes_near_box(const live_lane_reach& live, const double* box, double 
 // Whether one of the lanes `near` comes nearer (px, py) than the distance; the lane that does is
 // moved to the front of `near`, and a lane's grid is made the first time it is asked.
 bool live_lanes_nearer(live_lane_reach& live, std::vector<int>& near, double px, double py, double distance);
+
+// Forgets the lanes read, so that the next question reads them again.
+void live_lanes_clear(live_lane_reach& live);
+
+// Appends the pieces (wall_band.hpp) by which the elements of the lanes `near` reach within `reach`
+// of `box`, arcs by chords within `sag` of them; a lane's grid is made the first
+// time it is asked.
+void live_lanes_pieces(live_lane_reach& live, const std::vector<int>& near, const double* box, double reach, double sag,
+                       std::vector<band_piece>& pieces);
