@@ -450,6 +450,8 @@ wall_band band_of(const pokarr& loop, const run_scratch& r, std::size_t k)
 bool walls_reached(const pokarr& loop, const run_scratch& r, std::size_t dropped, std::size_t kept, bool shared_at_end,
                    spur_judge& judge)
 {
+    // An arc whose ends meet reads as no sweep at all: its band is not measured.
+    if (r.elements[dropped].arc && !(r.sweep[dropped] > 0.0)) return false;
     const wall_band band = band_of(loop, r, dropped);
     double box[4];
     wall_band_box(band, judge.clears, box);
