@@ -27,8 +27,9 @@ protected:
         ASSERT_EQ(status, 0);
     }
     // The cut of a path (lane 1, live) with one detour lane of it, beside another live lane
-    // unless `beside` is empty.
-    static cut_figures cut_with_detour(const contour& path, const contour& detour, const contour& beside)
+    // unless `beside` is empty; the detours' room is cleared after it when `clear` is set.
+    static cut_figures cut_with_detour(const contour& path, const contour& detour, const contour& beside,
+                                       bool clear = true)
     {
         to_load_state();
         add(1, 0, kContourPart, path);
@@ -44,7 +45,7 @@ protected:
         pokarr_area_dir(cut, out.area, direction);
         for (int i = 0; i < cut.count; ++i) out.points.push_back({cut.x[i], cut.y[i]});
         pokarr_free(cut);
-        collapse_detours_clear();
+        if (clear) collapse_detours_clear();
         return out;
     }
 };
@@ -289,16 +290,23 @@ TEST_F(CollapseDetours, AHornEndIsCutByOneWallWhereTheLanesClearTheOther)
         {"a lane along the right wall: the left wall out and back", along_wall(4.0, 0.05), 2.0 * wall, 0.0},
         {"a lane too far from the left wall: both walls", along_wall(3.0, 1.2), 2.0 * wall + 1.0, -0.5},
     };
-    for (const wall_row& r : rows) {
-        const cut_figures cut = cut_with_detour(rectangle(0, 0, 10, 10), {{3, 0}, {4, 0}, {3.5, 1}, {3, 0}}, r.lane);
-        EXPECT_EQ(cut.status, 0) << r.name;
-        EXPECT_NEAR(cut.length, 40.0 + r.added, 1e-9) << r.name;
-        EXPECT_NEAR(cut.area, 100.0 + r.area_change, 1e-9) << r.name;
-        // The cut reaches the horn end's tip either way.
-        EXPECT_TRUE(std::any_of(cut.points.begin(), cut.points.end(), [](const xy& p) {
-            return std::hypot(p.x - 3.5, p.y - 1.0) < 1e-9;
-        })) << r.name;
-    }
+    // Again without clearing between the rows: listing the detours afresh forgets the lanes read
+    // and the answers found for the pocket before (the same lanes by number, the lane beside them
+    // elsewhere).
+    for (const bool clear_between : {true, false})
+        for (const wall_row& r : rows) {
+            const cut_figures cut =
+                cut_with_detour(rectangle(0, 0, 10, 10), {{3, 0}, {4, 0}, {3.5, 1}, {3, 0}}, r.lane, clear_between);
+            const std::string name = std::string(r.name) + (clear_between ? "" : ", not cleared");
+            EXPECT_EQ(cut.status, 0) << name;
+            EXPECT_NEAR(cut.length, 40.0 + r.added, 1e-9) << name;
+            EXPECT_NEAR(cut.area, 100.0 + r.area_change, 1e-9) << name;
+            // The cut reaches the horn end's tip either way.
+            EXPECT_TRUE(std::any_of(cut.points.begin(), cut.points.end(), [](const xy& p) {
+                return std::hypot(p.x - 3.5, p.y - 1.0) < 1e-9;
+            })) << name;
+        }
+    collapse_detours_clear();
 }
 
 }  // namespace
