@@ -15,6 +15,8 @@
 #include "pocket_arrays/pokarr_measures.hpp"
 #include "pocket_arrays/pokarr_work.hpp"
 #include "pocket_lanes/engine_codes.hpp"
+#include "pocket_lanes/live_lane_reach.hpp"
+#include "pocket_lanes/wall_band.hpp"
 
 #include <algorithm>
 #include <array>
@@ -24,6 +26,7 @@
 #include <deque>
 #include <limits>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -64,6 +67,9 @@ struct attachment {
     int run_end = -1;
     // Whether the way out comes back by the line from its end to `vertex` (off_stretches).
     bool chord_back = false;
+    // Whether the way out runs back along the loop from `vertex` to `run_end` (a wall of a horn
+    // end gone out along from the stretch's last entry, off_stretches).
+    bool backward = false;
     int element = 0;
     double t = 0.0;
     double point[3] = {0.0, 0.0, 0.0};
@@ -267,6 +273,10 @@ struct off_stretch {
     int from = 0, to = 0;
     double out = 0.0, line = 0.0;  // the stretch's length and the line's
     bool chord = false;
+    // A stretch of two walls cut as one of them out and back (side_reached): the entry where the
+    // walls meet, and whether the wall gone along is the second, out from `to`.
+    int spur = -1;
+    bool backward = false;
 };
 
 // The room of the run search, kept from one detour to the next.
@@ -397,12 +407,105 @@ bool chord_inside_known(chord_answers& chords, int lane, const pokarr& loop, dou
     return at->second;
 }
 
+// How near a live lane must pass the foot of a wall of a horn end on the path for the points about
+// the foot to lie as near the lane as the foot: rounding at the coordinates of a pocket.
+constexpr double kOnLane = 1.0e-9;
+// The smallest cell of the band about a wall left out that is split further, as a share of the
+// distance a cut clears: a band that needs smaller ones has the wall cut.
+constexpr double kSmallestCell = 1.0 / 64.0;
+// How far the chords that stand for the arcs of the walls and lanes may stand from them, as a share
+// of the distance a cut clears: a chord reaches that much less.
+constexpr double kChordSag = 1.0 / 256.0;
+
+// What the choice of one wall of a horn end asks: the live lanes about the detour, the distance
+// within which a cut clears (half the step and the tolerance) and the smallest cell of the band
+// about a wall that is split further (wall_band_reached).
+struct spur_judge {
+    live_lane_reach live;
+    std::vector<int> near;
+    std::vector<band_piece> pieces;
+    std::vector<wall_band_cell> cells;
+    double clears = 0.0, smallest = 0.0;
+    // The answers of side_reached by the detour lane, whether it was read the other way round, and
+    // the walls left and kept: the cut of a lane is laid again and again while stage 1 measures
+    // where to enter it, and the answer depends on the detour and the live lanes alone.
+    int lane = 0;
+    bool reversed = false;
+    std::unordered_map<std::uint64_t, bool> answers;
+};
+
+// The band about element k of the loop.
+wall_band band_of(const pokarr& loop, const run_scratch& r, std::size_t k)
+{
+    const chain_element& e = r.elements[k];
+    if (!e.arc) return wall_band_line(loop.x[e.start], loop.y[e.start], loop.x[e.end], loop.y[e.end]);
+    return wall_band_arc(e.cx, e.cy, e.r, r.start_angle[k], e.dir * r.sweep[k]);
+}
+
+// Whether every point within the judge's distance of the wall `dropped` of the loop lies within
+// that distance of the wall `kept` or of a live lane as well: then the wall need not be cut. The
+// points beyond the dropped wall's ends: about the end it shares with the kept wall (its end when
+// `shared_at_end`, else its start) they lie as near the kept wall; about its foot, they lie as near
+// a live lane through the foot (the path's own).
+bool walls_reached(const pokarr& loop, const run_scratch& r, std::size_t dropped, std::size_t kept, bool shared_at_end,
+                   spur_judge& judge)
+{
+    // An arc whose ends meet reads as no sweep at all: its band is not measured.
+    if (r.elements[dropped].arc && !(r.sweep[dropped] > 0.0)) return false;
+    const wall_band band = band_of(loop, r, dropped);
+    double box[4];
+    wall_band_box(band, judge.clears, box);
+    live_lanes_read(judge.live);
+    live_lanes_near_box(judge.live, box, judge.clears, judge.near);
+    const int foot = shared_at_end ? r.elements[dropped].start : r.elements[dropped].end;
+    if (!live_lanes_nearer(judge.live, judge.near, loop.x[foot], loop.y[foot], kOnLane)) return false;
+    const double sag = kChordSag * judge.clears;
+    judge.pieces.clear();
+    band_pieces_add(loop.x, loop.y, r.elements[kept], judge.clears, sag, box, judge.pieces);
+    live_lanes_pieces(judge.live, judge.near, box, judge.clears, sag, judge.pieces);
+    return wall_band_reached(band, judge.clears, judge.smallest, judge.pieces, judge.cells);
+}
+
+// walls_reached, asked once for each detour lane, way round and pair of walls.
+bool side_reached(const pokarr& loop, const run_scratch& r, std::size_t dropped, std::size_t kept, bool shared_at_end,
+                  spur_judge& judge)
+{
+    const std::uint64_t key = static_cast<std::uint64_t>(judge.lane) << 33 | std::uint64_t{judge.reversed} << 32 |
+                              static_cast<std::uint64_t>(dropped & 0xffffu) << 16 | (kept & 0xffffu);
+    const auto known = judge.answers.find(key);
+    if (known != judge.answers.end()) return known->second;
+    const bool reached = walls_reached(loop, r, dropped, kept, shared_at_end, judge);
+    judge.answers.emplace(key, reached);
+    return reached;
+}
+
+// A stretch of two walls off the path whose first is element `first` of the loop (a horn end whose
+// third side runs along the path): where one wall cut out and back costs less than `cost` and the
+// live lanes and that wall clear all the other one clears, the stretch is cut so (the shorter wall
+// asked first). Answers the length the stretch then adds, else `cost`.
+double one_wall(const run_scratch& r, std::size_t first, double cost, const pokarr& loop, spur_judge& judge,
+                off_stretch& s)
+{
+    const std::size_t second = (first + 1) % r.elements.size();
+    const bool second_shorter = r.length[second] < r.length[first];
+    for (const std::size_t kept : {second_shorter ? second : first, second_shorter ? first : second}) {
+        const double spur = 2.0 * r.length[kept];
+        const std::size_t dropped = kept == first ? second : first;
+        if (!(spur < cost) || !side_reached(loop, r, dropped, kept, dropped == first, judge)) continue;
+        s.spur = r.elements[first].end;
+        s.backward = kept == second;
+        return spur;
+    }
+    return cost;
+}
+
 // The detour cut as its stretches off the path, each out from the path and back, the stretches
 // along the path left to the path's own cut: each comes back by the line between its ends where
 // that is shorter and runs inside the detour, else the same way. Answers the length this adds to
 // the path; infinite when no element lies along the path, or every element does, or when it could
 // not come below `limit` even with every line taken (then no line is asked whether it runs inside).
-double off_stretches(const pokarr& loop, run_scratch& r, double limit, std::vector<off_stretch>& stretches)
+double off_stretches(const pokarr& loop, run_scratch& r, double limit, spur_judge& judge,
+                     std::vector<off_stretch>& stretches)
 {
     stretches.clear();
     const std::vector<double>& along = r.along;
@@ -420,7 +523,11 @@ double off_stretches(const pokarr& loop, run_scratch& r, double limit, std::vect
         for (std::size_t m = k; !is_along(m); m = (m + 1) % n) s.out += r.length[m], last = m;
         s.to = r.elements[last].end;
         s.line = std::hypot(loop.x[s.to] - loop.x[s.from], loop.y[s.to] - loop.y[s.from]);
-        bound += s.out + std::min(s.out, s.line);
+        const std::size_t second = (k + 1) % n;
+        const bool two_walls = last == second && second != k;
+        bound += std::min(s.out + std::min(s.out, s.line),
+                          two_walls ? 2.0 * std::min(r.length[k], r.length[second]) : kNone);
+        if (two_walls) s.spur = static_cast<int>(k);  // the first wall's place until side_reached
         stretches.push_back(s);
     }
     if (!(bound < limit)) return kNone;
@@ -428,7 +535,11 @@ double off_stretches(const pokarr& loop, run_scratch& r, double limit, std::vect
     for (off_stretch& s : stretches) {
         s.chord = s.line < s.out && chord_inside_known(r.chords, r.lane, loop, loop.x[s.to], loop.y[s.to],
                                                        loop.x[s.from], loop.y[s.from]);
-        added += s.out + (s.chord ? s.line : s.out);
+        double cost = s.out + (s.chord ? s.line : s.out);
+        const int first = s.spur;
+        s.spur = -1;
+        if (first >= 0) cost = one_wall(r, static_cast<std::size_t>(first), cost, loop, judge, s);
+        added += cost;
     }
     return added;
 }
@@ -441,12 +552,15 @@ bool stretch_joins(const pokarr& loop, const pokarr& path, const std::vector<con
     const double on_path = pocket_work_block.working_tolerance;
     const std::size_t before = joins.size();
     for (const off_stretch& s : stretches) {
-        attachment at = nearest_within(path, candidates, loop.x[s.from], loop.y[s.from], on_path);
+        const int from = s.backward ? s.to : s.from;
+        attachment at = nearest_within(path, candidates, loop.x[from], loop.y[from], on_path);
         if (at.element == 0) {
             joins.resize(before);
             return false;
         }
-        at.vertex = s.from, at.run_end = s.to, at.chord_back = s.chord, at.lane = lane;
+        at.vertex = from, at.run_end = s.spur >= 0 ? s.spur : s.to, at.lane = lane;
+        at.chord_back = s.spur < 0 && s.chord;
+        at.backward = s.backward;
         joins.push_back(at);
     }
     return true;
@@ -456,13 +570,13 @@ bool stretch_joins(const pokarr& loop, const pokarr& path, const std::vector<con
 // vertex on the path (or nearest to it); or, where that cuts less, one join for each of its
 // stretches off the path (off_stretches), appended to `joins` as well.
 void joining(const pokarr& loop, const pokarr& path, const std::vector<const boxed_chain_element*>& candidates,
-             run_scratch& scratch, int lane, std::vector<attachment>& joins)
+             run_scratch& scratch, spur_judge& judge, int lane, std::vector<attachment>& joins)
 {
     int vertex = -1, run_end = -1;
     if (!candidates.empty()) {
         const double total = along_path(loop, path, candidates, scratch);
         const double whole = run_off_path(scratch, total, vertex, run_end);
-        if (off_stretches(loop, scratch, whole, scratch.stretches) < whole &&
+        if (off_stretches(loop, scratch, whole, judge, scratch.stretches) < whole &&
             stretch_joins(loop, path, candidates, scratch.stretches, lane, joins))
             return;
     }
@@ -484,7 +598,7 @@ void joining(const pokarr& loop, const pokarr& path, const std::vector<const box
 // path's elements clearly apart from every vertex are left out once, before the vertices are
 // tried one by one.
 void attach(const pokarr& loop, const pokarr& path, const path_elements& elements,
-            std::vector<const boxed_chain_element*>& candidates, run_scratch& scratch, int lane,
+            std::vector<const boxed_chain_element*>& candidates, run_scratch& scratch, spur_judge& judge, int lane,
             std::vector<attachment>& joins)
 {
     const double on_path = pocket_work_block.working_tolerance;
@@ -494,7 +608,7 @@ void attach(const pokarr& loop, const pokarr& path, const path_elements& element
     if (elements.by_left.empty()) {
         for (const boxed_chain_element& b : elements.boxed)
             if (!clearly_apart(b, box, on_path)) candidates.push_back(&b);
-        joining(loop, path, candidates, scratch, lane, joins);
+        joining(loop, path, candidates, scratch, judge, lane, joins);
         return;
     }
     // An element whose left side lies beyond these bounds is apart from the box by its own box
@@ -509,7 +623,7 @@ void attach(const pokarr& loop, const pokarr& path, const path_elements& element
     }
     // In the path's order, which decides between equally near elements.
     std::sort(candidates.begin(), candidates.end());
-    joining(loop, path, candidates, scratch, lane, joins);
+    joining(loop, path, candidates, scratch, judge, lane, joins);
 }
 
 // Appends the loop's entries after v up to entry `to` (round past the loop's end when `to` comes
@@ -537,8 +651,10 @@ void add_detour(const pokarr& loop, const attachment& at, const chain_element& e
         if (status == 0) append_round(loop, v, v, out, status);
     } else {
         pokarr_reset(run, loop.count + 1, status);
-        if (status == 0) add_point(loop.x[v], loop.y[v], run, status);
-        if (status == 0) append_round(loop, v, at.run_end, run, status);
+        const int from = at.backward ? at.run_end : v, to = at.backward ? v : at.run_end;
+        if (status == 0) add_point(loop.x[from], loop.y[from], run, status);
+        if (status == 0) append_round(loop, from, to, run, status);
+        if (status == 0 && at.backward) pokarr_reverse(run);
         if (status == 0) pokarr_append(run.count - 1, run, 1, out, status);
         if (status == 0 && at.chord_back) {
             add_point(loop.x[v], loop.y[v], out, status);
@@ -615,6 +731,7 @@ struct collapse_detour_room {
     path_elements elements;
     std::vector<const boxed_chain_element*> candidates;
     run_scratch runs;
+    spur_judge judge;
     std::vector<attachment> joins;
     pokarr_work out{kPlanar};
     pokarr_work run{kPlanar};  // a detour's way out along its run off the path
@@ -641,7 +758,11 @@ void collapse_detours_list()
     collapse_detours& d = collapse_detours_block;
     const int last = std::min(pocket_box_block.first_output_lane - 1, lane_table_block.count);
     // The lanes may have changed since the detours were last listed.
-    if (d.room != nullptr) d.room->runs.chords.known.clear();
+    if (d.room != nullptr) {
+        d.room->runs.chords.known.clear();
+        live_lanes_clear(d.room->judge.live);
+        d.room->judge.answers.clear();
+    }
     d.first.assign(static_cast<std::size_t>(std::max(last, 0)) + 1, 0);
     d.next.assign(d.first.size(), 0);
     for (int n = last; n >= 1; --n) {
@@ -675,6 +796,9 @@ void collapse_detours_cut(int lane, pokarr& path, int& status)
     // the path as it comes, and all go in with one walk along it.
     room.used = 0;
     room.joins.clear();
+    const pocket_work& w = pocket_work_block;
+    room.judge.clears = 0.5 * w.engine_step + w.tolerance;
+    room.judge.smallest = kSmallestCell * room.judge.clears;
     int detours = 0;
     for (int n = d.first[static_cast<std::size_t>(lane)]; n != 0; n = d.next[static_cast<std::size_t>(n)]) ++detours;
     boxed_elements(path, detours, room.elements);
@@ -687,9 +811,12 @@ void collapse_detours_cut(int lane, pokarr& path, int& status)
             return;
         }
         if (loop.count < 4) continue;
-        if (area_direction(loop) == direction) pokarr_reverse(loop);
         room.runs.lane = n;
-        attach(loop, path, room.elements, room.candidates, room.runs, static_cast<int>(room.used) - 1, room.joins);
+        room.judge.lane = n;
+        room.judge.reversed = area_direction(loop) == direction;
+        if (room.judge.reversed) pokarr_reverse(loop);
+        attach(loop, path, room.elements, room.candidates, room.runs, room.judge, static_cast<int>(room.used) - 1,
+               room.joins);
     }
     if (room.joins.empty()) return;
     // In the path's order; joins at one point keep the order of their lanes.

@@ -45,6 +45,9 @@ void collapse_detours_clear();
 // from where the run ends and back the same way. Where that cuts less, a detour is cut as its
 // stretches off the path alone (the path cuts the rest): each out from where it leaves the path
 // and back by the line between its ends where that is shorter and runs inside the detour (a horn
-// end capping a slot of the path comes back across the slot's mouth), else the same way. Status
-// 0, or 11 when a lane cannot be read or an append fails.
+// end capping a slot of the path comes back across the slot's mouth), else the same way; a
+// stretch of two walls (a horn end standing on the path) goes out and back along one wall alone
+// where that is shorter and that wall and the engine's live lanes come within half a step and the
+// tolerance of every point within that distance of the other, bounded over the whole band about
+// it (wall_band.hpp). Status 0, or 11 when a lane cannot be read or an append fails.
 void collapse_detours_cut(int lane, pokarr& path, int& status);

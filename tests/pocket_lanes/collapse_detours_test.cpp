@@ -9,6 +9,13 @@
 
 namespace {
 
+// What the cut of a path with its detours came to: its status, length, area and entries.
+struct cut_figures {
+    int status = -7;
+    double length = 0.0, area = 0.0;
+    std::vector<xy> points;
+};
+
 class CollapseDetours : public EngineTest {
 protected:
     static void add(int lane_status, int parent, int contour_type, const contour& c)
@@ -18,6 +25,28 @@ protected:
         lane_add(lane_status, 1, parent, parent, 0, 1.0, contour_type, a, status);
         pokarr_free(a);
         ASSERT_EQ(status, 0);
+    }
+    // The cut of a path (lane 1, live) with one detour lane of it, beside another live lane
+    // unless `beside` is empty; the detours' room is cleared after it when `clear` is set.
+    static cut_figures cut_with_detour(const contour& path, const contour& detour, const contour& beside,
+                                       bool clear = true)
+    {
+        to_load_state();
+        add(1, 0, kContourPart, path);
+        add(0, 1, kContourCollapse, detour);
+        if (!beside.empty()) add(1, 0, kContourPart, beside);
+        pocket_box_block.first_output_lane = lane_table_block.count + 1;
+        collapse_detours_list();
+        pokarr cut = make_from(path);
+        cut_figures out;
+        collapse_detours_cut(1, cut, out.status);
+        int status = 0, direction = 0;
+        pokarr_length(2, cut, nullptr, out.length, status);
+        pokarr_area_dir(cut, out.area, direction);
+        for (int i = 0; i < cut.count; ++i) out.points.push_back({cut.x[i], cut.y[i]});
+        pokarr_free(cut);
+        if (clear) collapse_detours_clear();
+        return out;
     }
 };
 
@@ -123,7 +152,7 @@ struct along_row {
 // is the shorter, else round whole. A detour whose stretches off the path cut less on their own is
 // cut as those stretches alone, each out from the path and back by the line between its ends where
 // that runs inside the detour, else the same way. The paths: a 10 x 10 square dipping in a V from
-// (3, 0) to (7, 0), and one dipping in a slot 1 wide and 2 deep from (3, 0) to (4, 0).
+// (3, 0) to (7, 0), and one dipping in a slot 1 wide and 2 deep from (3, 0) to (4, 0). The step is 1.
 TEST_F(CollapseDetours, AlongThePathOnlyTheShorterPartIsCutTwice)
 {
     const contour v_path{{0, 0}, {3, 0}, {5, -2}, {7, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
@@ -173,12 +202,14 @@ TEST_F(CollapseDetours, AlongThePathOnlyTheShorterPartIsCutTwice)
          {{3, 0}, {3.5, 1}, {4, 0}, {4, -2}, {3, -2}, {3, 0}},
          cap + 1.0,
          -0.5},
-        {"the cap and a kink up from the slot's floor: the cap back across, the kink the same way",
+        // The slot's walls clear all that one wall of the kink clears: only the other is cut, out
+        // and back.
+        {"the cap and a kink up from the slot's floor: the cap back across, one wall of the kink",
          slot,
          44.0,
          102.0,
          {{3, 0}, {3.5, 1}, {4, 0}, {4, -2}, {3.5, -1.8}, {3, -2}, {3, 0}},
-         cap + 1.0 + 2.0 * kink,
+         cap + 1.0 + kink,
          -0.5},
         // Counter-clockwise by its area, but its walls cross near its lowest-left point, where it
         // turns clockwise: it must still run against the path.
@@ -225,6 +256,55 @@ TEST_F(CollapseDetours, AlongThePathOnlyTheShorterPartIsCutTwice)
             EXPECT_NEAR(area, path_area + r.area_change, 1e-9) << r.name << (clear_between ? "" : ", not cleared");
             pokarr_free(cut);
             if (clear_between) collapse_detours_clear();
+        }
+    collapse_detours_clear();
+}
+
+// A horn end standing on the path's side with two walls off it: its one wall cut out and back
+// where that wall and the live lanes clear all that the other wall clears (half the step and the
+// tolerance about it), else out along both and back across the mouth. The path: a 10 x 10 square;
+// the horn end: (3, 0) up to (3.5, 1) and down to (4, 0); the step 1. Beside them a live lane of
+// the pocket, a thin loop along one wall at `apart` from it or none, and what the detour adds.
+struct wall_row {
+    const char* name;
+    contour lane;  // empty: none
+    double added, area_change;
+};
+
+// A thin loop along the wall from (x, 0) to (3.5, 1), `apart` from it on its outer side.
+contour along_wall(double x, double apart)
+{
+    const double dx = 3.5 - x, length = std::hypot(dx, 1.0);
+    const double nx = (x < 3.5 ? -1.0 : 1.0) / length, ny = std::abs(dx) / length;  // outward
+    const xy a{x + apart * nx, apart * ny}, b{3.5 + apart * nx, 1.0 + apart * ny};
+    const xy c{b.x + 0.1 * nx, b.y + 0.1 * ny}, d{a.x + 0.1 * nx, a.y + 0.1 * ny};
+    return {a, b, c, d, a};
+}
+
+TEST_F(CollapseDetours, AHornEndIsCutByOneWallWhereTheLanesClearTheOther)
+{
+    const double wall = std::hypot(0.5, 1.0);
+    const wall_row rows[]{
+        {"no lane beside it: both walls and back across the mouth", {}, 2.0 * wall + 1.0, -0.5},
+        {"a lane along the left wall: the right wall out and back", along_wall(3.0, 0.05), 2.0 * wall, 0.0},
+        {"a lane along the right wall: the left wall out and back", along_wall(4.0, 0.05), 2.0 * wall, 0.0},
+        {"a lane too far from the left wall: both walls", along_wall(3.0, 1.2), 2.0 * wall + 1.0, -0.5},
+    };
+    // Again without clearing between the rows: listing the detours afresh forgets the lanes read
+    // and the answers found for the pocket before (the same lanes by number, the lane beside them
+    // elsewhere).
+    for (const bool clear_between : {true, false})
+        for (const wall_row& r : rows) {
+            const cut_figures cut =
+                cut_with_detour(rectangle(0, 0, 10, 10), {{3, 0}, {4, 0}, {3.5, 1}, {3, 0}}, r.lane, clear_between);
+            const std::string name = std::string(r.name) + (clear_between ? "" : ", not cleared");
+            EXPECT_EQ(cut.status, 0) << name;
+            EXPECT_NEAR(cut.length, 40.0 + r.added, 1e-9) << name;
+            EXPECT_NEAR(cut.area, 100.0 + r.area_change, 1e-9) << name;
+            // The cut reaches the horn end's tip either way.
+            EXPECT_TRUE(std::any_of(cut.points.begin(), cut.points.end(), [](const xy& p) {
+                return std::hypot(p.x - 3.5, p.y - 1.0) < 1e-9;
+            })) << name;
         }
     collapse_detours_clear();
 }

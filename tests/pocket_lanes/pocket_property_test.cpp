@@ -11,6 +11,7 @@
 #include "pocket_judge.hpp"
 
 #include "bench/pocket_w1_layout.hpp"
+#include "pocket_arrays/nearest_points.hpp"
 #include "tests/support/build_under_test.hpp"
 
 #include <algorithm>
@@ -1190,7 +1191,8 @@ TEST_F(W1Layout, LayoutsAreClearOfEveryIsland)
 
 // Collapse lanes cut out of their source (status 0) are no chains of their own: the cut of the
 // source goes round them, every point of theirs on it (the one they share with the source within
-// the engine's point tolerance).
+// the engine's point tolerance; a point the cut passes along a wall it leaves to the lanes about
+// it, within an element of the cut).
 TEST_F(WholePocket, CollapseLanesCutOutOfTheirSourceAreCutWithIt)
 {
     const pocket_case c{
@@ -1199,24 +1201,35 @@ TEST_F(WholePocket, CollapseLanesCutOutOfTheirSourceAreCutWithIt)
     const lane_table& lt = lane_table_block;
     const int first = pocket_box_block.first_output_lane;
     int detours = 0;
+    pokarr cut;
+    pokarr_init(2, cut);
     for (int d = 1; d < first; ++d) {
         if (lt.status[d] != 0 || lt.contour_type[d] != kContourCollapse) continue;
         ++detours;
-        std::vector<xy> cut;
+        std::vector<int> cuts;
         for (int i = first; i <= lt.count; ++i) {
             EXPECT_NE(lt.link2[i], d) << "detour lane " << d << " is cut on its own";
-            if (lt.link2[i] != lt.parent[d] || lt.group[i] == kGroupConnection) continue;
-            const loop e = lane_entries(i);
-            cut.insert(cut.end(), e.begin(), e.end());
+            if (lt.link2[i] == lt.parent[d] && lt.group[i] != kGroupConnection) cuts.push_back(i);
         }
         const loop e = lane_entries(d);
-        for (std::size_t k = 0; k<e.size(); k += e[k].x> 1.0e20 ? 3 : 1) {  // vertices, not arc records
-            const xy p = e[k];
-            EXPECT_TRUE(std::any_of(cut.begin(), cut.end(),
-                                    [&](const xy& q) { return std::hypot(p.x - q.x, p.y - q.y) < 1e-6; }))
-                << "detour lane " << d << " point (" << p.x << ", " << p.y << ") is not on its source's cut";
+        for (std::size_t k = 0; k < e.size(); ++k) {
+            if (e[k].x > 1.0e20) {  // an arc record: its end point comes three entries on
+                k += 2;
+                continue;
+            }
+            const double p[3] = {e[k].x, e[k].y, 0.0};
+            const bool on_cut = std::any_of(cuts.begin(), cuts.end(), [&](int i) {
+                int status = 0, element = 0;
+                double t = 0.0, nearest[3] = {}, distance = 0.0;
+                lane_to_pokarr(i, cut, status);
+                if (status == 0) pokarr_nearest_pnt(2, p, cut, element, t, nearest, distance);
+                return status == 0 && element > 0 && distance < 1e-6;
+            });
+            EXPECT_TRUE(on_cut) << "detour lane " << d << " point (" << p[0] << ", " << p[1]
+                                << ") is not on its source's cut";
         }
     }
+    pokarr_free(cut);
     EXPECT_GT(detours, 0);
 }
 
