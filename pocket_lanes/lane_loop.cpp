@@ -301,12 +301,14 @@ double second_island_distance(double step, int pass, int branch_count)
 // a fifth of a step beside the first lane. Either way its second offset crosses no other island's
 // second offset, so that no neck between two first lanes is left without a lane (the branch lanes
 // that later cross it leave lenses, which keep_island_gap_lanes makes lanes where material would
-// be left). Surface pockets keep the shared distance.
+// be left). Surface pockets take the same distances: their clearances are measured in the plane,
+// never more than along the surface, so a ring measured apart there is apart on the surface too;
+// with the shared distance a fifth of a step along a steep flank stood a tenth of a millimetre
+// from the first lane in the plane, and the tool laid on the part surfaces ran both as one.
 std::vector<double> own_second_distances(double step, int pass, int branch_count)
 {
     const double shared = second_island_distance(step, pass, branch_count);
     std::vector<double> own(static_cast<std::size_t>(pocket_box_block.island_count) + 1, shared);
-    if (pocket_state_block.pocket_dimension != kPlanar) return own;
     const double apart = (2.0 + kApartMarginShare) * step;
     std::vector<double> clearance;
     islands_own_clearance(pass, 1, branch_count, apart, clearance);

@@ -604,6 +604,9 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
          "cone: a thin loop laid on the part surface by the flat end was refined to a stretch 0.22 long cut out and "
          "back; the chord check dropped the tool at other stations on the way back, a rounding to the other side "
          "of the line, and the lane crossed itself"},
+        {2696, "cone: the island's second offset stood a fifth of a step out, 0.13 from its first lane in the plane "
+               "up a steep side; the flat end laid on the part surface ran the two within 0.02 of each other in "
+               "space for 0.57 and 0.73 round the island's corner, where the wall's clearance held both"},
     };
     const fs::path folder = fresh_folder("surface_lanes_mended");
     for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
