@@ -604,6 +604,9 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
          "cone: a thin loop laid on the part surface by the flat end was refined to a stretch 0.22 long cut out and "
          "back; the chord check dropped the tool at other stations on the way back, a rounding to the other side "
          "of the line, and the lane crossed itself"},
+        {3186, "cone: a lane ran round the island and the outer side with a neck whose sides lay 0.02 apart; laid on "
+               "the part surface by the flat end, the sides crossed there and back, and the crossing cut took the "
+               "lobe beyond the neck, leaving surface 2.28 from every lane without a message"},
     };
     const fs::path folder = fresh_folder("surface_lanes_mended");
     for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
