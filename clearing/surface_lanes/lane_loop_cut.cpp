@@ -7,8 +7,11 @@
 #include "surfaces/surface_grid.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -161,9 +164,79 @@ template <class Store> double way_area(const lane_string<Store>& s, int from, in
     return area;
 }
 
+// A lens: two strands of a closed string that run side by side in XY (a narrow neck of the lane,
+// its two sides a few hundredths apart) and that the tool's pushes carried across each other, there
+// and back. They cross at segments `first` and `last` (the way round between them is the whole
+// lobe beyond the neck), and again at segments `inner` and `inner_last` within that way: the points
+// first + 1 to inner of the one strand and inner_last + 1 to last of the other (either run may be
+// empty, its strand crossing twice on one segment) lie between the two crossings, and `area` is
+// twice the area in XY they bound with the crossings.
+struct lane_lens {
+    int first = 0, inner = 0, inner_last = 0, last = 0;
+    double area = 0.0;
+};
+
+// Where segments i and j of the string cross in XY.
+template <class Store> std::array<double, 2> crossing_xy(const lane_string<Store>& s, int i, int j)
+{
+    const int a = s.at(i), b = s.at(i + 1), c = s.at(j), d = s.at(j + 1);
+    const double ux = s.store.x(b) - s.store.x(a), uy = s.store.y(b) - s.store.y(a);
+    const double vx = s.store.x(d) - s.store.x(c), vy = s.store.y(d) - s.store.y(c);
+    const double t = ((s.store.x(c) - s.store.x(a)) * vy - (s.store.y(c) - s.store.y(a)) * vx) / (ux * vy - uy * vx);
+    return {s.store.x(a) + t * ux, s.store.y(a) + t * uy};
+}
+
+// Twice the area in XY of the lens: from the first crossing along the one strand to the second,
+// and back along the other.
+template <class Store> double lens_area(const lane_string<Store>& s, const lane_lens& lens)
+{
+    std::vector<std::array<double, 2>> ring = {crossing_xy(s, lens.first, lens.last)};
+    for (int k = lens.first + 1; k <= lens.inner; ++k) ring.push_back({s.store.x(s.at(k)), s.store.y(s.at(k))});
+    ring.push_back(crossing_xy(s, lens.inner, lens.inner_last));
+    for (int k = lens.inner_last + 1; k <= lens.last; ++k) ring.push_back({s.store.x(s.at(k)), s.store.y(s.at(k))});
+    double area = 0.0;
+    for (std::size_t k = 0; k < ring.size(); ++k) {
+        const auto &p = ring[k], &q = ring[(k + 1) % ring.size()];
+        area += p[0] * q[1] - q[0] * p[1];
+    }
+    return std::fabs(area);
+}
+
+// The lens the crossing of segments first and last closes with the way round from first + 1 to
+// last: the first segment from `first` on that crosses a segment of that way again, with the last
+// such segment it crosses; nothing when there is none.
+template <class Store> std::optional<lane_lens> lens_of(const lane_string<Store>& s, int first, int last)
+{
+    for (int inner = first; inner + 2 <= last; ++inner)
+        for (int inner_last = inner == first ? last - 1 : last; inner_last >= inner + 2; --inner_last)
+            if (s.cross_xy(inner, inner_last)) {
+                lane_lens lens{first, inner, inner_last, last};
+                lens.area = lens_area(s, lens);
+                return lens;
+            }
+    return std::nullopt;
+}
+
+// Cuts the points of the lens: the one strand runs from point `first` to the point after `inner`,
+// the other from point `inner_last` to the point after `last`. The string stays closed, starting
+// at its first point left.
+template <class Store> void cut_lens(lane_string<Store>& s, const lane_lens& lens)
+{
+    std::vector<bool> cut(static_cast<std::size_t>(s.period()), false);
+    for (int k = lens.first + 1; k <= lens.inner; ++k) cut[static_cast<std::size_t>(s.at(k))] = true;
+    for (int k = lens.inner_last + 1; k <= lens.last; ++k) cut[static_cast<std::size_t>(s.at(k))] = true;
+    int kept = 0;
+    for (int k = 0; k < s.period(); ++k)
+        if (!cut[static_cast<std::size_t>(k)]) s.store.copy(k, kept++);
+    s.store.copy(0, kept);
+    s.count = kept + 1;
+}
+
 // Cuts, at the first crossing of segments i and j of a closed string, the way round with the
-// smaller area in XY: the points i + 1 to j, or the points j + 1 over the seam to i. False when
-// the string crosses itself nowhere.
+// smaller area in XY: the points i + 1 to j, or the points j + 1 over the seam to i; or, where the
+// way crosses the other way again nearer, the lens between the two crossings when that is smaller
+// still (two sides of a narrow neck carried across each other and back: either way round is a
+// whole lobe of the lane). False when the string crosses itself nowhere.
 template <class Store> bool cut_smaller_way(lane_string<Store>& s)
 {
     for (int i = 0; i < s.period(); ++i)
@@ -171,7 +244,12 @@ template <class Store> bool cut_smaller_way(lane_string<Store>& s)
             if (!s.cross_xy(i, j)) continue;
             const double inner = std::fabs(way_area(s, i + 1, j)),
                          outer = std::fabs(way_area(s, j + 1, i + s.period()));
-            if (inner <= outer)
+            std::optional<lane_lens> lens = lens_of(s, i, j);
+            const std::optional<lane_lens> other = lens_of(s, j, i + s.period());
+            if (other && (!lens || other->area < lens->area)) lens = other;
+            if (lens && lens->area < std::min(inner, outer))
+                cut_lens(s, *lens);
+            else if (inner <= outer)
                 cut_loop(s, i, j);
             else
                 cut_loop(s, j, i + s.period());

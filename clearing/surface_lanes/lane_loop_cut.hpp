@@ -38,7 +38,10 @@ void lane_loops_cut(pokarr& lane, double reach);
 // last point on its first; `count` points, their normals beside them when given): at each
 // crossing the way round of the smaller area in XY goes, of any length. The lane it was laid from
 // crosses nothing, so such a loop is where the tool, touching a steep flank, stood off its lane
-// and back; the lane stays closed. Other strings are left alone.
+// and back. Where two sides of a narrow neck of the lane were carried across each other and back,
+// either way round is a whole lobe: the lens between the two crossings goes instead, when its area
+// is the smaller, both sides running straight past it. The lane stays closed. Other strings are
+// left alone.
 void lane_crossings_cut(lane_pnt* points, lane_pnt* normals, int& count);
 
 // The largest fold lane_folds_cut takes: its area and its path in XY; and, when given, whether

@@ -95,19 +95,30 @@ TEST_F(LaneLoopCutGrid, CutsSmallLoopsOfALaneWithItsNormals)
 }
 
 // A closed lane laid on the part surface loses the smaller way round at a crossing of any length,
-// whichever way that turns; an open string is left alone.
+// whichever way that turns, or the lens between two crossings of the two sides of a neck carried
+// across each other and back, where either way round is a whole lobe; an open string is left alone.
 TEST(LaneLoopCut, CutsTheSmallerWayRoundAtACrossingOfAClosedLane)
 {
     // Counter-clockwise round a square, curling through a unit square below its first side.
     const std::vector<lane_pnt> curled = {{0, 0, 0},  {6, 0, 0},   {6, -1, 0}, {4, -1, 0}, {4, 1, 0},
                                           {10, 1, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}};
     const std::vector<lane_pnt> open(curled.begin(), curled.end() - 1);
+    // Two squares joined by a neck whose sides run 0.02 apart, the lower one pushed over the upper
+    // at x = 15 and back.
+    const std::vector<lane_pnt> necked = {
+        {0, 0, 0},      {10, 0, 0},     {10, 4.99f, 0}, {13, 4.99f, 0}, {15, 5.2f, 0}, {17, 4.99f, 0},
+        {20, 4.99f, 0}, {20, 0, 0},     {30, 0, 0},     {30, 10, 0},    {20, 10, 0},   {20, 5.01f, 0},
+        {16, 5.01f, 0}, {14, 5.01f, 0}, {10, 5.01f, 0}, {10, 10, 0},    {0, 10, 0},    {0, 0, 0}};
+    std::vector<lane_pnt> unnecked = necked;
+    unnecked.erase(unnecked.begin() + 12, unnecked.begin() + 14);
+    unnecked.erase(unnecked.begin() + 4);
     const struct {
         const char* what;
         std::vector<lane_pnt> string, want;
     } rows[] = {
         {"the curl goes", curled, {{0, 0, 0}, {4, 1, 0}, {10, 1, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}}},
         {"an open string stays", open, open},
+        {"the lens in the neck goes", necked, unnecked},
     };
     for (const auto& r : rows) {
         std::vector<lane_pnt> points = r.string;

@@ -607,6 +607,9 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
         {2696, "cone: the island's second offset stood a fifth of a step out, 0.13 from its first lane in the plane "
                "up a steep side; the flat end laid on the part surface ran the two within 0.02 of each other in "
                "space for 0.57 and 0.73 round the island's corner, where the wall's clearance held both"},
+        {3186, "cone: a lane ran round the island and the outer side with a neck whose sides lay 0.02 apart; laid on "
+               "the part surface by the flat end, the sides crossed there and back, and the crossing cut took the "
+               "lobe beyond the neck, leaving surface 2.28 from every lane without a message"},
     };
     const fs::path folder = fresh_folder("surface_lanes_mended");
     for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
