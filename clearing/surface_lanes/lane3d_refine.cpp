@@ -23,8 +23,8 @@ namespace {
 
 // Lengths of the sweeps as fractions of the cell size s (the grid's resolution is the scale on
 // which the projected points jitter).
-constexpr float kCrowdFactor =
-    0.3125f;  // neighbours closer than this, the point between within it of their chord: it goes
+// Neighbours closer than kCrowdFactor, the point between within it of their chord: the point goes.
+constexpr float kCrowdFactor = 0.3125f;
 constexpr float kNearFactor = 0.1875f;  // two points closer than this: one goes
 constexpr float kShortFactor = 0.3f;
 constexpr float kStickOutFactor = 1.5f;
