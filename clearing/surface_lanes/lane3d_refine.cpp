@@ -23,8 +23,9 @@ namespace {
 
 // Lengths of the sweeps as fractions of the cell size s (the grid's resolution is the scale on
 // which the projected points jitter).
-constexpr float kCrowdFactor = 0.3125f;  // neighbours closer than this: the point between goes
-constexpr float kNearFactor = 0.1875f;   // two points closer than this: one goes
+// Neighbours closer than kCrowdFactor, the point between within it of their chord: the point goes.
+constexpr float kCrowdFactor = 0.3125f;
+constexpr float kNearFactor = 0.1875f;  // two points closer than this: one goes
 constexpr float kShortFactor = 0.3f;
 constexpr float kStickOutFactor = 1.5f;
 constexpr float kStickInFactor = 0.6f;
@@ -160,15 +161,33 @@ float chord_deviation(const lane_pnt& start, const lane_pnt& point, const lane_p
 
 // ---- the sweeps --------------------------------------------------------------------------------
 
+// The parameter of the point's foot on the chord from a to b in plan, kept on the chord (the
+// middle when the chord has no length in plan).
+float chord_foot(const lane_pnt& a, const lane_pnt& point, const lane_pnt& b)
+{
+    const float dx = b[0] - a[0], dy = b[1] - a[1], length2 = dx * dx + dy * dy;
+    return length2 > 0.0f ? std::clamp(((point[0] - a[0]) * dx + (point[1] - a[1]) * dy) / length2, 0.0f, 1.0f) : 0.5f;
+}
+
 // Whether the point between a and b may go without the tool cutting in: the string's points are
 // places where the tool touches the surfaces, so the chord from a to b must not pass below the
 // point by more than the lane tolerance (measured upright, never less than the tool's depth).
 bool removable(const refinement& r, const lane_pnt& a, const lane_pnt& point, const lane_pnt& b)
 {
-    const float dx = b[0] - a[0], dy = b[1] - a[1], length2 = dx * dx + dy * dy;
-    const float t =
-        length2 > 0.0f ? std::clamp(((point[0] - a[0]) * dx + (point[1] - a[1]) * dy) / length2, 0.0f, 1.0f) : 0.5f;
+    const float t = chord_foot(a, point, b);
     return point[2] - (a[2] + t * (b[2] - a[2])) <= r.lt;
+}
+
+// Whether the point lies within the crowding distance of the chord from a to b in plan. The tip
+// of a stretch cut out and back, narrower than that distance, has its neighbours crowded while it
+// stands well beyond them: taking it out pulls the lane's end back, and every sweep would take
+// the next tip, shortening the stretch by a point or two each time and leaving the surface round
+// its end uncut.
+bool crowded_between(const refinement& r, const lane_pnt& a, const lane_pnt& point, const lane_pnt& b)
+{
+    const float t = chord_foot(a, point, b);
+    const float dx = point[0] - (a[0] + t * (b[0] - a[0])), dy = point[1] - (a[1] + t * (b[1] - a[1]));
+    return lane_dist(a, b) < kCrowdFactor * r.s && std::hypot(dx, dy) <= kCrowdFactor * r.s;
 }
 
 // A point standing on a step of more than h between two neighbours at about one height, nearly on
@@ -195,7 +214,7 @@ bool sweep_crowding(refinement& r)
     for (int i = c.next(c.first()); i != lane_chain::kEnd && c.next(i) != lane_chain::kEnd;) {
         const int after = c.next(i);
         const lane_pnt &a = c.p(c.prev(i)), &b = c.p(i), &d = c.p(after);
-        if ((lane_dist(a, d) < kCrowdFactor * r.s && removable(r, a, b, d)) || step_point(r, a, b, d)) {
+        if ((crowded_between(r, a, b, d) && removable(r, a, b, d)) || step_point(r, a, b, d)) {
             c.remove(i);
             removed = true;
         }

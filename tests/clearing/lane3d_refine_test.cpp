@@ -68,6 +68,11 @@ TEST_F(LaneOnSrfTest, RefineKeepsShortStringsAndTakesMarkersOutFirst)
         {"neighbours apart: the point stays",
          {{0, 0, 0}, {0.2f, 0, 3}, {0.4f, 0, 0}},
          {{0, 0, 0}, {0.2f, 0, 3}, {0.4f, 0, 0}}},
+        // Its neighbours are crowded, but it stands 0.4 beyond them: taking it out would pull the
+        // stretch's end back, and each sweep would take the next tip.
+        {"the tip of a stretch cut out and back, narrower than the crowding: it stays",
+         {{0, 0, 0}, {1, 0, 0}, {1.4f, 0.05f, 0}, {1, 0.1f, 0}, {0, 0.1f, 0}},
+         {{0, 0, 0}, {1, 0, 0}, {1.4f, 0.05f, 0}, {1, 0.1f, 0}, {0, 0.1f, 0}}},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.name);

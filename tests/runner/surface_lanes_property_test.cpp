@@ -600,6 +600,9 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
                "its two chords over the crossing passing 4e-5 apart in space; the loop removal's walk in space passed "
                "the crossing, and the lane crossed itself"},
         {2140, "ridge: as 2136 on a steep flank, the chords over the crossing 3e-4 apart in space"},
+        {480, "ridge: the offset by the step left a stretch 0.1 wide cut out and back between an outer lane and an "
+              "island's; laid on the part surface, the refinement took its tip out as a crowded point in every sweep, "
+              "2.4 in all, and left surface 2.03 from every lane"},
         {2296,
          "cone: a thin loop laid on the part surface by the flat end was refined to a stretch 0.22 long cut out and "
          "back; the chord check dropped the tool at other stations on the way back, a rounding to the other side "
