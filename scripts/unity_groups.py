@@ -118,8 +118,9 @@ def check_directives(directives):
             continue
         if words[0] == "define":
             defined.append(re.match(r"\w+", words[1]).group(0))
-        elif words[0] == "undef" and words[1] in defined:
-            defined.remove(words[1])
+        elif words[0] == "undef":
+            # one #undef ends a macro that each branch of an #if defines its own way
+            defined = [name for name in defined if name != words[1]]
         elif words[0] == "pragma":
             if words[1:3] == ["GCC", "diagnostic"] and words[3:4] in (["push"], ["pop"]):
                 pragmas += 1 if words[3] == "push" else -1
@@ -602,6 +603,7 @@ def self_test():
         "a/three.cpp": "static int count_of(int n) { return n; }\nstruct Row { int a; };\n",
         "a/four.cpp": "#define LIMIT 3\nint limit() { return LIMIT; }\n",
         "a/five.cpp": "#define LIMIT 3\n#undef LIMIT\nnamespace { int (*hook)(int) = nullptr; }\n",
+        "a/branches.cpp": "#if A\n#define LIMIT 1\n#else\n#define LIMIT 2\n#endif\nint branch() { return LIMIT; }\n#undef LIMIT\n",
         "a/six.cpp": "using namespace std;\nint six() { return 6; }\n",
         "a/sixth.cpp": "namespace {\nusing namespace std;\n}\nint sixth() { return 6; }\n",
         "a/other.cpp": "namespace other {}\nusing namespace other;\nint o() { return 0; }\n",
@@ -651,6 +653,7 @@ def self_test():
         (["a/alias.cpp", "a/alias2.cpp", "a/alias3.cpp"], 8, ["t1", "t1", "-"]),  # fs names another
         (["a/three.cpp", "a/inner.cpp"], 8, ["-", "-"]),  # in a named namespace
         (["a/five.cpp", "a/seven.cpp", "a/three.cpp"], 8, ["t1", "-", "t1"]),  # hook twice
+        (["a/branches.cpp", "a/four.cpp", "a/three.cpp"], 8, ["t1", "-", "t1"]),  # defined in two branches
         (["a/one.cpp", "a/two.cpp", "a/twelve.cpp", "a/three.cpp"], 8, ["t1", "t2", "t2", "t1"]),
         (["a/eight.cpp", "a/nine.cpp", "a/three.cpp"], 8, ["t1", "t1", "-"]),  # Row twice
         (["a/three.cpp", "a/caller.cpp", "a/one.cpp"], 8, ["-", "t1", "t1"]),  # calls a helper
