@@ -6,8 +6,13 @@
 # relocations and the leak check at its end), more than most of its tests take: one per suite
 # instead of one per test saves three quarters of those starts.
 #
-# Included by the build: drelan_suite_tests(TARGET PREFIX) lists the program's tests after each
-# link. Run as a script (cmake -P) by that step: writes the CTest file of the program.
+# A plain suite named in SHARDS ("Suite=N" words, one "|" between two) is run as N entries named
+# "folder.Suite.KofN", each its own process running every N-th test of the suite (GoogleTest's
+# own sharding): the suites whose tests take tens of seconds each under the sanitizers, so that
+# CTest keeps every core busy instead of waiting on one process that runs them all in turn.
+#
+# Included by the build: drelan_suite_tests(TARGET PREFIX [SHARDS]) lists the program's tests
+# after each link. Run as a script (cmake -P) by that step: writes the CTest file of the program.
 
 if(CMAKE_SCRIPT_MODE_FILE)
   cmake_minimum_required(VERSION 3.20)
@@ -21,6 +26,17 @@ if(CMAKE_SCRIPT_MODE_FILE)
   set(content "")
   set(suite "")
   set(grouped "")
+  # add_test and its properties, in the program's folder and with the time limit of every entry
+  macro(suite_entry name filter environment)
+    string(APPEND content "add_test([==[${name}]==] \"${TEST_EXECUTABLE}\" [==[--gtest_filter=${filter}]==])\n"
+                          "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY \"${WORKING_DIRECTORY}\""
+                          " TIMEOUT 600")
+    if(NOT "${environment}" STREQUAL "")
+      string(APPEND content " ENVIRONMENT [==[${environment}]==]")
+    endif()
+    string(APPEND content ")\n")
+  endmacro()
+  string(REPLACE "|" ";" shards "${SHARDS}")
   foreach(line IN LISTS lines)
     # A suite's line: "Suite." (and a comment after it); a test's: two blanks, the name, a comment.
     string(REGEX REPLACE " +#.*$" "" line "${line}")
@@ -32,18 +48,28 @@ if(CMAKE_SCRIPT_MODE_FILE)
     endif()
     set(test "${CMAKE_MATCH_1}")
     if("${suite}.${test}" MATCHES "/")
-      set(name "${PREFIX}${suite}.${test}")
-      set(filter "${suite}.${test}")
+      suite_entry("${PREFIX}${suite}.${test}" "${suite}.${test}" "")
+      continue()
     elseif(suite IN_LIST grouped)
       continue()
-    else()
-      list(APPEND grouped "${suite}")
-      set(name "${PREFIX}${suite}")
-      set(filter "${suite}.*")
     endif()
-    string(APPEND content "add_test([==[${name}]==] \"${TEST_EXECUTABLE}\" [==[--gtest_filter=${filter}]==])\n"
-                          "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY \"${WORKING_DIRECTORY}\""
-                          " TIMEOUT 600)\n")
+    list(APPEND grouped "${suite}")
+    set(count 1)
+    foreach(shard IN LISTS shards)
+      if(shard MATCHES "^${suite}=([0-9]+)$")
+        set(count ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+    if(count EQUAL 1)
+      suite_entry("${PREFIX}${suite}" "${suite}.*" "")
+      continue()
+    endif()
+    math(EXPR last "${count} - 1")
+    foreach(index RANGE ${last})
+      math(EXPR number "${index} + 1")
+      suite_entry("${PREFIX}${suite}.${number}of${count}" "${suite}.*"
+                  "GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${index}")
+    endforeach()
   endforeach()
   file(WRITE "${CTEST_FILE}" "${content}")
   return()
@@ -53,9 +79,10 @@ set(DRELAN_SUITE_TESTS_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
 
 function(drelan_suite_tests target prefix)
   set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake)
+  list(JOIN ARGN "|" shards)
   add_custom_command(TARGET ${target} POST_BUILD BYPRODUCTS ${ctest_file}
     COMMAND ${CMAKE_COMMAND} -D TEST_EXECUTABLE=$<TARGET_FILE:${target}> -D PREFIX=${prefix}
-            -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -D CTEST_FILE=${ctest_file}
+            -D WORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR} -D CTEST_FILE=${ctest_file} -D SHARDS=${shards}
             -P ${DRELAN_SUITE_TESTS_SCRIPT}
     VERBATIM)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)

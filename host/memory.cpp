@@ -503,3 +503,6 @@ void report_memory(std::vector<std::string>& lines)
 const bool memory_registered = vantu::register_component({"memory", reset_memory, nullptr, nullptr, report_memory});
 
 }  // namespace
+
+#undef VANTU_POISON
+#undef VANTU_UNPOISON

@@ -11,17 +11,18 @@
 
 namespace {
 
-std::vector<std::string>& lines()
+std::vector<std::string>& recorded_calls()
 {
     static auto* all = new std::vector<std::string>;
     return *all;
 }
 
-void reset_lines() { lines().clear(); }
+void reset_recorded_calls() { recorded_calls().clear(); }
 
-const bool simulation_registered = vantu::register_component({"simulation", reset_lines, nullptr, nullptr, nullptr});
+const bool simulation_registered =
+    vantu::register_component({"simulation", reset_recorded_calls, nullptr, nullptr, nullptr});
 
-std::string reals(const float* values, int count)
+std::string reals_text(const float* values, int count)
 {
     std::string text;
     for (int i = 0; i < count; ++i) {
@@ -32,9 +33,9 @@ std::string reals(const float* values, int count)
     return text;
 }
 
-void keep(const char* call, const std::string& arguments)
+void record_call(const char* call, const std::string& arguments)
 {
-    lines().push_back(std::string(call) + " " + arguments);
+    recorded_calls().push_back(std::string(call) + " " + arguments);
     vantu::trace_count(call);
 }
 
@@ -43,45 +44,47 @@ void keep(const char* call, const std::string& arguments)
 void mrm_tpmov(const float* point, int block, int& status)
 {
     status = point ? 0 : -1;
-    if (point) keep("mrm_tpmov", reals(point, 3) + " block " + std::to_string(block));
+    if (point) record_call("mrm_tpmov", reals_text(point, 3) + " block " + std::to_string(block));
 }
 
-void mrm_feed(float feed) { keep("mrm_feed", reals(&feed, 1)); }
+void mrm_feed(float feed) { record_call("mrm_feed", reals_text(&feed, 1)); }
 
 void mrm_spin(float cutting_speed, int base_spin, int spin)
 {
-    keep("mrm_spin", reals(&cutting_speed, 1) + " " + std::to_string(base_spin) + " " + std::to_string(spin));
+    record_call("mrm_spin",
+                reals_text(&cutting_speed, 1) + " " + std::to_string(base_spin) + " " + std::to_string(spin));
 }
 
-void mrm_cool(int coolant) { keep("mrm_cool", std::to_string(coolant)); }
+void mrm_cool(int coolant) { record_call("mrm_cool", std::to_string(coolant)); }
 
 void mrm_org(const float* first, const float* second)
 {
-    if (first && second) keep("mrm_org", reals(first, 3) + " " + reals(second, 3));
+    if (first && second) record_call("mrm_org", reals_text(first, 3) + " " + reals_text(second, 3));
 }
 
 void mrm_ijk(const float* axis)
 {
-    if (axis) keep("mrm_ijk", reals(axis, 3));
+    if (axis) record_call("mrm_ijk", reals_text(axis, 3));
 }
 
 void mrm_tppar(int tool_class, const float* values, int count, int master, const float* position, int tool, int& status)
 {
     status = values && position && count >= 0 ? 0 : -1;
     if (status == 0)
-        keep("mrm_tppar", std::to_string(tool_class) + " " + reals(values, count) + " master " +
-                              std::to_string(master) + " at " + reals(position, 3) + " tool " + std::to_string(tool));
+        record_call("mrm_tppar", std::to_string(tool_class) + " " + reals_text(values, count) + " master " +
+                                     std::to_string(master) + " at " + reals_text(position, 3) + " tool " +
+                                     std::to_string(tool));
 }
 
 void mrm_tptype(int machine_type, std::string_view name)
 {
-    keep("mrm_tptype", std::to_string(machine_type) + " " + std::string(name));
+    record_call("mrm_tptype", std::to_string(machine_type) + " " + std::string(name));
 }
 
-void mrm_set_reallocation_size(int moves) { keep("mrm_set_reallocation_size", std::to_string(moves)); }
+void mrm_set_reallocation_size(int moves) { record_call("mrm_set_reallocation_size", std::to_string(moves)); }
 
 namespace vantu::control {
 
-const std::vector<std::string>& simulation_lines() { return lines(); }
+const std::vector<std::string>& simulation_lines() { return recorded_calls(); }
 
 }  // namespace vantu::control

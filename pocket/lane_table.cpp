@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-lane_table lane_table_block;
+lane_table lane_table_block{lane_table::unsized{}};
 
 namespace {
 
@@ -47,8 +47,7 @@ bool next_row(int& row, int& status)
         return false;
     }
     row = lt.count + 1;
-    if (const int rows = lane_table_rows(); row + 1 > rows)
-        resize_columns(static_cast<int>(std::min<long long>(rows + rows / 2 + 2, lt.limit + 2LL)));
+    lane_table_room(row + 1);
     return true;
 }
 
@@ -78,8 +77,18 @@ bool status_matches(int s, int w) { return s == w || (w <= 0 && s > 0); }
 
 }  // namespace
 
+void lane_table_room(int rows)
+{
+    const int now = lane_table_rows();
+    if (rows <= now) return;
+    const long long grown = now < kLaneRows ? kLaneRows : std::min<long long>(now + now / 2 + 2, lt.limit + 2LL);
+    resize_columns(static_cast<int>(std::max<long long>(rows, grown)));
+    if (now < 1) lt.first[1] = 1;
+}
+
 void lane_table_reset()
 {
+    lane_table_room(kLaneRows);
     lt.limit = kLaneMax;
     lt.count = 0;
     lt.first[1] = 1;

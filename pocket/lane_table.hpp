@@ -7,7 +7,7 @@
 
 #include <vector>
 
-// Rows the table starts with (1-based), and the lanes it holds unless a computation sizes it
+// Rows the table takes at first (1-based), and the lanes it holds unless a computation sizes it
 // (lane_table_limit): two rows fewer, so that the end entry after the last lane stays inside the
 // first-point column. The columns grow by half whenever a lane would leave no such row.
 inline constexpr int kLaneRows = 50000;
@@ -63,10 +63,19 @@ struct lane_table {
     // Pair memory of lancom: host dynamic array of 12-byte records.
     int pair_handle = -1;   // -1 when not open
     int pair_capacity = 0;  // records
+
+    lane_table() = default;
+    // A table of no rows, whose columns take their rows when it is first reset or given a lane
+    // (lane_table_room): the module's own table, so that loading the module zeroes and keeps no
+    // columns that a run without a pocket never reads.
+    struct unsized {};
+    explicit lane_table(unsized)
+        : offset(), level(), status(), first(), parent(), link1(), link2(), group(), box_index(), contour_type()
+    {}
 };
 extern lane_table lane_table_block;
 
-// Rows the columns hold now (1 to rows).
+// Rows the columns hold now (1 to rows; none before the table's first reset or lane).
 inline int lane_table_rows() { return static_cast<int>(lane_table_block.level.size()) - 1; }
 // Whether n is a lane of the table (1 to count).
 inline bool lane_valid(int n) { return n >= 1 && n <= lane_table_block.count; }
@@ -89,8 +98,13 @@ inline bool lane_earlier_on_level(int n, int status)
     return false;
 }
 
-// Empties the table (count 0, first[1] = 1, the limit kLaneMax) and forgets the box cache
-// without closing it.
+// Gives the columns room for `rows` rows, the new ones zero: kLaneRows at first, then half as
+// many again at each growth (at most the limit and two); the first-point column of a table that
+// had no rows starts the store at entry 1. A caller that writes rows of the table directly asks
+// for them first.
+void lane_table_room(int rows);
+// Empties the table (count 0, first[1] = 1, the limit kLaneMax, at least kLaneRows rows) and
+// forgets the box cache without closing it.
 void lane_table_reset();
 // Sets the most lanes the table takes, at least kLaneMax: a computation sizes the table to its
 // input. The columns grow only as lanes come.

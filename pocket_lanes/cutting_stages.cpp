@@ -33,7 +33,8 @@ void cut_entries_room(cut_entry_tables& t, int n)
 {
     const std::size_t size = t.element.size();
     if (n < static_cast<int>(size)) return;
-    const std::size_t grown = std::max(static_cast<std::size_t>(n) + 1, size + size / 2);
+    const std::size_t grown =
+        std::max({static_cast<std::size_t>(n) + 1, size + size / 2, std::size_t{kStageEntries} + 1});
     t.element.resize(grown);
     t.x.resize(grown);
     t.y.resize(grown);

@@ -11,18 +11,20 @@
 
 #include <vector>
 
-// Entries the stage tables start with (1-based); they grow with the lanes (cut_entries_room).
+// Entries the stage tables take at first (1-based); they grow with the lanes (cut_entries_room).
 inline constexpr int kStageEntries = 33333;
 
 // The entry tables: for a lane X of a chain, the element of X's parent at which the chain passes
 // from X into its parent, the point there and its parameter on that element; for a closing lane,
 // the element of its parent at which the chain starts. Element 0: none; the linking stage
-// negates an entry once its lane has been cut. The four tables are of one size.
+// negates an entry once its lane has been cut. The four tables are of one size, none until the
+// first cut asks for room (cut_entries_room): loading the module zeroes and keeps no tables that
+// a run without a pocket never reads.
 struct cut_entry_tables {
-    std::vector<int> element = std::vector<int>(kStageEntries + 1);
-    std::vector<double> x = std::vector<double>(kStageEntries + 1);
-    std::vector<double> y = std::vector<double>(kStageEntries + 1);
-    std::vector<double> param = std::vector<double>(kStageEntries + 1);
+    std::vector<int> element;
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<double> param;
 };
 
 // The state of the cutting stages; one block, rebuilt by every computation.
@@ -45,7 +47,8 @@ inline bool stage_index_ok(const cut_entry_tables& t, int n)
 {
     return n >= 1 && n < static_cast<int>(t.element.size());
 }
-// Gives lanes 1 to n a place in the tables, new entries zero; a growth adds at least half.
+// Gives lanes 1 to n a place in the tables, new entries zero: kStageEntries at first, and a
+// growth adds at least half.
 void cut_entries_room(cut_entry_tables& t, int n);
 
 // Orders and links the lanes (group switch 0 in this system). Status 0 or 100, 10 when the lane

@@ -271,6 +271,7 @@ void lanes_from_contours(int rows)
     const pkcont_tables& t = pkcont_tables_block;
     lane_table& lt = lane_table_block;
     int closed = 0;
+    lane_table_room(rows);
     for (int i = 1; i <= rows && i <= kLaneRows; ++i) {
         lt.level[i] = t.level[i];
         lt.status[i] = t.status[i];

@@ -27,9 +27,16 @@ own folder (of any folder with --across-folders) of at most --size files.
   unity_groups.py --check BUILD                                fails unless the batches BUILD
                                                                compiled are those computed now
   unity_groups.py --self-test                                  packs planted files
+
+A packing run that writes or checks a build's batches keeps what it read of each file in
+<build>/unity/names.cache, under a digest of the file, of every project header it includes and
+of this script: a later run (the next configure, the check after the build) reads again only the
+files that changed or whose headers did.
 """
 import argparse
+import hashlib
 import os
+import pickle
 import re
 import sys
 import tempfile
@@ -118,8 +125,9 @@ def check_directives(directives):
             continue
         if words[0] == "define":
             defined.append(re.match(r"\w+", words[1]).group(0))
-        elif words[0] == "undef" and words[1] in defined:
-            defined.remove(words[1])
+        elif words[0] == "undef":
+            # one #undef ends a macro that each branch of an #if defines its own way
+            defined = [name for name in defined if name != words[1]]
         elif words[0] == "pragma":
             if words[1:3] == ["GCC", "diagnostic"] and words[3:4] in (["push"], ["pop"]):
                 pragmas += 1 if words[3] == "push" else -1
@@ -476,15 +484,68 @@ def stays_last(batch, names, at):
     return at > batch[4] and (batch[6] is None or batch[6] == names.directives)
 
 
-def pack(paths, root, size, prefix, across_folders=False):
-    """[(group or None, path)] in the order given, None for a file alone."""
+class NamesCache:
+    """What earlier runs read of each file (its FileNames, or why it stays alone), under a
+    digest of its text, of the project headers it includes (directly or through another, each
+    by its path) and of this script, kept in one file of the build."""
+
+    def __init__(self, path):
+        self.path, self.entries, self.texts = path, {}, {}
+        with open(os.path.abspath(__file__), "rb") as f:
+            self.script = hashlib.sha1(f.read()).hexdigest()
+        try:
+            with open(path, "rb") as f:
+                script, entries = pickle.load(f)
+            if script == self.script:
+                self.entries = entries
+        except (OSError, EOFError, ValueError, pickle.UnpicklingError):
+            pass
+
+    def digest(self, path, root):
+        digest, seen, todo = hashlib.sha1(), set(), [path]
+        while todo:
+            current = todo.pop()
+            if current in seen:
+                continue
+            seen.add(current)
+            if current not in self.texts:
+                text, headers = project_includes(current, root)
+                self.texts[current] = (hashlib.sha1(text.encode("utf-8", "replace")).hexdigest(), headers)
+            text_digest, headers = self.texts[current]
+            digest.update(("%s\0%s\0" % (current, text_digest)).encode("utf-8", "replace"))
+            todo.extend(headers)
+        return digest.hexdigest()
+
+    def file_names(self, path, root):
+        """file_names(path, root), read again only when the file or a header of it changed."""
+        digest = self.digest(path, root)
+        entry = self.entries.get(path)
+        if entry is None or entry[0] != digest:
+            try:
+                entry = (digest, file_names(path, root), None)
+            except Unplaceable as why:
+                entry = (digest, None, str(why))
+            self.entries[path] = entry
+        if entry[2] is not None:
+            raise Unplaceable(entry[2])
+        return entry[1]
+
+    def save(self):
+        with open(self.path + ".new", "wb") as f:
+            pickle.dump((self.script, self.entries), f)
+        os.replace(self.path + ".new", self.path)
+
+
+def pack(paths, root, size, prefix, across_folders=False, cache=None):
+    """[(group or None, path)] in the order given, None for a file alone; what each file
+    declares from the cache when one is given."""
     # batches: [folder, FileNames, count, label, position of its last file without a directive,
     # of its first file with one, the namespaces its directives name or None]
     placed, batches, known = [], [], {}
     position = {path: k for k, path in enumerate(paths)}
     for path in paths:
         try:
-            known[path] = file_names(path, root)
+            known[path] = cache.file_names(path, root) if cache else file_names(path, root)
         except Unplaceable:
             placed.append((None, path))
     # the files whose names most others declare first, while every batch is still open to them
@@ -539,10 +600,13 @@ def pack_targets(listing, out, root, size, across_folders):
             elif line:
                 targets[current].append(line)
     os.makedirs(out, exist_ok=True)
+    cache = NamesCache(os.path.join(out, "names.cache"))
     for target, paths in targets.items():
-        lines = ["%s %s\n" % (label or "-", path) for label, path in pack(paths, root, size, target + "_", across_folders)]
+        packed = pack(paths, root, size, target + "_", across_folders, cache)
+        lines = ["%s %s\n" % (label or "-", path) for label, path in packed]
         with open(os.path.join(out, target + ".groups"), "w") as f:
             f.write("".join(lines))
+    cache.save()
     return 0
 
 
@@ -559,6 +623,7 @@ def check_build(build):
                 root = line.split("=", 1)[1].strip()
     problems, targets = [], 0
     groups_dir = os.path.join(build, "unity")
+    cache = NamesCache(os.path.join(groups_dir, "names.cache"))
     for name in sorted(os.listdir(groups_dir) if os.path.isdir(groups_dir) else []):
         if not name.endswith(".groups"):
             continue
@@ -566,7 +631,7 @@ def check_build(build):
         with open(os.path.join(groups_dir, name)) as f:
             recorded = [tuple(line.rstrip("\n").split(" ", 1)) for line in f if line.strip()]
         paths = [path for _, path in recorded]
-        now = [(label or "-", path) for label, path in pack(paths, root, size, target + "_", across_folders)]
+        now = [(label or "-", path) for label, path in pack(paths, root, size, target + "_", across_folders, cache)]
         if now != recorded:
             problems.append("%s: the batches recorded differ from those computed now (reconfigure)" % target)
         # the unity sources the target's build rules compile (an old one may lie beside them)
@@ -602,6 +667,7 @@ def self_test():
         "a/three.cpp": "static int count_of(int n) { return n; }\nstruct Row { int a; };\n",
         "a/four.cpp": "#define LIMIT 3\nint limit() { return LIMIT; }\n",
         "a/five.cpp": "#define LIMIT 3\n#undef LIMIT\nnamespace { int (*hook)(int) = nullptr; }\n",
+        "a/branches.cpp": "#if A\n#define LIMIT 1\n#else\n#define LIMIT 2\n#endif\nint branch() { return LIMIT; }\n#undef LIMIT\n",
         "a/six.cpp": "using namespace std;\nint six() { return 6; }\n",
         "a/sixth.cpp": "namespace {\nusing namespace std;\n}\nint sixth() { return 6; }\n",
         "a/other.cpp": "namespace other {}\nusing namespace other;\nint o() { return 0; }\n",
@@ -651,6 +717,7 @@ def self_test():
         (["a/alias.cpp", "a/alias2.cpp", "a/alias3.cpp"], 8, ["t1", "t1", "-"]),  # fs names another
         (["a/three.cpp", "a/inner.cpp"], 8, ["-", "-"]),  # in a named namespace
         (["a/five.cpp", "a/seven.cpp", "a/three.cpp"], 8, ["t1", "-", "t1"]),  # hook twice
+        (["a/branches.cpp", "a/four.cpp", "a/three.cpp"], 8, ["t1", "-", "t1"]),  # defined in two branches
         (["a/one.cpp", "a/two.cpp", "a/twelve.cpp", "a/three.cpp"], 8, ["t1", "t2", "t2", "t1"]),
         (["a/eight.cpp", "a/nine.cpp", "a/three.cpp"], 8, ["t1", "t1", "-"]),  # Row twice
         (["a/three.cpp", "a/caller.cpp", "a/one.cpp"], 8, ["-", "t1", "t1"]),  # calls a helper

@@ -7,7 +7,8 @@
 #include "driver/service_menu.hpp"
 #include "host/control/script.hpp"
 
-using namespace listing_test;
+using listing_test::DisplayTest;
+namespace control = vantu::control;
 
 namespace {
 

@@ -355,6 +355,7 @@ TEST_F(CutStage1, ChainCutPathIsTheRestartedLaneCleanedInFull)
         const int lane = add(r.lane_status, 1, 0, r.lane);
         const int holder = lane + 1;
         cut_entry_tables& t = cut_stage_block.entries;
+        cut_entries_room(t, holder);
         t.element[holder] = 1;
         t.x[holder] = r.x;
         t.y[holder] = r.y;
