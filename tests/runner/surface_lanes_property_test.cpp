@@ -8,7 +8,7 @@
 // less the tolerance (the mill cutting no deeper, measured across the mill's height), every lane closed, simple, inside
 // the pocket, its offset away from every contour in the plane and off every other lane in space, every point of the
 // pocket within a step of a lane, and the run ending without a message (a run that leaves part of the pocket uncut must
-// end with one, and its execution must fail). DRELAN_SURFACES sets the number of surfaces (100, or the first 28 under
+// end with one, and its execution must fail). DRELAN_SURFACES sets the number of surfaces (100, or the first 52 under
 // the sanitizers, spread over the shards), DRELAN_SURFACE_SEED the first seed; DRELAN_SURFACE_KEEP names a folder that
 // keeps every run's part, script, tool path and transcript; DRELAN_SURFACE_LOG prints every run's
 // faults.
@@ -66,10 +66,9 @@ constexpr bool kOnEachOtherInPlane = false;
 // The pocket's points judged for their lanes lie on a lattice of this spacing.
 constexpr double kLattice = 0.5;
 constexpr int kShards = 4;
-// The surfaces of a default run: the plain build judges them all, the sanitizer build the first 28,
-// seven a shard (with the surface clearing suite's 30 near sixty surfaces in that run, which
-// looks for memory faults along the paths the plain run judges).
-const int kDefaultSurfaces = test_support::sanitized_run() ? 28 : 100;
+// The surfaces of a default run: the plain build judges them all, the sanitizer build the first 52
+// (with the surface clearing suite's 54 over a hundred surfaces in that run too).
+const int kDefaultSurfaces = test_support::sanitized_run() ? 52 : 100;
 
 // The segments of all lanes bucketed by the grid's cells their XY boxes touch, for the distance
 // of a point to the lanes. A lane of one point (a loop the tool cannot go into, where it goes
@@ -460,7 +459,7 @@ TEST_P(SurfaceLanesShard, RandomSurfacesAreFilledByClosedLanesOnTheSurface)
 INSTANTIATE_TEST_SUITE_P(Shards, SurfaceLanesShard, ::testing::Range(0, kShards));
 
 // Random surfaces whose lanes once went wrong (short of the pocket's middle, or crossing), each
-// with what went wrong: judged in every run (every sixth under the sanitizers), whatever
+// with what went wrong: judged in every run (every third under the sanitizers), whatever
 // DRELAN_SURFACES and DRELAN_SURFACE_SEED say.
 TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
 {
@@ -616,7 +615,7 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
                "lobe beyond the neck, leaving surface 2.28 from every lane without a message"},
     };
     const fs::path folder = fresh_folder("surface_lanes_mended");
-    for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride(6)) {
+    for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
         SCOPED_TRACE(rows[k].what);
         judge_seed(rows[k].seed, folder);
     }

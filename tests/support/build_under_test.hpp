@@ -26,9 +26,8 @@ inline std::string test_module_dir() { return (build_folder() / "testmodules").s
 inline bool sanitized_run() { return dlsym(RTLD_DEFAULT, "__asan_init") != nullptr; }
 
 // The step between the named rows of a suite's corpus that a run judges: every row in the plain
-// run, which judges their geometry; every third under the sanitizers (or the step a suite gives,
-// one whose rows each take seconds there), whose run looks for memory faults along the paths the
-// rows take.
-inline std::size_t named_row_stride(std::size_t under_sanitizers = 3) { return sanitized_run() ? under_sanitizers : 1; }
+// run, which judges their geometry; every third under the sanitizers, whose run looks for memory
+// faults along the paths the rows take.
+inline std::size_t named_row_stride() { return sanitized_run() ? 3 : 1; }
 
 }  // namespace test_support
