@@ -257,11 +257,18 @@ bool grouped_lane_stays(lancom_call& c, int lane_l, const pokarr& loop_l, int la
             return false;
         }
     }
+    // J's loop is the outline of its islands' first offsets: where none of them reaches L in the
+    // plane, L stands in a hole of J (the ring J closes round the islands that bound L).
+    int status = 0;
+    if (pocket_state_block.pocket_dimension == 2) {
+        const bool reached = lane_islands_reach_point(lane_j, loop_l.x[0], loop_l.y[0], status);
+        if (status != 0) return c.stop(status);
+        if (!reached) return false;
+    }
     // J's parent is the island's own contour when J is the island's first offset: a lane inside
     // that contour lies in the island itself, not in the hole of a ring, and ends as one outside.
     if (contour_lane(lt.parent[lane_j])) return true;
     pokarr_work m(lane_array_dimension());
-    int status = 0;
     lane_to_pokarr(lt.parent[lane_j], m.a, status);
     if (status != 0) return c.stop(kEngineArrayFailed);
     int relation = 0;

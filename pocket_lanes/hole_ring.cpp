@@ -7,11 +7,13 @@
 #include "pocket/lane_table.hpp"
 #include "pocket_arrays/chord_loop.hpp"
 #include "pocket_arrays/loop_inside.hpp"
+#include "pocket_arrays/nearest_points.hpp"
 #include "pocket_arrays/pocket_work.hpp"
 #include "pocket_arrays/pokarr_work.hpp"
 #include "pocket_lanes/engine_codes.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -238,6 +240,44 @@ bool lane_is_ring_of_hole(int lane_j, int lane_l)
     ring_ancestors ancestors;
     ring_ancestors_find(lane_j, ancestors);
     return ring_ancestors_hold_hole(ancestors, lane_l);
+}
+
+bool lane_islands_reach_point(int lane_j, double x, double y, int& status)
+{
+    status = 0;
+    const lane_table& lt = lane_table_block;
+    ring_ancestors islands;
+    ring_ancestors_find(lane_j, islands);
+    pokarr_work contour(lane_array_dimension());
+    // The pocket's extra offset widens every first offset; the tolerance keeps a point on the
+    // outline reached.
+    const double beyond = std::fabs(pocket_work_block.extra_offset) + pocket_work_block.tolerance;
+    // The contours are the table's first rows: the outer contour, then one per island.
+    const int last = std::min({lt.count, lt.island_count + 1, islands.lane});
+    for (int n = 2; n <= last; ++n) {
+        if (islands.seen[static_cast<std::size_t>(n)] == 0) continue;
+        const double reach = lt.offset[n] + beyond;
+        double box[4];
+        if (lane_box_cached(n, box) &&
+            (x < box[0] - reach || x > box[2] + reach || y < box[1] - reach || y > box[3] + reach))
+            continue;
+        lane_to_pokarr(n, contour.a, status);
+        if (status != 0) {
+            status = kEngineArrayFailed;
+            return false;
+        }
+        if (contour.a.count < 2) continue;
+        int where = kLoopOutside;
+        pnt_in_pokarr(x, y, contour.a, where, status);
+        if (status != 0) return false;
+        if (where != kLoopOutside) return true;
+        const double point[3] = {x, y, 0.0};
+        int k = 0;
+        double t = 0.0, nearest[3] = {0.0, 0.0, 0.0}, distance = kNoDistance;
+        pokarr_nearest_pnt(2, point, contour.a, k, t, nearest, distance);
+        if (k != 0 && distance < reach) return true;
+    }
+    return false;
 }
 
 bool island_apart_from_ring(int n, int lane_l)

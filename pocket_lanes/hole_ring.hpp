@@ -21,6 +21,14 @@ struct ring_ancestors {
 void ring_ancestors_find(int lane_j, ring_ancestors& ancestors);
 bool ring_ancestors_hold_hole(const ring_ancestors& ancestors, int lane_l);
 
+// Whether an island merged into island lane J (a contour row among J's ancestors) holds the
+// point or stands within its first offset, the extra offset and the pocket's tolerance of it, in
+// the plane. J's loop is the outline of those offsets: a point it holds that none of them reaches
+// lies in a hole of J, a region that a ring of them closes round. Status 0, or 11 when a contour
+// cannot be read; a failed inside test hands its status on. Reads the lane table and pocket_work
+// (extra offset, tolerance).
+bool lane_islands_reach_point(int lane_j, double x, double y, int& status);
+
 // Whether the island of contour row n stands as a live lane that is not the ring round hole lane
 // L: a lane of its own level (its first offset merged with other islands kept apart from the
 // ring), or the live lane of another island that its first offset was merged into: such

@@ -11,6 +11,7 @@
 #include "pocket_arrays/pk_tolerance.hpp"
 #include "pocket_arrays/pocket_state.hpp"
 #include "pocket_arrays/pocket_work.hpp"
+#include "pocket_lanes/hole_ring.hpp"
 #include "pocket_lanes/level_lanes.hpp"
 
 #include <algorithm>
@@ -59,6 +60,18 @@ int first_point_in(const pokarr& loop, const pokarr& lane, int& status)
     pnt_in_pokarr(loop.x[0], loop.y[0], lane, result, status);
     if (status != 0) status = kInsideFailed;
     return result;
+}
+
+// The loop's first point against island lane `island` (its points in `lane`): a point that a
+// first offset's outline holds where none of its islands reaches (lane_islands_reach_point) lies
+// in a hole of it, outside the island.
+int first_point_in_island(const pokarr& loop, const pokarr& lane, int island, int& status)
+{
+    const int where = first_point_in(loop, lane, status);
+    if (status != 0 || where != kLoopInside || lane_table_block.status[island] != 1) return where;
+    const bool reached = lane_islands_reach_point(island, loop.x[0], loop.y[0], status);
+    if (status != 0) status = kInsideFailed;
+    return reached ? where : kLoopOutside;
 }
 
 // The lane's box misses the island's box (the test of the lane engine: a lane minimum not below
@@ -159,7 +172,7 @@ void scan_islands(const pokarr& loop, int level_a, int level_b, int& result, int
         if (found == 0 || lt.contour_type[found] == kContourOpen) continue;
         bool decided = false;
         if (planar) {
-            decided = planar_test(island.a, result, status);
+            decided = planar_test(island.a, found, result, status);
         } else {
             result = height_decision(island.a, loop, status);
             decided = result != 0;
@@ -224,9 +237,9 @@ void loop_in_island_cross_first(const pokarr& loop, int level_a, int level_b, in
 {
     // With no island crossing the loop or holding its first point (no island at all included)
     // the answer is 0: the leftover lanes of a pocket without islands are kept like the others.
-    scan_islands(loop, level_a, level_b, result, status, [&](pokarr& island, int& r, int& st) {
+    scan_islands(loop, level_a, level_b, result, status, [&](pokarr& island, int lane, int& r, int& st) {
         if (crossing_decides(island, loop, r, st)) return true;
-        if (first_point_in(loop, island, st) == kLoopInside) {
+        if (first_point_in_island(loop, island, lane, st) == kLoopInside) {
             r = kLoopInside;
             return true;
         }
@@ -236,8 +249,8 @@ void loop_in_island_cross_first(const pokarr& loop, int level_a, int level_b, in
 
 void loop_in_island_inside_first(const pokarr& loop, int level_a, int level_b, int& result, int& status)
 {
-    scan_islands(loop, level_a, level_b, result, status, [&](pokarr& island, int& r, int& st) {
-        const int inside = first_point_in(loop, island, st);
+    scan_islands(loop, level_a, level_b, result, status, [&](pokarr& island, int lane, int& r, int& st) {
+        const int inside = first_point_in_island(loop, island, lane, st);
         if (st != 0 || inside != kLoopOutside) {
             r = inside;
             return true;
@@ -248,8 +261,8 @@ void loop_in_island_inside_first(const pokarr& loop, int level_a, int level_b, i
 
 void loop_in_island_wholly(const pokarr& loop, int level_a, int level_b, int& result, int& status)
 {
-    scan_islands(loop, level_a, level_b, result, status, [&](pokarr& island, int& r, int& st) {
-        if (first_point_in(loop, island, st) != kLoopInside || st != 0) return st != 0;
+    scan_islands(loop, level_a, level_b, result, status, [&](pokarr& island, int lane, int& r, int& st) {
+        if (first_point_in_island(loop, island, lane, st) != kLoopInside || st != 0) return st != 0;
         const int crossing = island_crosses(island, loop);
         if (crossing < 0) st = crossing;
         if (crossing != 0) return crossing < 0;

@@ -23,6 +23,7 @@
 #include <limits>
 #include <random>
 #include <tuple>
+#include <utility>
 
 namespace {
 
@@ -584,6 +585,27 @@ pocket_case rooms_with_islands(double width, double step, double radius, double 
             step};
 }
 
+// Four round islands (radius 1, offset and step 0.5) whose first offsets merge round a hole of
+// inscribed radius `hole` (none below 0), inside a ring of 26 such islands whose offsets merge
+// first into a ring round them.
+pocket_case islands_round_hole_in_ring(double hole)
+{
+    pocket_case c{"four islands round a hole of inscribed radius " + std::to_string(hole) + " inside a ring of islands",
+                  {rectangle(0, 0, 40, 40)},
+                  {0.5},
+                  0.5};
+    const auto island = [&c](double x, double y) {
+        c.contours.push_back(circle(x, y, 1.0));
+        c.offsets.push_back(0.5);
+    };
+    for (int k = 0; k < 26; ++k)
+        island(20.0 + 10.0 * std::cos(k * kg::kPi / 13.0), 20.0 + 10.0 * std::sin(k * kg::kPi / 13.0));
+    const double corner = (1.5 + hole) / std::sqrt(2.0);
+    for (const auto& [sx, sy] : {std::pair{-1, -1}, std::pair{1, -1}, std::pair{1, 1}, std::pair{-1, 1}})
+        island(20.0 + sx * corner, 20.0 + sy * corner);
+    return c;
+}
+
 // An L of legs `width` wide and 10 long.
 loop thin_l(double width) { return polygon({{0, 0}, {10, 0}, {10, width}, {width, width}, {width, 10}, {0, 10}}); }
 
@@ -700,6 +722,11 @@ std::vector<pocket_case> named_corpus()
                     circle(8, 13.9, 1), circle(18.9, 8, 1)},
                    {2.0, 2.0, 2.0, 2.0, 2.0, 2.0},
                    2.0});
+    // A hole between merged island lanes inside a ring of islands merged before them: the ring's
+    // outline holds the hole though none of the ring's islands reaches it, and the hole was
+    // dropped as lying in an island, with no lane and status 0 (2e-6 to 0.7 mm2 left). Holes
+    // from none (the offsets overlap: no lane may run there) to one the tool fits with room.
+    for (const double hole : {-0.01, 0.002, 0.05, 0.4}) out.push_back(islands_round_hole_in_ring(hole));
     // A small island beside a larger one whose offset is wider: the small island's offsets lie
     // wholly inside the larger one's and cross none of its lanes; a lane cut round the small island
     // would run inside the larger one's offset. Either island first.
