@@ -168,6 +168,14 @@ TEST_F(Delups, WorkedLoops)
     kg::loop through{{0, 0}, {10, 0}, {10, 3}};
     push_arc(through, 5.0, 1.0, 5.0, 3.0, 0.0, 3.0);
     for (const xy& p : std::vector<xy>{{-2, 3}, {-2, 6}, {12, 6}, {12, -3}, {0, 0}}) through.push_back(p);
+    // The same with the piece run there and back two arcs, one the other's reverse: out from
+    // (5, 4) to (5, 8) about (2, 6), back about the same centre; the line y = 6 crosses both runs
+    // at one point.
+    kg::loop arcs_back{{0, 0}, {10, 0}, {10, 4}, {5, 4}};
+    push_arc(arcs_back, std::hypot(3.0, 2.0), 1.0, 2.0, 6.0, 5.0, 8.0);
+    for (const xy& p : std::vector<xy>{{7, 8}, {7, 10}, {3, 10}, {3, 8}, {5, 8}}) arcs_back.push_back(p);
+    push_arc(arcs_back, std::hypot(3.0, 2.0), -1.0, 2.0, 6.0, 5.0, 4.0);
+    for (const xy& p : std::vector<xy>{{0, 4}, {0, 6}, {8, 6}, {8, 2}, {0, 2}, {0, 0}}) arcs_back.push_back(p);
     struct row {
         const char* name;
         kg::loop entries;
@@ -212,6 +220,7 @@ TEST_F(Delups, WorkedLoops)
           {0, 2},
           {0, 0}},
          4},
+        {"line through two arcs run there and back", arcs_back, 4},
         // The mitred offset of two rooms past a neck narrower than twice the distance: the walls
         // beside the neck stand on one line, and their offsets meet along it on both sides.
         {"mitred offset past a neck",
