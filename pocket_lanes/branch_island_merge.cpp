@@ -6,6 +6,7 @@
 
 #include "host/vantu.hpp"
 #include "pocket/lane_table.hpp"
+#include "pocket_arrays/loop_inside.hpp"
 #include "pocket_arrays/pk_element.hpp"
 #include "pocket_arrays/pk_search.hpp"
 #include "pocket_arrays/pocket_prepare.hpp"
@@ -232,11 +233,20 @@ bool record_merge(lancom_call& c, int lane_l, int lane_j, int level_i, int first
     return true;
 }
 
+// Whether L's first point lies inside island lane J's loop where none of J's islands reaches it.
+bool in_hole_of_outline(const pokarr& loop_l, int lane_j, const pokarr& loop_j, int& status)
+{
+    int where = kLoopOutside;
+    pnt_in_pokarr(loop_l.x[0], loop_l.y[0], loop_j, where, status);
+    if (status != 0 || where != kLoopInside) return false;
+    return !lane_islands_reach_point(lane_j, loop_l.x[0], loop_l.y[0], status) && status == 0;
+}
+
 // A branch lane with a group meets J; answers whether L ends without taking J in.
 // L is a hole left between the merged first offsets of its group's islands; the group's own
 // merged lane (its parent is the group) is the ring round that hole, which lies inside it
 // without covering it, even after later merges of the ring have left no link to L.
-bool grouped_lane_stays(lancom_call& c, int lane_l, const pokarr& loop_l, int lane_j, bool linked)
+bool grouped_lane_stays(lancom_call& c, int lane_l, const pokarr& loop_l, int lane_j, const pokarr& loop_j, bool linked)
 {
     const lane_table& lt = lane_table_block;
     if (!(lt.status[lane_j] == 1 && !linked) || lt.parent[lane_j] == lt.group[lane_l]) return false;
@@ -257,14 +267,12 @@ bool grouped_lane_stays(lancom_call& c, int lane_l, const pokarr& loop_l, int la
             return false;
         }
     }
-    // J's loop is the outline of its islands' first offsets: where none of them reaches L in the
-    // plane, L stands in a hole of J (the ring J closes round the islands that bound L).
+    // J's loop is the outline of its islands' first offsets: where it holds L in the plane and
+    // none of them reaches L, L stands in a hole of J (the ring J closes round the islands that
+    // bound L).
     int status = 0;
-    if (pocket_state_block.pocket_dimension == 2) {
-        const bool reached = lane_islands_reach_point(lane_j, loop_l.x[0], loop_l.y[0], status);
-        if (status != 0) return c.stop(status);
-        if (!reached) return false;
-    }
+    if (pocket_state_block.pocket_dimension == 2 && in_hole_of_outline(loop_l, lane_j, loop_j, status)) return false;
+    if (status != 0) return c.stop(status);
     // J's parent is the island's own contour when J is the island's first offset: a lane inside
     // that contour lies in the island itself, not in the hole of a ring, and ends as one outside.
     if (contour_lane(lt.parent[lane_j])) return true;
@@ -309,7 +317,7 @@ void lane_meets_island(lancom_call& c, int& b, int lane_l, pokarr& loop_l, int p
         if (c.to_end) return;
         if (inside) return take_in(c, b, lane_l, lane_j, parent_p);
     }
-    if (grouped_lane_stays(c, lane_l, loop_l, lane_j, linked)) end_branch_lane(lane_l);
+    if (grouped_lane_stays(c, lane_l, loop_l, lane_j, loop_j, linked)) end_branch_lane(lane_l);
 }
 
 // Branch b against the islands; answers true when the branch is to be taken up again.

@@ -1,6 +1,6 @@
-// The ring round a hole lane, found through the lane table's links, and whether the hole is clear
-// of every island. Every merge records the two lanes it was made from as the new lanes' links, so
-// the lanes a merged island lane was made from are its ancestors along both links; a hole lane's
+// The ring round a hole lane, found through the lane table's links, whether the hole is clear of
+// every island, and whether a ring's islands reach a point. Every merge records the two lanes it was made from as the
+// new lanes' links, so the lanes a merged island lane was made from are its ancestors along both links; a hole lane's
 // first link leads to the lane it was cut from.
 #include "pocket_lanes/hole_ring.hpp"
 

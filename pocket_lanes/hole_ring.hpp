@@ -2,7 +2,9 @@
 // islands: the merged island lanes that close a ring leave the region inside it as a hole lane (a
 // branch lane with a group), and the later merges of the ring follow it through the lane table's
 // links. The branch merge (lancom) asks both so as not to end a hole inside its own ring while no
-// island reaches into it.
+// island reaches into it; it and the island tests of the common loops ask whether a point a ring's
+// outline holds is reached by the ring's islands, so as not to take a hole standing in the ring's
+// own hole for one inside its islands.
 #pragma once
 
 #include <vector>

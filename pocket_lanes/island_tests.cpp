@@ -1,7 +1,9 @@
 // A new loop against the islands and the outer lanes of the pocket: the lane engine asks
 // loop_in_islands for every offset, the common loops ask the lane and cross/inside tests. Each
 // island or lane is read from the lane table into a work array, located against the loop's
-// first point (pnt_in_pokarr) and, where the test asks, crossed with the loop (LUPLUP).
+// first point (pnt_in_pokarr) and, where the test asks, crossed with the loop (LUPLUP). In the
+// cross and inside tests a first point that a merged island lane's outline holds where none of
+// its islands reaches lies in a hole of that lane, outside it.
 #include "pocket_lanes/loop_relation.hpp"
 
 #include "pocket/lane_table.hpp"

@@ -107,8 +107,10 @@ void loop_in_lanes(int levels, pokarr& loop, int& result, int& status);
 // first: a crossing gives 2, else the first point inside gives 1; 0 when neither (no island
 // included).
 // Inside first: the first point inside or on an island gives that result, else a crossing gives
-// 2, else 0. Status 0; 11 when an island cannot be read or an inside test cannot be made; -2
-// when the height decision on surfaces needs the surface walk (a height difference not below
+// 2, else 0. A first point that a merged first offset's outline holds in the plane where none of
+// its islands reaches (lane_islands_reach_point, hole_ring.hpp) is not inside it: it lies in a
+// hole of the ring. Status 0; 11 when an island cannot be read or an inside test cannot be made;
+// -2 when the height decision on surfaces needs the surface walk (a height difference not below
 // pocket_work.tolerance); a failed crossing search passes its status on. Reads
 // pocket_state.pocket_dimension.
 void loop_in_island_cross_first(const pokarr& loop, int level_a, int level_b, int& result, int& status);

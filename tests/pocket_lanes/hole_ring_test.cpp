@@ -167,3 +167,49 @@ TEST_F(HoleRing, IslandTakenInByAnotherIslandsLaneStandsWhereThatLaneStands)
         EXPECT_EQ(status, 0) << r.name;
     }
 }
+
+// Four islands of radius 1 and first offset 0.5 merged into one lane through both links, and a
+// fifth merged into none (the pocket's tolerance 0.01): a point the merged lane's outline may hold
+// is reached by its islands inside them and within their offset, the extra offset and the
+// tolerance; the middle of the four, 1.12 off each, lies in the ring's hole, and the fifth island
+// reaches nothing for the merged lane.
+TEST_F(HoleRing, PointIsReachedByTheIslandsMergedIntoTheLaneAlone)
+{
+    struct row {
+        const char* name;
+        xy point;
+        double extra_offset;
+        bool reached;
+    } rows[] = {
+        {"inside the first island", {10, 10}, 0.0, true},
+        {"within the first island's offset", {8.6, 10}, 0.0, true},
+        {"beyond the offset by less than the tolerance", {8.492, 10}, 0.0, true},
+        {"beyond the offset by more than the tolerance", {8.48, 10}, 0.0, false},
+        {"within the offset of the island merged last", {10, 14.3}, 0.0, true},
+        {"the middle of the four", {11.5, 11.5}, 0.0, false},
+        {"the middle of the four, within the extra offset", {11.5, 11.5}, 0.7, true},
+        {"beside the island merged into none", {30, 11.3}, 0.0, false},
+    };
+    lane_table_reset();
+    int status = 0;
+    const auto add = [&status](int level, int link1, int link2, double offset, const contour& c) {
+        pokarr loop = make_from(c);
+        lane_add(link1 == 0 ? 0 : 1, level, 0, link1, link2, offset, 0, loop, status);
+        pokarr_free(loop);
+    };
+    add(1, 0, 0, 0.0, rectangle(0, 0, 40, 30));
+    const xy centres[] = {{10, 10}, {13, 10}, {13, 13}, {10, 13}, {30, 10}};
+    for (int k = 0; k < 5; ++k) add(kLevelIsland + 1 + k, 0, 0, 0.5, circle(centres[k].x, centres[k].y, 1.0));
+    lane_table_block.island_count = 5;
+    add(kLevelIsland + 1, 2, 3, 0.5, rectangle(8.5, 8.5, 14.5, 11.5));  // lane 7: islands 1 and 2
+    add(kLevelIsland + 1, 4, 7, 0.5, rectangle(8.5, 8.5, 14.5, 14.5));  // lane 8: 3 into lane 7
+    add(kLevelIsland + 1, 8, 5, 0.5, rectangle(8.5, 8.5, 14.5, 14.5));  // lane 9: 4 into lane 8
+    ASSERT_EQ(status, 0);
+    const int merged = lane_table_block.count;
+    for (const row& r : rows) {
+        pocket_work_block.extra_offset = r.extra_offset;
+        EXPECT_EQ(lane_islands_reach_point(merged, r.point.x, r.point.y, status), r.reached) << r.name;
+        EXPECT_EQ(status, 0) << r.name;
+    }
+    pocket_work_block.extra_offset = 0.0;
+}
