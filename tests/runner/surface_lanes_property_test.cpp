@@ -613,6 +613,9 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
         {3186, "cone: a lane ran round the island and the outer side with a neck whose sides lay 0.02 apart; laid on "
                "the part surface by the flat end, the sides crossed there and back, and the crossing cut took the "
                "lobe beyond the neck, leaving surface 2.28 from every lane without a message"},
+        {3314, "holed: the excursion cut closed an offset at the crossing of its way into a run with its way out, "
+               "that way the straight join of a run cut before, and the crossing kept the chord's height, 0.013 "
+               "under the crest"},
     };
     const fs::path folder = fresh_folder("surface_lanes_mended");
     for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
