@@ -616,6 +616,9 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
         {3314, "holed: the excursion cut closed an offset at the crossing of its way into a run with its way out, "
                "that way the straight join of a run cut before, and the crossing kept the chord's height, 0.013 "
                "under the crest"},
+        {3530, "ridge of flanks of 73 degrees: an offset's crossing on the flank left a needle along the fall line, "
+               "0.01 in area and 1.7 long in space, hanging from the larger piece at one point; kept as a lane and "
+               "laid on the part surface by the ball, it ran 0.6 within 0.02 of the larger piece's lane"},
     };
     const fs::path folder = fresh_folder("surface_lanes_mended");
     for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
