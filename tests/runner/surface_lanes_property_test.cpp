@@ -619,6 +619,10 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
         {3530, "ridge of flanks of 73 degrees: an offset's crossing on the flank left a needle along the fall line, "
                "0.01 in area and 1.7 long in space, hanging from the larger piece at one point; kept as a lane and "
                "laid on the part surface by the ball, it ran 0.6 within 0.02 of the larger piece's lane"},
+        {3399, "holed: the first lanes round two holes ran 0.12 apart in plan across a corridor; laid on the part "
+               "surface by the tapered bull-nose, the push down the flank carried the lane beside the one hole into "
+               "the other hole's clearance, and measuring its room from its own hole, where it had none, moved it "
+               "back onto the clearance of the other, onto that hole's lane for 1.4"},
     };
     const fs::path folder = fresh_folder("surface_lanes_mended");
     for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
