@@ -162,11 +162,13 @@ bool way_in_region(const way_region& region, const double* a, const double* b, d
     return true;
 }
 
-double way_region_room(const way_region& region, const double* point, double reach, double* nearest_point)
+double way_region_room(const way_region& region, const double* point, double reach, double* nearest_point,
+                       const std::vector<char>* polygons)
 {
     const corner m{point[0], point[1]};
     double room = reach, nearest = 1e300, nearest_clearance = 0.0;
     for (std::size_t k = 0; k < region.ends.size(); ++k) {
+        if (polygons != nullptr && (k >= polygons->size() || (*polygons)[k] == 0)) continue;
         const double clearance = region.clearances[k];
         const box near = box_of(m, m, clearance + reach);
         if (!boxes_meet(region.boxes[k], near)) continue;

@@ -37,7 +37,10 @@ bool way_in_region(const way_region& region, const double* a, const double* b, d
 // are not measured); outside the region the negative of its distance from the nearest boundary
 // and that polygon's clearance (-reach when none lies within reach). nearest_point, when given,
 // receives the boundary point that leaves the least room (untouched when none is within reach).
-double way_region_room(const way_region& region, const double* point, double reach, double* nearest_point = nullptr);
+// polygons, when given, names the polygons measured (non-zero for each, in the order added); the
+// inside is judged over all of them.
+double way_region_room(const way_region& region, const double* point, double reach, double* nearest_point = nullptr,
+                       const std::vector<char>* polygons = nullptr);
 
 // The height of a link over from a to b (x, y): `height` where it is not below `top` (within the
 // host's single-precision tolerance) or the way stays in the region (way_in_region with slack),

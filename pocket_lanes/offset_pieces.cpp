@@ -125,7 +125,41 @@ bool spot_beyond_offset(const pokarr& piece, double area, const pokarr& previous
                                x, y);
 }
 
-// Sweep 2: a small piece lying wholly within T1 of one point of a larger piece goes; with
+// Whether every vertex of the piece lies within `near` of the other piece (arc records skipped).
+bool vertices_near(int dimension, const pokarr& piece, const pokarr& other, double near)
+{
+    for (int k = 0; k < piece.count; ++k) {
+        if (pk_is_marker(piece.x[k])) {
+            k += kArcRecordEntries - 2;  // the record's end point is the next vertex read
+            continue;
+        }
+        const double point[3] = {piece.x[k], piece.y[k], pokarr_coordinate(piece, k, 2)};
+        int e = 0;
+        double t = 0.0, q[3] = {0.0, 0.0, 0.0}, distance = kNoDistance;
+        pokarr_nearest_pnt(dimension, point, other, e, t, q, distance);
+        if (e == 0 || distance > near) return false;
+    }
+    return true;
+}
+
+// Whether the small piece lies within `near` of the larger one: within it of the larger one's
+// point nearest its start, or, on the surface, with every vertex within it of the larger one. On a
+// steep flank the offset's crossings leave needles along the fall line hanging from the larger
+// piece at one point, a few hundredths wide and longer in space than `near`: the larger piece's
+// lane runs beside them all along, and laid on the part surface the two would run as one.
+bool small_piece_near(int dimension, const pokarr& piece, const pokarr& other, double near)
+{
+    const double start[3] = {piece.x[0], piece.y[0], pokarr_coordinate(piece, 0, 2)};
+    int k = 0;
+    double t = 0.0, q[3] = {0.0, 0.0, 0.0}, distance = kNoDistance;
+    pokarr_nearest_pnt(dimension, start, other, k, t, q, distance);
+    if (k == 0 || distance > near) return false;
+    double far[3] = {0.0, 0.0, 0.0}, reach = 0.0;
+    pokarr_farthest_pnt(dimension, q, piece, k, t, far, reach);
+    return reach <= near || (dimension != 2 && vertices_near(dimension, piece, other, near));
+}
+
+// Sweep 2: a small piece lying wholly within T1 of a larger piece (small_piece_near) goes; with
 // `spots_kept`, not when it is a spot of the region beyond d from the previous lane.
 void small_piece_sweep(double near, double small, double reference, bool spots_kept, const pokarr& previous, double d,
                        int& piece_count, const piece_set& set)
@@ -141,19 +175,11 @@ void small_piece_sweep(double near, double small, double reference, bool spots_k
                 ++i;
                 continue;
             }
-            const double start[3] = {piece.x[0], piece.y[0], pokarr_coordinate(piece, 0, 2)};
             for (int j = 0; j < piece_count && !removed; ++j) {
                 if (j == i || !(std::fabs(set.areas[j]) > reference) ||
                     !(std::fabs(set.areas[j]) > std::fabs(set.areas[i])))
                     continue;
-                const pokarr other = piece_view(set, first, j);
-                int k = 0;
-                double t = 0.0, q[3] = {0.0, 0.0, 0.0}, distance = kNoDistance;
-                pokarr_nearest_pnt(dimension, start, other, k, t, q, distance);
-                if (k == 0 || distance > near) continue;
-                double far[3] = {0.0, 0.0, 0.0}, reach = 0.0;
-                pokarr_farthest_pnt(dimension, q, piece, k, t, far, reach);
-                removed = reach <= near;
+                removed = small_piece_near(dimension, piece, piece_view(set, first, j), near);
             }
             if (removed) piece_remove(i, first[static_cast<std::size_t>(i)], set, piece_count);
         }

@@ -1,6 +1,7 @@
 // Cutting the stretches of a 3-D offset loop that come back across their source.
 #include "clearing/surface_lanes/lane_excursion_cut.hpp"
 
+#include "clearing/surface_lanes/grid_cell.hpp"
 #include "clearing/surface_lanes/grid_projection.hpp"
 #include "host/vantu_vector.hpp"
 #include "pocket_arrays/pocket_work.hpp"
@@ -301,6 +302,19 @@ bool crossing_xy(const point3& p, const point3& q, const point3& a, const point3
     return true;
 }
 
+// The point moved onto the grid surface under it, where there is surface. A crossing takes its
+// height along the segment it lies on, which lies on the surface only within one triangle: the way
+// into a run may be the straight join of a run cut before it, not yet laid, whose chord passes
+// under a crest.
+void onto_surface(point3& p)
+{
+    const double* shift = surface_grid_block.shift;
+    double height = 0.0;
+    int status = 0;
+    grid_height_at(p.v[0] + shift[0], p.v[1] + shift[1], height, status);
+    if (status == 0) p.v[2] = height - shift[2];
+}
+
 // Marks the run from i to j for removal. Where the loop's way into the run (the segment from the
 // point before it) crosses its way out within `least` after the run (the two offsets meet at the
 // corner the excursion went round), the loop is closed at that crossing: the run's first point
@@ -315,6 +329,7 @@ int remove_run(const source_cells& cells, pokarr& loop, int i, int j, double lea
         const point3 c = at(loop, b), d = at(loop, b + 1);
         point3 meeting;
         if (crossing_xy(p, q, c, d, meeting)) {
+            onto_surface(meeting);
             loop.x[i] = meeting.v[0], loop.y[i] = meeting.v[1], loop.z[i] = meeting.v[2];
             std::fill(removed.begin() + i + 1, removed.begin() + b + 1, 1);
             return b;

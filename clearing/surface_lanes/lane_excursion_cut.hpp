@@ -26,8 +26,9 @@ inline constexpr int kExcursionArrayFailed = 11;
 // source's far side in XY from the point before the run (with the points beside it on the source within the tolerance)
 // is cut as such a run when it comes back beside where it left. A run is not cut where the straight join of its ends
 // would cross the source. A contour's first offset keeps its distance in XY, and there nearness is judged by the XY
-// distance from the source. cut: the number of points removed. Status 0, or 11. Reads surface_grid_block (through
-// lan_on_grid) and pocket_work (tolerance, working tolerance, contour_offset_in_plane).
+// distance from the source. cut: the number of points removed. Status 0, or 11. Reads surface_grid_block (a
+// crossing that closes the loop takes the surface's height, and through lan_on_grid) and pocket_work (tolerance,
+// working tolerance, contour_offset_in_plane).
 void lane_excursion_cut(const pokarr& source, double least, pokarr& loop, int& cut, int& status);
 
 // How many of the loop's points numbered in `points` lie nearer the source than `least` over the

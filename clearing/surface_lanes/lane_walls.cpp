@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,25 +33,44 @@ constexpr int kOutSteps = 3;
 // chords between such places round a corner of a wall then keep its clearance too.
 constexpr float kMovedMarginShare = 0.25f;
 
-// The room of a point from the walls (way_region_room), measured within reach; nearest receives
-// the wall's point that leaves the least room, in the walls' coordinates.
-double room_of(const lane_pnt& p, double reach, double* nearest = nullptr)
+// The room of a point from the walls (way_region_room; from those named, when given), measured
+// within reach; nearest receives the wall's point that leaves the least room, in the walls'
+// coordinates.
+double room_of(const lane_pnt& p, double reach, double* nearest = nullptr, const std::vector<char>* named = nullptr)
 {
     const lane_walls& walls = lane_walls_block();
     const double at[2] = {p[0] + walls.shift[0], p[1] + walls.shift[1]};
-    return way_region_room(walls.region, at, reach, nearest);
+    return way_region_room(walls.region, at, reach, nearest, named);
+}
+
+// The walls the tip stands nearer than the point it was pushed through, or within the clearance
+// of. Its room is given up towards those alone: a lane between two walls that keeps its own wall's
+// clearance has no room from that wall, yet keeps what it has from the wall across, towards which
+// a flank falling away from its own wall pushes it; measured from both, the tip was moved back to
+// the far wall's clearance, onto the lane beside that wall.
+std::vector<char> walls_approached(const lane_pnt& through, const lane_pnt& tip, double reach)
+{
+    const std::size_t count = lane_walls_block().region.ends.size();
+    std::vector<char> approached(count, 0), one(count, 0);
+    for (std::size_t k = 0; k < count; ++k) {
+        one[k] = 1;
+        const double room = room_of(tip, reach, nullptr, &one);
+        approached[k] = room < 0.0 || room < room_of(through, reach, nullptr, &one) ? 1 : 0;
+        one[k] = 0;
+    }
+    return approached;
 }
 
 lane_pnt between(const lane_pnt& a, const lane_pnt& b, float t) { return a + t * (b - a); }
 
 // A place with less room than `least` (the lane it was laid from came that near a wall) moved
 // straight away from the nearest wall until it has it, step by step while that gains room.
-lane_pnt out_of_clearance(lane_pnt place, double least, double reach)
+lane_pnt out_of_clearance(lane_pnt place, double least, double reach, const std::vector<char>& named)
 {
     const lane_walls& walls = lane_walls_block();
     for (int i = 0; i < kOutSteps; ++i) {
         double nearest[2] = {0.0, 0.0};
-        const double room = room_of(place, reach, nearest);
+        const double room = room_of(place, reach, nearest, &named);
         if (room >= least) break;
         const double dx = place[0] + walls.shift[0] - nearest[0], dy = place[1] + walls.shift[1] - nearest[1];
         const double away = std::hypot(dx, dy);
@@ -58,7 +78,7 @@ lane_pnt out_of_clearance(lane_pnt place, double least, double reach)
         lane_pnt moved = place;
         moved[0] += static_cast<float>((least - room) * dx / away);
         moved[1] += static_cast<float>((least - room) * dy / away);
-        if (!(room_of(moved, reach) > room)) break;
+        if (!(room_of(moved, reach, nullptr, &named) > room)) break;
         place = moved;
     }
     return place;
@@ -106,15 +126,16 @@ void lane_walls_keep(const lane_pnt& through, lane_pnt& tip, lane_pnt& normal)
     // it wherever the tip stands; and within the share of a clearance a place may be moved out.
     const double largest = *std::max_element(walls.region.clearances.begin(), walls.region.clearances.end());
     const double reach = 2.0 * lane_dist_xy(through, tip) + kOutShare * largest;
-    const double least = std::max(0.0, (1.0 - kRoomGivenUp) * room_of(through, reach));
-    if (room_of(tip, reach) >= least) return;
+    const std::vector<char> approached = walls_approached(through, tip, reach);
+    const double least = std::max(0.0, (1.0 - kRoomGivenUp) * room_of(through, reach, nullptr, &approached));
+    if (room_of(tip, reach, nullptr, &approached) >= least) return;
     const double moved_least = least + kMovedMarginShare * lane_tolerance();
     float kept = 0.0f, lost = 1.0f;
     for (int i = 0; i < kWallHalvings; ++i) {
         const float middle = 0.5f * (kept + lost);
-        (room_of(between(through, tip, middle), reach) >= moved_least ? kept : lost) = middle;
+        (room_of(between(through, tip, middle), reach, nullptr, &approached) >= moved_least ? kept : lost) = middle;
     }
-    const lane_pnt place = out_of_clearance(between(through, tip, kept), moved_least, reach);
+    const lane_pnt place = out_of_clearance(between(through, tip, kept), moved_least, reach, approached);
     lane_pnt dropped{}, dropped_normal{};
     int status = 0;
     tool_drop_z_at_xy(place.data(), dropped.data(), dropped_normal.data(), status);

@@ -42,7 +42,8 @@ bool lane_walls_kept(const lane_pnt& a, const lane_pnt& b, float slack);
 
 // A tip the push along the surface normal moved from the point it was pushed through towards the
 // walls: moved back towards that point until it keeps at least the clearance and half the point's
-// room beyond it (way_region_room); a place still within a clearance (the lane laid on the grid
+// room beyond it (way_region_room), measured from the walls the tip came nearer or within the
+// clearance of; a place still within a clearance (the lane laid on the grid
 // came that near, by up to half the clearance) moved straight away from the nearest wall out to
 // it; the tool dropped there, tip and normal taking the drop's. The lanes beside a wall so keep
 // their clearance and their order. Left as it is when nothing is held, the tip keeps that room,

@@ -613,6 +613,16 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
         {3186, "cone: a lane ran round the island and the outer side with a neck whose sides lay 0.02 apart; laid on "
                "the part surface by the flat end, the sides crossed there and back, and the crossing cut took the "
                "lobe beyond the neck, leaving surface 2.28 from every lane without a message"},
+        {3314, "holed: the excursion cut closed an offset at the crossing of its way into a run with its way out, "
+               "that way the straight join of a run cut before, and the crossing kept the chord's height, 0.013 "
+               "under the crest"},
+        {3530, "ridge of flanks of 73 degrees: an offset's crossing on the flank left a needle along the fall line, "
+               "0.01 in area and 1.7 long in space, hanging from the larger piece at one point; kept as a lane and "
+               "laid on the part surface by the ball, it ran 0.6 within 0.02 of the larger piece's lane"},
+        {3399, "holed: the first lanes round two holes ran 0.12 apart in plan across a corridor; laid on the part "
+               "surface by the tapered bull-nose, the push down the flank carried the lane beside the one hole into "
+               "the other hole's clearance, and measuring its room from its own hole, where it had none, moved it "
+               "back onto the clearance of the other, onto that hole's lane for 1.4"},
     };
     const fs::path folder = fresh_folder("surface_lanes_mended");
     for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
