@@ -9,7 +9,12 @@
 # A plain suite named in SHARDS ("Suite=N" words, one "|" between two) is run as N entries named
 # "folder.Suite.KofN", each its own process running every N-th test of the suite (GoogleTest's
 # own sharding): the suites whose tests take tens of seconds each under the sanitizers, so that
-# CTest keeps every core busy instead of waiting on one process that runs them all in turn.
+# CTest keeps every core busy instead of waiting on one process that runs them all in turn;
+# "Suite=1" keeps a suite in an entry of its own. The word "*=N" gathers every other plain suite
+# of the program into N entries named "folder.suites.KofN" ("folder.suites" for one), every N-th
+# of their tests in each: the suites of a second or less, for whom a process of their own costs
+# more than their tests (an instrumented process takes about 0.4 s of CPU to start and to end,
+# loading and relocating the module and the host stand-in and checking for leaks at its end).
 #
 # Included by the build: drelan_suite_tests(TARGET PREFIX [SHARDS]) lists the program's tests
 # after each link. Run as a script (cmake -P) by that step: writes the CTest file of the program.
@@ -37,6 +42,14 @@ if(CMAKE_SCRIPT_MODE_FILE)
     string(APPEND content ")\n")
   endmacro()
   string(REPLACE "|" ";" shards "${SHARDS}")
+  set(gathered_count 0)
+  foreach(shard IN LISTS shards)
+    if(shard MATCHES "^\\*=([0-9]+)$")
+      set(gathered_count ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set(gathered "")
+  set(gathered_tests 0)
   foreach(line IN LISTS lines)
     # A suite's line: "Suite." (and a comment after it); a test's: two blanks, the name, a comment.
     string(REGEX REPLACE " +#.*$" "" line "${line}")
@@ -51,16 +64,23 @@ if(CMAKE_SCRIPT_MODE_FILE)
       suite_entry("${PREFIX}${suite}.${test}" "${suite}.${test}" "")
       continue()
     elseif(suite IN_LIST grouped)
+      if(suite IN_LIST gathered)
+        math(EXPR gathered_tests "${gathered_tests} + 1")
+      endif()
       continue()
     endif()
     list(APPEND grouped "${suite}")
-    set(count 1)
+    set(count 0)
     foreach(shard IN LISTS shards)
       if(shard MATCHES "^${suite}=([0-9]+)$")
         set(count ${CMAKE_MATCH_1})
       endif()
     endforeach()
-    if(count EQUAL 1)
+    if(count EQUAL 0 AND gathered_count GREATER 0)
+      list(APPEND gathered "${suite}")
+      math(EXPR gathered_tests "${gathered_tests} + 1")
+      continue()
+    elseif(count LESS_EQUAL 1)
       suite_entry("${PREFIX}${suite}" "${suite}.*" "")
       continue()
     endif()
@@ -71,6 +91,24 @@ if(CMAKE_SCRIPT_MODE_FILE)
                   "GTEST_TOTAL_SHARDS=${count};GTEST_SHARD_INDEX=${index}")
     endforeach()
   endforeach()
+  # The gathered suites, in no more entries than they have tests.
+  if(gathered)
+    list(TRANSFORM gathered APPEND ".*")
+    list(JOIN gathered ":" filter)
+    if(gathered_count GREATER gathered_tests)
+      set(gathered_count ${gathered_tests})
+    endif()
+    if(gathered_count EQUAL 1)
+      suite_entry("${PREFIX}suites" "${filter}" "")
+    else()
+      math(EXPR last "${gathered_count} - 1")
+      foreach(index RANGE ${last})
+        math(EXPR number "${index} + 1")
+        suite_entry("${PREFIX}suites.${number}of${gathered_count}" "${filter}"
+                    "GTEST_TOTAL_SHARDS=${gathered_count};GTEST_SHARD_INDEX=${index}")
+      endforeach()
+    endif()
+  endif()
   file(WRITE "${CTEST_FILE}" "${content}")
   return()
 endif()

@@ -8,6 +8,7 @@
 #include "nc_services/approach_block.hpp"
 #include "nc_services/connect_params.hpp"
 #include "nc_services/nc_state_blocks.hpp"
+#include "tests/toolpath/nc_state_support.hpp"
 #include "toolpath/machine_table.hpp"
 #include "toolpath/mch_slots.hpp"
 
@@ -18,6 +19,16 @@
 #include <vector>
 
 namespace {
+
+// The machine type, the machine parameters and the slots these tests set go back to their load
+// state, and the host forgets the UCS and the line they made, so later tests of the program start
+// as they would alone.
+void fresh_state()
+{
+    tp_test::fresh_nc_state_blocks();
+    mch_slots() = mch_slot_table{};
+    vantu::control::reset();
+}
 
 std::set<int> range(int first, int last)
 {
@@ -76,8 +87,7 @@ TEST(ConnectTables, SlotTablesFollowTheMachineType)
             }
         }
     }
-    PRM9() = machine_params{};
-    vantu::control::reset();
+    fresh_state();
 }
 
 // Slot 55 attaches the UCS PRM9 names and slot 100 the tool: without an entity to attach (no UCS,
@@ -110,8 +120,7 @@ TEST(ConnectTables, SlotsThatAttachAnEntityNeedOne)
         EXPECT_EQ(mch_slots().slots[100].status, row.tool_slot ? kSlotComputed : kSlotUnused);
         EXPECT_EQ(mch_slots().slots[1].status, kSlotComputed);
     }
-    PRM9() = machine_params{};
-    vantu::control::reset();
+    fresh_state();
 }
 
 TEST(ConnectTables, SetConnectParamsCopiesTheValuesAndClearsBothFlags)
