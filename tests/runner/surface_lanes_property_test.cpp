@@ -613,6 +613,10 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
         {3186, "cone: a lane ran round the island and the outer side with a neck whose sides lay 0.02 apart; laid on "
                "the part surface by the flat end, the sides crossed there and back, and the crossing cut took the "
                "lobe beyond the neck, leaving surface 2.28 from every lane without a message"},
+        {4740, "ridge of flanks of 72 degrees: the ball laid on the part surface stepped back 0.28 along the lane at "
+               "a corner where the flank rose to both walls; the loop cut joined the lane to the end of the refined "
+               "move up the other wall, 7 long, and the join ran across the corner 0.96 within 0.02 of the lanes "
+               "beside it"},
     };
     const fs::path folder = fresh_folder("surface_lanes_mended");
     for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
