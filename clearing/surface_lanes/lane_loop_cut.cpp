@@ -11,6 +11,7 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -30,6 +31,11 @@ struct lane_pnt_store {
     {
         points[to] = points[from];
         if (normals != nullptr) normals[to] = normals[from];
+    }
+    void place(int k, const lane_pnt& point, const lane_pnt& normal) const
+    {
+        points[k] = point;
+        if (normals != nullptr) normals[k] = normal;
     }
 };
 
@@ -133,7 +139,64 @@ template <class Store> void cut_loop(lane_string<Store>& s, int first, int last)
     s.count = first - wrapped + 1;
 }
 
-template <class Store> void loops_cut(const Store& store, int& count, double reach)
+// Cuts the way round between crossing segments first and last (indexed as lane_string does) and
+// puts the crossing in its place: the point after `first` becomes the crossing (`place` sets the
+// point numbered k to it), and the move from it runs on to the point after `last`. Over the seam
+// the string starts and ends at the crossing.
+template <class Store, class Place>
+void cut_keeping_crossing(lane_string<Store>& s, int first, int last, const Place& place)
+{
+    // The point `last` survives the cut as the point after `first`, or as the string's seam.
+    const bool across_seam = last >= s.count - 1;
+    cut_loop(s, first, last - 1);
+    const int seam[2] = {0, s.count - 1}, after[1] = {first + 1};
+    for (const int k : across_seam ? std::span<const int>(seam) : std::span<const int>(after)) place(k);
+}
+
+// Where segment i of the string crosses segment j in XY, the parameter along segment i.
+template <class Store> double crossing_along(const lane_string<Store>& s, int i, int j)
+{
+    const int a = s.at(i), b = s.at(i + 1), c = s.at(j), d = s.at(j + 1);
+    const double ux = s.store.x(b) - s.store.x(a), uy = s.store.y(b) - s.store.y(a);
+    const double vx = s.store.x(d) - s.store.x(c), vy = s.store.y(d) - s.store.y(c);
+    const double det = ux * vy - uy * vx;
+    return std::clamp(((s.store.x(c) - s.store.x(a)) * vy - (s.store.y(c) - s.store.y(a)) * vx) / det, 0.0, 1.0);
+}
+
+// The crossing of the loop's segments laid onto the surfaces by `lay`: the point on the first
+// segment (its height interpolated along it) with the normal of its start; nothing when the
+// string has no normals or nothing is met there.
+std::optional<std::array<lane_pnt, 2>> laid_crossing(const lane_string<lane_pnt_store>& s, const lane_loop& loop,
+                                                     const crossing_lay& lay)
+{
+    if (!lay || s.store.normals == nullptr) return std::nullopt;
+    const int a = s.at(loop.first), b = s.at(loop.first + 1);
+    const auto t = static_cast<float>(crossing_along(s, loop.first, loop.last));
+    const lane_pnt &p = s.store.points[a], &q = s.store.points[b];
+    std::array<lane_pnt, 2> laid = {
+        lane_pnt{p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1]), p[2] + t * (q[2] - p[2])}, s.store.normals[a]};
+    if (!lay(laid[0], laid[1])) return std::nullopt;
+    return laid;
+}
+
+// Cuts the loop found. A string laid on the surfaces with `lay` keeps the crossing in the loop's
+// place: the refinement thins a straight run of the lane to one long move, and the move from the
+// loop's first point to the point after it would cut across the corner the loop stood at (a tool
+// touching a flank that rises steeply to two walls steps back along the lane at the corner, and
+// the move after runs the length of the other wall). A string without it (a lane laid on the grid,
+// a point at every grid line) runs from the loop's first point to the point after it.
+template <class Store> void cut_found(lane_string<Store>& s, const lane_loop& loop, const crossing_lay& lay)
+{
+    if constexpr (std::is_same_v<Store, lane_pnt_store>) {
+        if (const auto laid = laid_crossing(s, loop, lay)) {
+            cut_keeping_crossing(s, loop.first, loop.last, [&](int k) { s.store.place(k, (*laid)[0], (*laid)[1]); });
+            return;
+        }
+    }
+    cut_loop(s, loop.first, loop.last);
+}
+
+template <class Store> void loops_cut(const Store& store, int& count, double reach, const crossing_lay& lay)
 {
     const bool closed = count >= 2 && store.same(0, count - 1);
     lane_string<Store> s{store, count, closed};
@@ -146,7 +209,7 @@ template <class Store> void loops_cut(const Store& store, int& count, double rea
         // The segment from i is searched again; after a cut across the seam the string starts anew.
         const lane_loop loop = shorter_way(s, found);
         const bool across_seam = s.closed && loop.last >= s.count - 1;
-        cut_loop(s, loop.first, loop.last);
+        cut_found(s, loop, lay);
         if (across_seam) i = 0;
     }
     count = s.count;
@@ -179,11 +242,9 @@ struct lane_lens {
 // Where segments i and j of the string cross in XY.
 template <class Store> std::array<double, 2> crossing_xy(const lane_string<Store>& s, int i, int j)
 {
-    const int a = s.at(i), b = s.at(i + 1), c = s.at(j), d = s.at(j + 1);
-    const double ux = s.store.x(b) - s.store.x(a), uy = s.store.y(b) - s.store.y(a);
-    const double vx = s.store.x(d) - s.store.x(c), vy = s.store.y(d) - s.store.y(c);
-    const double t = ((s.store.x(c) - s.store.x(a)) * vy - (s.store.y(c) - s.store.y(a)) * vx) / (ux * vy - uy * vx);
-    return {s.store.x(a) + t * ux, s.store.y(a) + t * uy};
+    const int a = s.at(i), b = s.at(i + 1);
+    const double t = crossing_along(s, i, j);
+    return {s.store.x(a) + t * (s.store.x(b) - s.store.x(a)), s.store.y(a) + t * (s.store.y(b) - s.store.y(a))};
 }
 
 // Twice the area in XY of the lens: from the first crossing along the one strand to the second,
@@ -262,11 +323,9 @@ template <class Store> bool cut_smaller_way(lane_string<Store>& s)
 // interpolated along it.
 template <class Store> void crossing_point(const lane_string<Store>& s, const pokarr& lane, int i, int j, double* at)
 {
-    const int a = s.at(i), b = s.at(i + 1), c = s.at(j), d = s.at(j + 1);
+    const int a = s.at(i), b = s.at(i + 1);
     const double ux = lane.x[b] - lane.x[a], uy = lane.y[b] - lane.y[a];
-    const double vx = lane.x[d] - lane.x[c], vy = lane.y[d] - lane.y[c];
-    const double det = ux * vy - uy * vx;
-    const double t = std::clamp(((lane.x[c] - lane.x[a]) * vy - (lane.y[c] - lane.y[a]) * vx) / det, 0.0, 1.0);
+    const double t = crossing_along(s, i, j);
     at[0] = lane.x[a] + t * ux, at[1] = lane.y[a] + t * uy, at[2] = lane.z[a] + t * (lane.z[b] - lane.z[a]);
 }
 
@@ -278,12 +337,7 @@ void cut_at_crossing(lane_string<pokarr_store>& s, int first, int last)
     pokarr& lane = s.store.lane;
     double at[3];
     crossing_point(s, lane, first, last, at);
-    // The point `last` survives the cut as the point after `first`, or as the string's seam.
-    const bool across_seam = last >= s.count - 1;
-    cut_loop(s, first, last - 1);
-    const int seam[2] = {0, s.count - 1}, after[1] = {first + 1};
-    for (const int k : across_seam ? std::span<const int>(seam) : std::span<const int>(after))
-        lane.x[k] = at[0], lane.y[k] = at[1], lane.z[k] = at[2];
+    cut_keeping_crossing(s, first, last, [&](int k) { lane.x[k] = at[0], lane.y[k] = at[1], lane.z[k] = at[2]; });
 }
 
 // The length in XY of the way from point `from` to point `to` (indexed as lane_string does).
@@ -339,9 +393,9 @@ float lane_loop_reach()
     return std::max(kLoopReachDiameters * surface_grid_block.projection.tool_diameter, grid_loop_reach());
 }
 
-void lane_loops_cut(lane_pnt* points, lane_pnt* normals, int& count, float reach)
+void lane_loops_cut(lane_pnt* points, lane_pnt* normals, int& count, float reach, const crossing_lay& lay)
 {
-    loops_cut(lane_pnt_store{points, normals}, count, reach);
+    loops_cut(lane_pnt_store{points, normals}, count, reach, lay);
 }
 
 void lane_loops_cut(pokarr& lane, double reach)
@@ -349,7 +403,7 @@ void lane_loops_cut(pokarr& lane, double reach)
     if ((lane.dimension != 3 && lane.dimension != 4) || lane.z == nullptr) return;
     for (int k = 0; k < lane.count; ++k)
         if (pk_is_marker(lane.x[k])) return;  // an arc record: no lane laid on a surface
-    loops_cut(pokarr_store{lane}, lane.count, reach);
+    loops_cut(pokarr_store{lane}, lane.count, reach, crossing_lay{});
 }
 
 void lane_crossings_cut(lane_pnt* points, lane_pnt* normals, int& count)

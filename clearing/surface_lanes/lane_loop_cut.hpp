@@ -21,14 +21,20 @@ float grid_loop_reach();
 // reach where that is more. Reads surface_grid_block.projection.
 float lane_loop_reach();
 
+// Lays a point onto the surfaces: the point (its height a guess) and a normal in, the tool's
+// place there and its normal out; false when nothing is met.
+using crossing_lay = std::function<bool(lane_pnt& point, lane_pnt& normal)>;
+
 // Cuts out of the string (`count` points, their normals beside them when `normals` is given)
 // every loop whose XY path is at most `reach` long and whose first and last segments cross in
 // XY: the points between are removed, the move from the loop's first point to the point after
-// it then taking their place (the chord check that follows keeps it out of the surfaces). A
-// closed string (its last point on its first) is searched across its seam too: a loop over the
-// seam takes the seam with it, and the string then starts and ends at the point after the loop.
-// Otherwise the first and last points are kept, so a closed string stays closed; count follows.
-void lane_loops_cut(lane_pnt* points, lane_pnt* normals, int& count, float reach);
+// it then taking their place (the chord check that follows keeps it out of the surfaces). With
+// `lay` and normals, the crossing laid by it takes their place instead, where it is met: the
+// string then keeps to its path less the loop. A closed string (its last point on its first) is
+// searched across its seam too: a loop over the seam takes the seam with it, and the string then
+// starts and ends at the point after the loop (at the crossing). Otherwise the first and last
+// points are kept, so a closed string stays closed; count follows.
+void lane_loops_cut(lane_pnt* points, lane_pnt* normals, int& count, float reach, const crossing_lay& lay = {});
 
 // The same for a lane of a pocket array of dimension 3 or 4 (its normals go with its points);
 // arrays of other dimensions are left alone.

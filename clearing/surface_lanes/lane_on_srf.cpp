@@ -276,18 +276,29 @@ void restore_for_walls(const std::vector<lane_pnt>& collected, lane_point_array&
     count = n;
 }
 
+// The tool dropped vertically onto the surfaces at the point's XY, its tip kept off the walls: the
+// point and normal become the tip and the drop's normal. False (both untouched) on a miss.
+bool lay_dropped(lane_pnt& point, lane_pnt& normal)
+{
+    lane_pnt tip{}, dropped_normal{};
+    int status = 0;
+    tool_drop_z_at_xy(point.data(), tip.data(), dropped_normal.data(), status);
+    if (status != 0) return false;
+    lane_walls_keep(point, tip, dropped_normal);
+    point = tip;
+    normal = dropped_normal;
+    return true;
+}
+
 // Input point `index` (plus the second origin when origin is set) with the tool dropped
 // vertically onto the surfaces there, its tip kept off the walls; a miss leaves the marker.
 void lane_pnt_drop(const pokarr& input, lane_work& work, int index, int origin)
 {
-    lane_pnt point{}, tip{}, normal{};
+    lane_pnt point{}, normal{};
     for (int k = 0; k < 3; ++k)
         point[k] = static_cast<float>(pokarr_coordinate(input, index, k) + (origin != 0 ? second_origin()[k] : 0.0));
-    int status = 0;
-    tool_drop_z_at_xy(point.data(), tip.data(), normal.data(), status);
-    if (status != 0) return;
-    lane_walls_keep(point, tip, normal);
-    work.points[index] = tip;
+    if (!lay_dropped(point, normal)) return;
+    work.points[index] = point;
     work.normals[index] = normal;
 }
 
@@ -352,7 +363,7 @@ void project_own(int origin, int refine, int raw, const pokarr& input, pokarr& o
     if (closed && status == 0) close_over_seam(points, normals, count, status);
     // The moves are checked on the string that goes out: the refined one after the refinement.
     if (status == 0 && refine == 0) {
-        lane_loops_cut(points.base(), normals.base(), count, lane_loop_reach());
+        lane_loops_cut(points.base(), normals.base(), count, lane_loop_reach(), lay_dropped);
         lane_crossings_cut(points.base(), normals.base(), count);
         lane_chords_clear(points, &normals, count, status);
     }
@@ -372,7 +383,7 @@ void project_own(int origin, int refine, int raw, const pokarr& input, pokarr& o
                       status);
         if (status == 0) restore_for_walls(collected, points, count, status);
         if (status == 0) refined_normals(points.base(), normal_of, count, normals, status);
-        if (status == 0) lane_loops_cut(points.base(), normals.base(), count, lane_loop_reach());
+        if (status == 0) lane_loops_cut(points.base(), normals.base(), count, lane_loop_reach(), lay_dropped);
         if (status == 0) lane_crossings_cut(points.base(), normals.base(), count);
         if (status == 0) lane_chords_clear(points, &normals, count, status);
         if (status != 0) return;

@@ -1,6 +1,7 @@
 // The small loops of a lane laid across a fold: a loop whose ends cross within the reach is cut
-// out with its normals, also across the seam of a closed string; a longer one and a plain seam
-// are left alone. The swallowtails of a 3-D offset go within their bounds.
+// out with its normals, also across the seam of a closed string, and the crossing laid onto the
+// surfaces takes its place where it is met there; a longer one and a plain seam are left alone. The swallowtails of a
+// 3-D offset go within their bounds.
 #include "surface_grid_support.hpp"
 
 #include "clearing/surface_lanes/lane_loop_cut.hpp"
@@ -18,30 +19,60 @@ TEST(LaneLoopCut, CutsSmallLoopsOnlyAndKeepsNormalsBeside)
                                           {2, 1, 0}, {2.5f, -1, 0}, {5, 0, 0}};
     // A closed square whose last point repeats the first.
     const std::vector<lane_pnt> square = {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}};
+    // A thin closed lane whose end folds back over its start: the move into the last point
+    // crosses the first move.
+    const std::vector<lane_pnt> seam = {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {4, 1, 0}, {1, 1, 0}, {1, -1, 0}, {0, 0, 0}};
+    // The surfaces the crossings are laid on: a plane at height 7, or none.
+    enum laying { kNone, kOnPlane, kMissed };
     const struct {
         const char* what;
         std::vector<lane_pnt> string;
         float reach;
+        laying lay;
         std::vector<lane_pnt> want;
     } rows[] = {
         {"a fold-back within the reach is cut",
          folded,
          10.0f,
+         kNone,
          {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2.5f, -1, 0}, {5, 0, 0}}},
-        {"a loop longer than the reach stays", folded, 1.0f, folded},
-        {"the seam of a closed string stays", square, 100.0f, square},
-        // A thin closed lane whose end folds back over its start: the move into the last point
-        // crosses the first move.
+        {"a loop longer than the reach stays", folded, 1.0f, kNone, folded},
+        {"the seam of a closed string stays", square, 100.0f, kOnPlane, square},
         {"a loop across the seam of a closed string is cut",
-         {{0, 0, 0}, {2, 0, 0}, {4, 0, 0}, {4, 1, 0}, {1, 1, 0}, {1, -1, 0}, {0, 0, 0}},
+         seam,
          10.0f,
+         kNone,
          {{2, 0, 0}, {4, 0, 0}, {4, 1, 0}, {1, 1, 0}, {2, 0, 0}}},
+        {"a fold-back cut keeps its crossing, laid on the surfaces",
+         folded,
+         10.0f,
+         kOnPlane,
+         {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2.25f, 0, 7}, {2.5f, -1, 0}, {5, 0, 0}}},
+        {"a fold-back whose crossing meets no surface is cut as without one",
+         folded,
+         10.0f,
+         kMissed,
+         {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2.5f, -1, 0}, {5, 0, 0}}},
+        {"a loop across the seam leaves the string starting and ending at its crossing",
+         seam,
+         10.0f,
+         kOnPlane,
+         {{1, 0, 7}, {2, 0, 0}, {4, 0, 0}, {4, 1, 0}, {1, 1, 0}, {1, 0, 7}}},
     };
     for (const auto& r : rows) {
         std::vector<lane_pnt> points = r.string, normals;
         for (const lane_pnt& p : r.string) normals.push_back({p[0], 0, 1});  // each point's x, to follow it
         int count = static_cast<int>(points.size());
-        lane_loops_cut(points.data(), normals.data(), count, r.reach);
+        const crossing_lay on_plane = [](lane_pnt& p, lane_pnt& n) {
+            p[2] = 7.0f;
+            n = {p[0], 0, 1};
+            return true;
+        };
+        const crossing_lay missed = [](lane_pnt&, lane_pnt&) { return false; };
+        lane_loops_cut(points.data(), normals.data(), count, r.reach,
+                       r.lay == kOnPlane  ? on_plane
+                       : r.lay == kMissed ? missed
+                                          : crossing_lay{});
         points.resize(static_cast<std::size_t>(count));
         EXPECT_EQ(points, r.want) << r.what;
         for (int i = 0; i < count; ++i) EXPECT_EQ(normals[i][0], points[i][0]) << r.what << " normal " << i;

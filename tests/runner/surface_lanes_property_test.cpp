@@ -623,6 +623,12 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
                "surface by the tapered bull-nose, the push down the flank carried the lane beside the one hole into "
                "the other hole's clearance, and measuring its room from its own hole, where it had none, moved it "
                "back onto the clearance of the other, onto that hole's lane for 1.4"},
+        {4740, "ridge of flanks of 72 degrees: the ball laid on the part surface stepped back 0.28 along the lane at "
+               "a corner where the flank rose to both walls; the loop cut joined the lane to the end of the refined "
+               "move up the other wall, 7 long, and the join ran across the corner 0.96 within 0.02 of the lanes "
+               "beside it"},
+        {4582, "fold: as 4740 by the bull-nose at the pocket's corner, the join running 28 down the side wall "
+               "from the top wall's lane, and surface 2.16 from every lane was left without a message"},
     };
     const fs::path folder = fresh_folder("surface_lanes_mended");
     for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
