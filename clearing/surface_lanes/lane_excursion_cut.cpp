@@ -6,6 +6,7 @@
 #include "host/vantu_vector.hpp"
 #include "pocket_arrays/pocket_work.hpp"
 #include "pocket_arrays/pokarr_measures.hpp"
+#include "surfaces/surface_grid.hpp"
 
 #include <algorithm>
 #include <cmath>
