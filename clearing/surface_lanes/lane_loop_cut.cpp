@@ -173,8 +173,7 @@ std::optional<std::array<lane_pnt, 2>> laid_crossing(const lane_string<lane_pnt_
     const int a = s.at(loop.first), b = s.at(loop.first + 1);
     const auto t = static_cast<float>(crossing_along(s, loop.first, loop.last));
     const lane_pnt &p = s.store.points[a], &q = s.store.points[b];
-    std::array<lane_pnt, 2> laid = {
-        lane_pnt{p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1]), p[2] + t * (q[2] - p[2])}, s.store.normals[a]};
+    std::array<lane_pnt, 2> laid = {p + t * (q - p), s.store.normals[a]};
     if (!lay(laid[0], laid[1])) return std::nullopt;
     return laid;
 }
