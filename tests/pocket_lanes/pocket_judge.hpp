@@ -606,6 +606,72 @@ inline ClipperLib::Paths uncut_region(const pocket_case& c, const std::vector<cu
     return boolean(ClipperLib::ctUnion, left, {});
 }
 
+// Distance of a point from the moves, their arcs measured as arcs (no chords).
+inline double exact_move_distance(xy p, const std::vector<cut_move>& moves)
+{
+    double best = std::numeric_limits<double>::max();
+    for (const cut_move& m : moves) {
+        if (m.entries.size() == 1) best = std::min(best, std::hypot(p.x - m.entries[0].x, p.y - m.entries[0].y));
+        for (const kernel_geometry::element& el : kernel_geometry::elements_of(m.entries)) {
+            if (!el.arc) {
+                best = std::min(best, kernel_geometry::segment_distance(p, el.s, el.e));
+                continue;
+            }
+            best = std::min({best, std::hypot(p.x - el.s.x, p.y - el.s.y), std::hypot(p.x - el.e.x, p.y - el.e.y)});
+            const double from_centre = std::hypot(p.x - el.c.x, p.y - el.c.y);
+            if (from_centre <= 0.0) continue;
+            const double along = el.r / from_centre;
+            const xy foot{el.c.x + (p.x - el.c.x) * along, el.c.y + (p.y - el.c.y) * along};
+            if (kernel_geometry::within_sweep(el, foot)) best = std::min(best, std::fabs(from_centre - el.r));
+        }
+    }
+    return best;
+}
+
+// Whether the gap holds a point farther than `limit` from the moves, their arcs measured as arcs.
+// The gaps are found with the arcs as chords and the discs about the moves as inscribed polygons,
+// both farther off than the arcs and the discs by up to their sagitta: a speck of a gap at the
+// limit may be theirs alone (packed seed 40000426: 9e-11 mm2 whose corners stand 7e-5 within the
+// limit). The gap's box is quartered until each part lies wholly off the gap, or wholly within the
+// limit (its centre nearer than the limit by its half diagonal: the distance grows no faster than
+// the way), or holds a point of the gap beyond it; a part still open at Clipper's unit counts as
+// beyond.
+inline bool gap_beyond_limit(const ClipperLib::Path& gap, const std::vector<cut_move>& moves, double limit)
+{
+    struct part {
+        xy centre;
+        double half;  // half its side
+    };
+    const ClipperLib::IntRect box = bounds_of({gap});
+    const double side = static_cast<double>(std::max(box.right - box.left, box.bottom - box.top)) / kScale;
+    std::vector<part> open{
+        {{0.5 * (box.left + box.right) / kScale, 0.5 * (box.top + box.bottom) / kScale}, 0.5 * side}};
+    const auto to_edges = [&gap](xy p) {
+        double best = std::numeric_limits<double>::max();
+        for (std::size_t i = 0; i < gap.size(); ++i) {
+            const ClipperLib::IntPoint a = gap[i], b = gap[(i + 1) % gap.size()];
+            best = std::min(
+                best, kernel_geometry::segment_distance(p, {a.X / kScale, a.Y / kScale}, {b.X / kScale, b.Y / kScale}));
+        }
+        return best;
+    };
+    while (!open.empty()) {
+        const part k = open.back();
+        open.pop_back();
+        const double half_diagonal = k.half * std::sqrt(2.0);
+        const bool inside = ClipperLib::PointInPolygon(clipper_point(k.centre), gap) != 0;
+        if (!inside && to_edges(k.centre) > half_diagonal) continue;
+        const double distance = exact_move_distance(k.centre, moves);
+        if (inside && distance > limit) return true;
+        if (distance + half_diagonal <= limit) continue;
+        if (k.half < 1.0 / kScale) return true;
+        for (const double dx : {-0.5, 0.5})
+            for (const double dy : {-0.5, 0.5})
+                open.push_back({{k.centre.x + dx * k.half, k.centre.y + dy * k.half}, 0.5 * k.half});
+    }
+    return false;
+}
+
 // Parts of the reachable region farther than half a step plus the tolerance from every cutting
 // move that no corner explains. What is left is opened by a quarter of the tolerance, so that only
 // a gap of real width counts.
@@ -629,7 +695,7 @@ inline std::vector<std::string> coverage_faults(const pocket_case& c, const std:
     std::vector<std::string> faults;
     std::size_t count = 0;
     for (const ClipperLib::PolyNode* gap = tree.GetFirst(); gap != nullptr; gap = gap->GetNext()) {
-        if (gap->IsHole()) continue;
+        if (gap->IsHole() || !gap_beyond_limit(gap->Contour, moves, 0.5 * c.step + 1.25 * c.tolerance)) continue;
         double area = std::fabs(ClipperLib::Area(gap->Contour));
         for (const ClipperLib::PolyNode* hole : gap->Childs) area -= std::fabs(ClipperLib::Area(hole->Contour));
         std::ostringstream s;

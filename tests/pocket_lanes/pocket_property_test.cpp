@@ -478,7 +478,8 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // way round as the path, the cut crossed itself); 20361321 and 20561695 (cut the other way round,
 // a lane of two points 0.001 apart, too short for any ray, stood in a chain left as it was with
 // nothing to link to: its entry, never written, was read as (0, 0), and the lane was cut from
-// there to the outer contour's corner).
+// there to the outer contour's corner); 40000426 (judged: a point amid three lanes 7e-5 within
+// the judge's limit, farther than it from the chords of their arcs, was taken for 9e-11 mm2 uncut).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -500,7 +501,7 @@ const std::vector<packed_row> kPackedNamed = {
     {20461249},      {20461250, 1.0}, {20661259, 0.5}, {20261225, 0.5}, {20361256, 0.5}, {20561486},
     {20761299},      {20461547},      {20561431},      {20261700},      {20761595},      {20261679},
     {20561621},      {20361338},      {20261416},      {20361396},      {20661266},      {20761293},
-    {20361321},      {20561695}};
+    {20361321},      {20561695},      {40000426}};
 std::vector<packed_row> packed_seeds_of(int shard)
 {
     if (const char* one = std::getenv("DRELAN_PACKED_SEED"); one != nullptr)
@@ -1008,6 +1009,26 @@ TEST(ClearanceJudge, PiecesOutsideLieAlongTheMoves)
                     nearest = std::min(nearest, kg::segment_distance(middle, m[k], m[k + 1]));
             EXPECT_LT(nearest, 1e-5) << "a piece at " << at(middle);
         }
+}
+
+// The judge finds gaps with the moves' arcs as chords, which stand up to their sagitta farther
+// off than the arcs on the arcs' outer side: in the middle of the unit square cut by circles of
+// radius 0.5 about its corners, the centre stands sqrt(0.5) - 0.5 from every circle, a gap only when the
+// step leaves that beyond the limit (half the step and the tolerance, and a quarter of it more for
+// a gap of real width). 2e-5 within the limit the chords made a gap of it; 1e-4 beyond it is one.
+TEST(CoverageJudge, GapsAreMeasuredFromTheArcs)
+{
+    const double centre_distance = std::sqrt(0.5) - 0.5;
+    std::vector<cut_move> moves;
+    for (const xy corner : {xy{0, 0}, xy{1, 0}, xy{1, 1}, xy{0, 1}})
+        moves.push_back({static_cast<int>(moves.size()) + 2, false, circle(corner.x, corner.y, 0.5)});
+    for (const auto& [beyond_limit, gap] : {std::pair{-2e-5, false}, std::pair{1e-4, true}}) {
+        pocket_case c{"middle of the unit square", {rectangle(0.25, 0.25, 0.75, 0.75)}, {0.0}};
+        c.step = 2.0 * (centre_distance - beyond_limit - 1.25 * c.tolerance);
+        const std::vector<std::string> faults = coverage_faults(c, moves);
+        EXPECT_EQ(!faults.empty(), gap) << "centre " << beyond_limit << " beyond the limit"
+                                        << (faults.empty() ? "" : ": " + faults.front());
+    }
 }
 
 TEST(CutOnceJudge, StretchIsCutAtItsBounds)
