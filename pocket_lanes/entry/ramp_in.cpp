@@ -3,6 +3,7 @@
 // made of the first lane (see ramp_entry.hpp).
 #include "pocket_lanes/entry/ramp_entry.hpp"
 
+#include "host/tolerance.hpp"
 #include "host/vantu.hpp"
 #include "nc_services/exec_disp_mode.hpp"
 #include "nc_services/nc_state_blocks.hpp"
@@ -20,6 +21,7 @@
 #include "toolpath/motion_writers.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -81,6 +83,17 @@ void down_the_ramp(const ramp_points& ramp, int& status)
     for (int i = ramp.count - 1; i >= 0 && status >= 0; --i) PLINE_pts(kPointsOnly, ramp.at(i), kUp, status);
 }
 
+// Whether the ramp's foot stands off `to`, so that there is a way back to test and to write. The
+// hatch that tests and writes it works in single precision and has no direction for a way no
+// longer than kRealNoLength there: a foot a micrometre or two off the lane start, which the double
+// comparison tells apart, stands on it (the move to the lane start after the ramp covers it).
+bool way_back_between(const double* foot, const double* to)
+{
+    const float dx = static_cast<float>(to[0]) - static_cast<float>(foot[0]);
+    const float dy = static_cast<float>(to[1]) - static_cast<float>(foot[1]);
+    return std::hypot(static_cast<double>(dx), static_cast<double>(dy)) > vantu::kRealNoLength;
+}
+
 // Whether the straight way from the ramp's foot to `to` would gouge: the hatch's test against the
 // contours, and, while the drawing keeps its link region, the distance the lanes keep from them.
 bool way_back_gouges(const double* foot, const double* to, int& status)
@@ -111,7 +124,7 @@ void ramp_in_first_lane(const double* lane_start, int count, const double* point
     // The ramp may lie on another lane than the one it enters; the way from its foot to the lane
     // start is tested first, so that a ramp that cannot reach the lane cuts nothing. A foot on the
     // lane start has no way back (the hatch has no direction for a move of no length).
-    const bool way_back = eqptd(2, foot.data(), to) == 0;
+    const bool way_back = way_back_between(foot.data(), to);
     if (way_back && way_back_gouges(foot.data(), to, status)) {
         if (status >= 0) status = kRampNotMade;
         return;
@@ -164,7 +177,7 @@ void ramp_along_first_lane(int m, int count, const double* points, int& gouge, b
     gouge = 0;
     xy_output none;
     int n = 0;
-    const bool way_back = eqptd(2, foot.data(), start) == 0;
+    const bool way_back = way_back_between(foot.data(), start);
     if (way_back) {
         gouge = way_back_gouges(foot.data(), start, status) ? 1 : 0;
         if (status < 0) return;

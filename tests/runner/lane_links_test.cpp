@@ -132,13 +132,15 @@ INSTANTIATE_TEST_SUITE_P(Seeds, LaneLinksShard, ::testing::Range(0, kLinkShards)
 
 // Pockets of the larger runs that once failed, judged whatever the run's size: the ramp into the
 // first lane of pocket 22 of seed 20261213 gouged on its way back, and the tool came down at the
-// tool's home on the outer contour's corner instead of at the lane's start.
+// tool's home on the outer contour's corner instead of at the lane's start; the ramp of pocket 29
+// of seed 20261214 ended 2e-6 off its lane's start, apart in doubles and one point in single
+// precision: its way back, tested by the hatch, had no direction and the drawing failed.
 TEST(LaneLinks, PocketsOnceEnteredAwayFromTheirLane)
 {
     const struct {
         unsigned seed;
         int pocket;
-    } rows[] = {{20261213u, 22}};
+    } rows[] = {{20261213u, 22}, {20261214u, 29}};
     for (const auto& row : rows) {
         std::mt19937 rng(row.seed);
         double tolerance = 0.0;
