@@ -479,7 +479,10 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // a lane of two points 0.001 apart, too short for any ray, stood in a chain left as it was with
 // nothing to link to: its entry, never written, was read as (0, 0), and the lane was cut from
 // there to the outer contour's corner); 40000426 (judged: a point amid three lanes 7e-5 within
-// the judge's limit, farther than it from the chords of their arcs, was taken for 9e-11 mm2 uncut).
+// the judge's limit, farther than it from the chords of their arcs, was taken for 9e-11 mm2 uncut);
+// 40000113 (cut the other way round, a notch 0.5 long between two islands' first lanes that nearly
+// touch, lost by their merged lane's second offset 0.013 out: its material was measured from the
+// first lane, which is not cut, and got no lane, 0.0018 mm2 uncut).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -501,7 +504,7 @@ const std::vector<packed_row> kPackedNamed = {
     {20461249},      {20461250, 1.0}, {20661259, 0.5}, {20261225, 0.5}, {20361256, 0.5}, {20561486},
     {20761299},      {20461547},      {20561431},      {20261700},      {20761595},      {20261679},
     {20561621},      {20361338},      {20261416},      {20361396},      {20661266},      {20761293},
-    {20361321},      {20561695},      {40000426}};
+    {20361321},      {20561695},      {40000426},      {40000113}};
 std::vector<packed_row> packed_seeds_of(int shard)
 {
     if (const char* one = std::getenv("DRELAN_PACKED_SEED"); one != nullptr)
