@@ -53,10 +53,31 @@ bool new_centre(const double* p1, const double* p2, double r, const double* old_
     return true;
 }
 
+// The re-fitted arc: its new circle and its ends (the junction at either end as it stood).
+struct refit {
+    const double* centre;
+    double r;
+    int direction;
+    const double* start;
+    const double* end;
+};
+
+// Whether p lies inside the arc whose marker is at m, as the arc stands (from the entry before
+// its marker to its end point).
+bool inside_arc_at(const pokarr& a, int m, const double* p)
+{
+    const double s[2] = {a.x[m - 1], a.y[m - 1]}, c[2] = {a.x[m + 2], a.y[m + 2]}, e[2] = {a.x[m + 3], a.y[m + 3]};
+    return pnt_on_arc(c, pk_arc_direction(a.y[m + 1]), s, e, p) == 1;
+}
+
 // Where the junction at entry j moves: the crossing of the neighbouring arc's circle (marker at
 // m) with the new circle that lies within twice the tolerance of it (the nearer of two, the
-// second on a tie). False when none does.
-bool junction_candidate(const pokarr& a, int m, const double* centre, double r, int j, double* candidate)
+// second on a tie). False when none does. When the other crossing lies inside both the re-fitted
+// arc and the neighbour, the two arcs cross there before they reach the junction (a circle moved
+// across a neighbour it nearly touched, two crossings far apart): the junction takes that
+// crossing, and the loop drops the lobe between the two that it would otherwise run round
+// crossing itself.
+bool junction_candidate(const pokarr& a, int m, const refit& arc, int j, double* candidate)
 {
     const double tolerance = pocket_work_block.tolerance;
     const double reach2 = 4.0 * tolerance * tolerance;
@@ -64,22 +85,27 @@ bool junction_candidate(const pokarr& a, int m, const double* centre, double r, 
     const entry_point junction = at(a, j);
     double q1[2], q2[2];
     int count = 0;
-    circle_circle_intersect(neighbour_centre, a.x[m + 1], centre, r, q1, q2, count);
+    circle_circle_intersect(neighbour_centre, a.x[m + 1], arc.centre, arc.r, q1, q2, count);
     if (count < 1) return false;
     const double d1 = squared(q1, junction.p);
     const double d2 = count == 2 ? squared(q2, junction.p) : d1;
-    const double* nearer = count == 2 && !(d1 < d2) ? q2 : q1;
+    const bool second = count == 2 && !(d1 < d2);
+    const double* nearer = second ? q2 : q1;
     if (!(std::fmin(d1, d2) < reach2)) return false;
-    candidate[0] = nearer[0];
-    candidate[1] = nearer[1];
+    const double* other = second ? q1 : q2;
+    const bool crossed = count == 2 && std::fmax(d1, d2) >= reach2 && inside_arc_at(a, m, other) &&
+                         pnt_on_arc(arc.centre, arc.direction, arc.start, arc.end, other) == 1;
+    const double* chosen = crossed ? other : nearer;
+    candidate[0] = chosen[0];
+    candidate[1] = chosen[1];
     return true;
 }
 
 // Moves the junction at entry j onto the new circle when the neighbouring arc (marker m) allows.
-bool move_junction(pokarr& a, int m, const double* centre, double r, int j)
+bool move_junction(pokarr& a, int m, const refit& arc, int j)
 {
     double candidate[2];
-    if (!arc_at(a, m) || !junction_candidate(a, m, centre, r, j, candidate)) return false;
+    if (!arc_at(a, m) || !junction_candidate(a, m, arc, j, candidate)) return false;
     set(a, j, candidate);
     return true;
 }
@@ -106,12 +132,11 @@ void copy_entry(pokarr& a, int from, int to)
 
 // Mode 0, junction at entry b: the candidate is kept off the following arc's far side and off
 // the re-fitted arc's near side.
-void move_far_junction(pokarr& a, int arc_start, int b, const double* centre, double r, const double* p1,
-                       const double* p2, bool was_closed)
+void move_far_junction(pokarr& a, int arc_start, int b, const refit& arc, bool was_closed)
 {
     const int m = arc_starting_at(a, b);
     double candidate[2];
-    if (m < 0 || !junction_candidate(a, m, centre, r, b, candidate)) return;
+    if (m < 0 || !junction_candidate(a, m, arc, b, candidate)) return;
     const int last = a.count - 1;
     const entry_point junction = at(a, b);
     if (squared(junction.p, candidate) > kJunctionSettled2 && b != last) {
@@ -124,8 +149,7 @@ void move_far_junction(pokarr& a, int arc_start, int b, const double* centre, do
             copy_entry(a, m + 3, b);
             return;
         }
-        const int refitted = pk_arc_direction(a.y[arc_start + 2]);
-        dir_in_corner(refitted, centre, p1, p2, candidate, side);
+        dir_in_corner(arc.direction, arc.centre, arc.start, arc.end, candidate, side);
         if (side == -2) {
             copy_entry(a, arc_start, b);
             return;
@@ -158,15 +182,16 @@ void pokarr_join_arc(int a, int b, int mode, pokarr& array)
     double centre[2];
     if (!new_centre(p1.p, p2.p, r, old_centre.p, centre)) return;
     set(array, a + 3, centre);
+    const refit arc{centre, r, pk_arc_direction(array.y[a + 2]), p1.p, p2.p};
     const int last = array.count - 1;
     if (mode == 0) {
         const int before = arc_ending_at(array, a);
-        if (before >= 0 && move_junction(array, before, centre, r, a) && a == 0) copy_entry(array, 0, last);
-        move_far_junction(array, a, b, centre, r, p1.p, p2.p, was_closed);
+        if (before >= 0 && move_junction(array, before, arc, a) && a == 0) copy_entry(array, 0, last);
+        move_far_junction(array, a, b, arc, was_closed);
         return;
     }
     const int before = arc_ending_at(array, b);
-    if (before >= 0 && move_junction(array, before, centre, r, b) && b == 0) copy_entry(array, 0, last);
+    if (before >= 0 && move_junction(array, before, arc, b) && b == 0) copy_entry(array, 0, last);
     const int after = arc_starting_at(array, a + 4);
-    if (after >= 0 && move_junction(array, after, centre, r, a + 4) && a + 4 == last) copy_entry(array, last, 0);
+    if (after >= 0 && move_junction(array, after, arc, a + 4) && a + 4 == last) copy_entry(array, last, 0);
 }

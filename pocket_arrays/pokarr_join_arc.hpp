@@ -13,5 +13,5 @@
 // caller deletes the entries between the old and the new end point. Degenerate input (an
 // incomplete record, nearly opposite radial vectors, a gap of about two radii or more, circles
 // that do not meet) changes nothing. Junctions move only within twice pocket_work.tolerance (read
-// at every call).
+// at every call), or to where the new circle crosses the neighbouring arc before the junction.
 void pokarr_join_arc(int a, int b, int mode, pokarr& array);

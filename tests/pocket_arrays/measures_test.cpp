@@ -237,3 +237,41 @@ TEST_F(PocketTest, ArcRefitPutsAJunctionBeyondAShortFollowingArcAtItsEnd)
     EXPECT_EQ(a.y[5], a.y[9]);
     pokarr_free(a);
 }
+
+// The hole between three island lanes whose last arc, re-fitted to end on the first arc 0.0005
+// further on (a short line dropped), moves across that arc where the two nearly touched: its new
+// circle crosses the first arc's at (12.6542, 5.5929), where the junction stood, and 0.08 before
+// it at (12.6555, 5.6730). Kept at the junction, the loop ran round the lens between the two
+// crossings and crossed itself; the junction takes the crossing the arcs reach first. Re-fitted in
+// mode 0 as the short-element removal leaves the loop, and in mode 1 with the loop turned round.
+struct crossing_refit_row {
+    const char* name;
+    bool turned_round;
+};
+
+TEST_F(PocketTest, ArcRefitTakesTheCrossingWhereTheNewCircleCrossesItsNeighbourFirst)
+{
+    pocket_work_block.tolerance = 0.005;
+    const xy first_crossing{12.6555179114, 5.67296330919};
+    const double far_centre[2] = {14.9481053447, 5.59696599886}, far_r = 2.29384671037;
+    for (const crossing_refit_row& row : {crossing_refit_row{"mode 0", false}, crossing_refit_row{"mode 1", true}}) {
+        pokarr a = make_2d({{12.6542623111, 5.59285892926}});
+        add_arc(a, 12.7468734841, 6.24218768668, far_centre[0], far_centre[1], far_r, -1);
+        add_arc(a, 12.5940415115, 6.10211228449, 11.5713434612, 7.37135958029, 1.63, -1);
+        add_arc(a, 12.6538768631, 5.59311867322, 11.0252362759, 5.65967569855, 1.63, -1);
+        add_point(a, 12.6542623111, 5.59285892926);
+        if (row.turned_round) pokarr_reverse(a);
+        // The junction of the re-fitted arc with the first arc: its end (mode 0) or start (mode 1).
+        const int junction = row.turned_round ? 0 : a.count - 1;
+        if (row.turned_round)
+            pokarr_join_arc(1, 0, 1, a);
+        else
+            pokarr_join_arc(8, a.count - 1, 0, a);
+        EXPECT_NEAR(a.x[junction], first_crossing.x, 1e-6) << row.name;
+        EXPECT_NEAR(a.y[junction], first_crossing.y, 1e-6) << row.name;
+        EXPECT_NEAR(std::hypot(a.x[junction] - far_centre[0], a.y[junction] - far_centre[1]), far_r, 1e-9) << row.name;
+        EXPECT_EQ(a.x[0], a.x[a.count - 1]) << row.name << ": the loop stays closed";
+        EXPECT_EQ(a.y[0], a.y[a.count - 1]) << row.name << ": the loop stays closed";
+        pokarr_free(a);
+    }
+}

@@ -482,7 +482,14 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // the judge's limit, farther than it from the chords of their arcs, was taken for 9e-11 mm2 uncut);
 // 40000113 (cut the other way round, a notch 0.5 long between two islands' first lanes that nearly
 // touch, lost by their merged lane's second offset 0.013 out: its material was measured from the
-// first lane, which is not cut, and got no lane, 0.0018 mm2 uncut).
+// first lane, which is not cut, and got no lane, 0.0018 mm2 uncut);
+// at step 0.65, 42000400 (the last arc of a hole between three island lanes, re-fitted as the short pieces after it were dropped, moved across the first
+// arc where the two stood 0.0006 apart: the junction stayed at the circles' far crossing, 0.08
+// past the near one, and the lane crossed itself round the lens between them, cut either way and
+// with sharp corners); 44000169 (a lane between two island lanes' arcs entered at its dead end,
+// where the arcs run within the nearness for 0.07 and then part smoothly: with no vertex at the
+// foot, the cut from there was never found, and the lane ran back over 0.064 to 0.066 of its
+// 0.107 opening).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -491,20 +498,20 @@ struct packed_row {
     bool sharp = false;  // a named row cut a third time, with sharp lane corners
 };
 const std::vector<packed_row> kPackedNamed = {
-    {20761217},      {20361222},      {20761230},      {20461219},      {20461235},      {20761285},
-    {20761243},      {20261217},      {20761289},      {20261217, 2.5}, {20561218, 2.5}, {20361229, 2.5},
-    {20761248, 2.5}, {20261217, 1.5}, {20561222, 1.5}, {20261225, 1.5}, {20561239},      {20661229},
-    {20661209},      {20661204, 2.5}, {20561220, 2.5}, {20461209},      {20261232, 2.5}, {20461240, 2.5},
-    {20461233},      {20461201},      {20561216},      {20561215},      {20661215},      {20361227},
-    {20361229},      {20461224},      {20561246},      {20561257},      {20661248},      {20761258},
-    {20461227},      {20761256},      {20661258},      {20261236},      {20361244},      {20661216},
-    {20261229},      {20261244},      {20361243, 2.5}, {20361256, 2.5}, {20761253, 2.5}, {20461242, 0.5},
-    {20561237, 0.5}, {20661264, 0.5}, {20261259},      {20661238},      {20761238},      {20661228, 0.5},
-    {20361228, 1.0}, {20561221, 0.5}, {20761258, 1.5}, {20461237},      {20261226},      {20561232},
-    {20461249},      {20461250, 1.0}, {20661259, 0.5}, {20261225, 0.5}, {20361256, 0.5}, {20561486},
-    {20761299},      {20461547},      {20561431},      {20261700},      {20761595},      {20261679},
-    {20561621},      {20361338},      {20261416},      {20361396},      {20661266},      {20761293},
-    {20361321},      {20561695},      {40000426},      {40000113}};
+    {20761217},      {20361222},      {20761230},      {20461219},      {20461235},       {20761285},
+    {20761243},      {20261217},      {20761289},      {20261217, 2.5}, {20561218, 2.5},  {20361229, 2.5},
+    {20761248, 2.5}, {20261217, 1.5}, {20561222, 1.5}, {20261225, 1.5}, {20561239},       {20661229},
+    {20661209},      {20661204, 2.5}, {20561220, 2.5}, {20461209},      {20261232, 2.5},  {20461240, 2.5},
+    {20461233},      {20461201},      {20561216},      {20561215},      {20661215},       {20361227},
+    {20361229},      {20461224},      {20561246},      {20561257},      {20661248},       {20761258},
+    {20461227},      {20761256},      {20661258},      {20261236},      {20361244},       {20661216},
+    {20261229},      {20261244},      {20361243, 2.5}, {20361256, 2.5}, {20761253, 2.5},  {20461242, 0.5},
+    {20561237, 0.5}, {20661264, 0.5}, {20261259},      {20661238},      {20761238},       {20661228, 0.5},
+    {20361228, 1.0}, {20561221, 0.5}, {20761258, 1.5}, {20461237},      {20261226},       {20561232},
+    {20461249},      {20461250, 1.0}, {20661259, 0.5}, {20261225, 0.5}, {20361256, 0.5},  {20561486},
+    {20761299},      {20461547},      {20561431},      {20261700},      {20761595},       {20261679},
+    {20561621},      {20361338},      {20261416},      {20361396},      {20661266},       {20761293},
+    {20361321},      {20561695},      {40000426},      {40000113},      {42000400, 0.65}, {44000169}};
 std::vector<packed_row> packed_seeds_of(int shard)
 {
     if (const char* one = std::getenv("DRELAN_PACKED_SEED"); one != nullptr)
