@@ -224,12 +224,43 @@ bool hung_first_offset(int n)
            lt.level[parent] < kLevelSeparator;
 }
 
+// Whether first offset n (its points in loop_n) lies wholly inside the branch lane its second
+// offset merged with (the first link of the merged lane n hangs under), that lane running
+// counter-clockwise (material inside). The merge took the second offset's region, which holds the
+// first offset, out of the lane it made: where the second offset crossed the branch lane, a first
+// offset standing a hair inside that lane is neither crossed nor held by any live branch lane, yet
+// it stands in the material, and the neck between it and the branch lane's stretch that the merge
+// took away is cut by its ring alone.
+bool inside_merged_branch_lane(int n, pokarr& loop_n, int& status)
+{
+    const lane_table& lt = lane_table_block;
+    const int merged = lt.parent[n];
+    const int lane_l = lt.link2[merged] != 0 ? lt.link1[merged] : 0;
+    if (!lane_valid(lane_l) || lt.level[lane_l] != lt.level[merged]) return false;
+    pokarr_work loop_l(lane_array_dimension());
+    lane_to_pokarr(lane_l, loop_l.a, status);
+    if (status != 0) {
+        status = kEngineArrayFailed;
+        return false;
+    }
+    pokarr_area(loop_l.a);
+    if (loop_l.a.direction != kCounterClockwise) return false;
+    int crossing = 0;
+    pokarr_intersect_test(kLuplupFirstOnly, loop_n, loop_l.a, crossing);
+    if (crossing != 0) {
+        if (crossing < 0) status = crossing;
+        return false;
+    }
+    return points_against_loop(loop_n, loop_l.a, status) == kLoopInside && status == 0;
+}
+
 // A first offset hung under the branch lane its second offset merged with is cut as a ring round
 // its island. Where that merge only grazed the branch lane (the second offset reaches a step's
 // fraction further), the first offset may stand wholly outside the material: beyond the outer
 // contour's first lane, toward the wall. No branch lane then crosses or holds it, and its ring
 // would be cut there, nearer the outer contour than its offset: it ends, as an island apart
-// from the material does.
+// from the material does; but not when it lies inside the branch lane its second offset merged
+// with (inside_merged_branch_lane).
 void end_first_offsets_outside(int last, branch_reads& branches, int& status)
 {
     pokarr_work loop_j(lane_array_dimension());
@@ -242,7 +273,9 @@ void end_first_offsets_outside(int last, branch_reads& branches, int& status)
         }
         island_place place;
         place_island(j, loop_j.a, branches, place, status);
-        if (status == 0 && !place.met && place.holder == 0) end_island(j);
+        if (status == 0 && !place.met && place.holder == 0 && !inside_merged_branch_lane(j, loop_j.a, status) &&
+            status == 0)
+            end_island(j);
     }
 }
 

@@ -478,18 +478,20 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // way round as the path, the cut crossed itself); 20361321 and 20561695 (cut the other way round,
 // a lane of two points 0.001 apart, too short for any ray, stood in a chain left as it was with
 // nothing to link to: its entry, never written, was read as (0, 0), and the lane was cut from
-// there to the outer contour's corner); 40000426 (judged: a point amid three lanes 7e-5 within
-// the judge's limit, farther than it from the chords of their arcs, was taken for 9e-11 mm2 uncut);
-// 40000113 (cut the other way round, a notch 0.5 long between two islands' first lanes that nearly
-// touch, lost by their merged lane's second offset 0.013 out: its material was measured from the
-// first lane, which is not cut, and got no lane, 0.0018 mm2 uncut);
-// at step 0.65, 42000400 (the last arc of a hole between three island lanes, re-fitted as the short pieces after it were dropped, moved across the first
-// arc where the two stood 0.0006 apart: the junction stayed at the circles' far crossing, 0.08
-// past the near one, and the lane crossed itself round the lens between them, cut either way and
-// with sharp corners); 44000169 (a lane between two island lanes' arcs entered at its dead end,
-// where the arcs run within the nearness for 0.07 and then part smoothly: with no vertex at the
-// foot, the cut from there was never found, and the lane ran back over 0.064 to 0.066 of its
-// 0.107 opening).
+// there to the outer contour's corner); 40000426 (judged: a point amid three lanes 7e-5 within the judge's limit,
+// farther than it from the chords of their arcs, was taken for 9e-11 mm2 uncut); 40000113 (cut the other way round, a
+// notch 0.5 long between two islands' first lanes that nearly touch, lost by their merged lane's second offset 0.013
+// out: its material was measured from the first lane, which is not cut, and got no lane, 0.0018 mm2 uncut); at step
+// 0.65, 42000400 (the last arc of a hole between three island lanes, re-fitted as the short pieces after it were
+// dropped, moved across the first arc where the two stood 0.0006 apart: the junction stayed at the circles' far
+// crossing, 0.08 past the near one, and the lane crossed itself round the lens between them, cut either way and with
+// sharp corners); 44000169 (a lane between two island lanes' arcs entered at its dead end, where the arcs run within
+// the nearness for 0.07 and then part smoothly: with no vertex at the foot, the cut from there was never found, and the
+// lane ran back over 0.064 to 0.066 of its 0.107 opening); 40000094 (an island whose first lane stood a few thousandths
+// inside the outer contour's first lane: its second offset crossed that lane, the merge took the second offset's region
+// out of it, and the island's first lane, hung under the merged lane but neither crossed nor held by it, was ended as
+// if it stood beyond the outer lane, toward the wall; neither lane was cut along the neck between them, 0.0009 and
+// 0.0002 mm2 uncut).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -511,7 +513,8 @@ const std::vector<packed_row> kPackedNamed = {
     {20461249},      {20461250, 1.0}, {20661259, 0.5}, {20261225, 0.5}, {20361256, 0.5},  {20561486},
     {20761299},      {20461547},      {20561431},      {20261700},      {20761595},       {20261679},
     {20561621},      {20361338},      {20261416},      {20361396},      {20661266},       {20761293},
-    {20361321},      {20561695},      {40000426},      {40000113},      {42000400, 0.65}, {44000169}};
+    {20361321},      {20561695},      {40000426},      {40000113},      {42000400, 0.65}, {44000169},
+    {40000094}};
 std::vector<packed_row> packed_seeds_of(int shard)
 {
     if (const char* one = std::getenv("DRELAN_PACKED_SEED"); one != nullptr)
@@ -1163,6 +1166,18 @@ std::vector<island_row> island_rows()
                         {rectangle(0, 0, 60, 40), rectangle(10 + inset, 8 + inset, 50 - inset, 32 - inset)},
                         {2.5, 2.5},
                         2.5},
+                       kEngineDone,
+                       ""});
+    // A square island whose first lane stands a few thousandths inside the outer contour's first
+    // lane: the island's second offset crosses the outer lane, and the merge leaves the neck
+    // between the two first lanes to the island's lane alone, which was ended as if it stood
+    // beyond the outer lane.
+    for (const auto& [step, gap] : {std::pair{0.2, 0.005}, std::pair{0.39, 0.008}, std::pair{0.2, 0.003}})
+        out.push_back({{"square island whose lane stands " + std::to_string(gap) + " inside the outer lane, step " +
+                            std::to_string(step),
+                        {rectangle(0, 0, 20, 10), rectangle(8, 2.0 * step + gap, 12, 2.0 * step + gap + 2.0)},
+                        {step, step},
+                        step},
                        kEngineDone,
                        ""});
     // A round island by the corner of the second pass's lane: the third pass's corner lies in the
