@@ -174,10 +174,17 @@ std::vector<double> lattice_along(double origin, double cell, double reach, doub
     return values;
 }
 
+// The segments the lattice's points are measured against: in space, or in plan (every z 0, the
+// points' too).
+struct cover_segments {
+    std::vector<segment3> segments;
+    bool in_plane = false;
+};
+
 // Whether the point of the lattice at (x, y) lies on the surface inside the region and outside
 // every fence, beyond the contours' bands, farther than reach from every cover segment.
 bool point_uncovered(double x, double y, inside_loop& region, std::vector<inside_loop>& fences,
-                     const segment_buckets& buckets, const std::vector<segment3>& segments, double reach,
+                     const segment_buckets& buckets, const cover_segments& cover, double reach,
                      const segment_buckets& band_buckets, const contour_bands& bands)
 {
     const surface_grid& g = surface_grid_block;
@@ -193,56 +200,79 @@ bool point_uncovered(double x, double y, inside_loop& region, std::vector<inside
     const double flat[3] = {x, y, 0.0};
     if (band_buckets.near(bands.segments, flat, [&bands](int n) { return bands.band[static_cast<std::size_t>(n)]; }))
         return false;
-    const double p[3] = {x, y, *z - g.shift[2]};
-    return !buckets.near(segments, p, [reach](int) { return reach; });
+    const double p[3] = {x, y, cover.in_plane ? 0.0 : *z - g.shift[2]};
+    return !buckets.near(cover.segments, p, [reach](int) { return reach; });
 }
 
-// The sampled test over a region: the points of the lattice inside `region`, outside the island
-// contours and the `fenced` loops, beyond the contours' bands, farther than reach from every live
-// lane after the contours. False when a contour or a lane cannot be read or holds arc records.
-bool region_leaves_uncovered(const pokarr& region, const std::vector<const pokarr*>& fenced, double reach)
+// The live lanes after the contours, laid on the grid as the tool runs them (a lane that cannot be
+// laid is measured as it is); none when a lane cannot be read or holds arc records.
+std::optional<cover_segments> grid_lanes_cover()
+{
+    const lane_table& lt = lane_table_block;
+    std::vector<std::unique_ptr<pokarr_work>> lanes;
+    cover_segments cover;
+    for (int n = lt.island_count + 2; n <= lt.count; ++n) {
+        if (lt.status[n] <= 0 || lt.level[n] == kLevelSeparator || lt.first[n + 1] <= lt.first[n]) continue;
+        if (!read_lane(n, lanes)) return std::nullopt;
+        int status = 0;
+        surface_grid_seam_table().lan_on_grid(kGridPlain, kGridClosed, lanes.back()->a, 0.0, status);
+        if (!add_segments(lanes.back()->a, cover.segments)) return std::nullopt;
+    }
+    return cover;
+}
+
+// The points of the lattice inside `region`, outside the island contours and the `fenced` loops,
+// beyond the contours' bands, farther than reach from every cover segment: the first one only when
+// first_only is set. None when a contour cannot be read or holds arc records.
+std::optional<std::vector<plan_point>> region_gaps(const pokarr& region, const std::vector<const pokarr*>& fenced,
+                                                   const cover_segments& cover, double reach, bool first_only)
 {
     const surface_grid& g = surface_grid_block;
     const lane_table& lt = lane_table_block;
     const int contours = lt.island_count + 1;
-    if (g.nx < 2 || g.ny < 2 || !(g.h > 0.0) || !(reach > 0.0) || contours > lt.count || region.count < 3) return false;
-    // The island contours fence off what they hold, and every live lane after them is cut.
-    std::vector<std::unique_ptr<pokarr_work>> outer, islands, lanes;
+    if (g.nx < 2 || g.ny < 2 || !(g.h > 0.0) || !(reach > 0.0) || contours > lt.count || region.count < 3)
+        return std::nullopt;
+    // The island contours fence off what they hold.
+    std::vector<std::unique_ptr<pokarr_work>> outer, islands;
     contour_bands bands;
-    if (!read_lane(1, outer)) return false;
-    if (!bands.add(outer.front()->a, band_of_contour(1))) return false;
+    if (!read_lane(1, outer)) return std::nullopt;
+    if (!bands.add(outer.front()->a, band_of_contour(1))) return std::nullopt;
     for (int n = 2; n <= contours; ++n) {
         if (lt.level[n] <= kLevelIsland) continue;
-        if (!read_lane(n, islands) || !bands.add(islands.back()->a, band_of_contour(n))) return false;
+        if (!read_lane(n, islands) || !bands.add(islands.back()->a, band_of_contour(n))) return std::nullopt;
     }
     double box[4] = {region.x[0], region.y[0], region.x[0], region.y[0]};
     for (int i = 1; i < region.count; ++i) {
-        if (pk_is_marker(region.x[i])) return false;
+        if (pk_is_marker(region.x[i])) return std::nullopt;
         box[0] = std::min(box[0], region.x[i]), box[1] = std::min(box[1], region.y[i]);
         box[2] = std::max(box[2], region.x[i]), box[3] = std::max(box[3], region.y[i]);
     }
-    std::vector<segment3> segments;
-    for (int n = contours + 1; n <= lt.count; ++n) {
-        if (lt.status[n] <= 0 || lt.level[n] == kLevelSeparator || lt.first[n + 1] <= lt.first[n]) continue;
-        if (!read_lane(n, lanes)) return false;
-        // A straight stretch of a lane runs over the surface as the tool runs it, laid on the grid
-        // (a lane that cannot be laid is measured as it is).
-        int status = 0;
-        surface_grid_seam_table().lan_on_grid(kGridPlain, kGridClosed, lanes.back()->a, 0.0, status);
-        if (!add_segments(lanes.back()->a, segments)) return false;
-    }
-    const segment_buckets buckets(segments, box, reach);
+    const segment_buckets buckets(cover.segments, box, reach);
     const segment_buckets band_buckets(bands.segments, box, std::max(bands.widest(), reach));
     inside_loop inside;
     inside_loop_make(region, inside);
     std::vector<inside_loop> fences(islands.size() + fenced.size());
     for (std::size_t k = 0; k < islands.size(); ++k) inside_loop_make(islands[k]->a, fences[k]);
     for (std::size_t k = 0; k < fenced.size(); ++k) inside_loop_make(*fenced[k], fences[islands.size() + k]);
+    std::vector<plan_point> gaps;
     const std::vector<double> columns = lattice_along(g.x0 - g.shift[0], g.h, reach, box[0], box[2]);
     for (const double y : lattice_along(g.y0 - g.shift[1], g.h, reach, box[1], box[3]))
-        for (const double x : columns)
-            if (point_uncovered(x, y, inside, fences, buckets, segments, reach, band_buckets, bands)) return true;
-    return false;
+        for (const double x : columns) {
+            if (!point_uncovered(x, y, inside, fences, buckets, cover, reach, band_buckets, bands)) continue;
+            gaps.push_back({x, y});
+            if (first_only) return gaps;
+        }
+    return gaps;
+}
+
+// The sampled test over a region against every live lane after the contours, laid on the grid.
+// False when a contour or a lane cannot be read or holds arc records.
+bool region_leaves_uncovered(const pokarr& region, const std::vector<const pokarr*>& fenced, double reach)
+{
+    const std::optional<cover_segments> cover = grid_lanes_cover();
+    if (!cover) return false;
+    const std::optional<std::vector<plan_point>> gaps = region_gaps(region, fenced, *cover, reach, true);
+    return gaps && !gaps->empty();
 }
 
 }  // namespace
@@ -254,6 +284,23 @@ bool pocket_leaves_uncovered(double reach)
     std::vector<std::unique_ptr<pokarr_work>> outer;
     if (!read_lane(1, outer)) return false;
     return region_leaves_uncovered(outer.front()->a, {}, reach);
+}
+
+std::vector<plan_point> pocket_gaps_in_plane(const std::vector<const pokarr*>& lanes, double reach)
+{
+    const lane_table& lt = lane_table_block;
+    if (lt.count < 1) return {};
+    std::vector<std::unique_ptr<pokarr_work>> outer;
+    if (!read_lane(1, outer)) return {};
+    cover_segments cover;
+    cover.in_plane = true;
+    for (const pokarr* lane : lanes) {
+        const std::size_t first = cover.segments.size();
+        if (lane->count == 0 || !add_segments(*lane, cover.segments)) return {};
+        for (std::size_t k = first; k < cover.segments.size(); ++k)
+            cover.segments[k].a[2] = cover.segments[k].b[2] = 0.0;
+    }
+    return region_gaps(outer.front()->a, {}, cover, reach, false).value_or(std::vector<plan_point>{});
 }
 
 bool lane_leaves_uncovered(int lane, int inner_first, double reach)

@@ -19,6 +19,7 @@
 #include "pocket_lanes/collapse_lanes.hpp"
 #include "pocket_lanes/collapse_part_lanes.hpp"
 #include "pocket_lanes/engine_codes.hpp"
+#include "pocket_lanes/laid_gap_lanes.hpp"
 #include "pocket_lanes/lane_coverage.hpp"
 #include "pocket_lanes/lane_measures.hpp"
 #include "pocket_lanes/lane_merge.hpp"
@@ -391,12 +392,14 @@ void keep_island_source(int lane, int stage, int level, int& status)
 // A pocket on the surface run until full whose lanes leave surface farther than the step from
 // every lane (an offset failed or was refused while material remained) is not full: the user is
 // told, on the error channel as every failure of the 3-D offset is, keeps the lanes made, and the
-// status says so (kEngineUncovered).
-void tell_uncovered(double side_step, int& status)
+// status says so (kEngineUncovered). Lanes that cover the grid may still leave spots uncut as the
+// tool lays them on the part surfaces: gap lanes go there, and a spot that none reaches is told.
+void tell_uncovered(double side_step, int& branch_count, int& status)
 {
     const pocket_work& w = pocket_work_block;
     if (w.full_pocket == 0 || pocket_state_block.pocket_dimension == kPlanar) return;
-    if (!pocket_leaves_uncovered(side_step + w.tolerance)) return;
+    const double reach = side_step + w.tolerance;
+    if (!pocket_leaves_uncovered(reach) && (fill_laid_gaps(reach, branch_count, status) || status != 0)) return;
     eroutc(kUncoveredText, 0);
     status = kEngineUncovered;
 }
@@ -618,7 +621,7 @@ void offset_lanes(double first_offset, double extra_offset, double* offsets, dou
     if (status == 0 && offsets_mode != kOneOffset) close_apart_islands(w.island_stage, status);
     if (status == 0) reparent_islands();
     if (status == 0 && offsets_mode == kOneOffset) hang_islands(status);
-    if (status == 0) tell_uncovered(side_step, status);
+    if (status == 0) tell_uncovered(side_step, branch_count, status);
     if (status == 0 && sharpen) sharpen_lane_corners(extra_offset, offsets, side_step, status);
     progress.close();
 }

@@ -1,12 +1,12 @@
-// The coverage test inside one lane after its offset, on the surface grid: surface inside the lane
-// farther than the reach, in space, from every live lane and outside the lanes the offset made
-// (not the collapse lanes, whose insides no later offset reaches) is uncovered.
-#include "lane_test_support.hpp"
+// The coverage tests on the surface grid: inside one lane after its offset, surface farther than
+// the reach, in space, from every live lane and outside the lanes the offset made (not the
+// collapse lanes, whose insides no later offset reaches) is uncovered; over the pocket, the points
+// farther than the reach in plan from lanes as laid on the part are its gaps.
+#include "lane_coverage_support.hpp"
 
-#include "pocket/lane_table.hpp"
 #include "pocket_lanes/lane_coverage.hpp"
-#include "surfaces/surface_grid.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -15,49 +15,12 @@ namespace {
 
 constexpr double kReach = 2.01;
 
-class LaneCoverage : public LaneTest {
-protected:
-    void SetUp() override
-    {
-        LaneTest::SetUp();
-        pocket_state_block.pocket_dimension = 3;
-        lane_table_reset();
-    }
-    void TearDown() override
-    {
-        surface_grid_block = surface_grid{};
-        LaneTest::TearDown();
-    }
-};
-
-// A grid of 31 by 31 unit cells from (-5, -5) with the height of each node.
-void grid_of(const std::function<double(double, double)>& height)
+// The plan distance from p to the segment ab.
+double plan_distance(const xy& p, const xy& a, const xy& b)
 {
-    surface_grid_block = surface_grid{};
-    surface_grid& g = surface_grid_block;
-    g.x0 = g.y0 = -5.0;
-    g.h = 1.0;
-    g.nx = g.ny = 31;
-    for (int row = 0; row < g.ny; ++row)
-        for (int col = 0; col < g.nx; ++col)
-            g.heights.push_back(static_cast<float>(height(g.x0 + col * g.h, g.y0 + row * g.h)));
-    ++g.generation;
-}
-
-// A lane of the table round the rectangle, its points on the surface.
-void add_rectangle(double x0, double y0, double x1, double y1, int lane_status, int contour_type,
-                   const std::function<double(double, double)>& height)
-{
-    pokarr a;
-    pokarr_init(3, a);
-    int status = 0;
-    for (const xy& p : {xy{x0, y0}, xy{x1, y0}, xy{x1, y1}, xy{x0, y1}}) {
-        const double q[3] = {p.x, p.y, height(p.x, p.y)};
-        pokarr_add_pnt(q, a, status);
-    }
-    lane_add(lane_status, 1, 0, 0, 0, 0.0, contour_type, a, status);
-    ASSERT_EQ(status, 0);
-    pokarr_free(a);
+    const double dx = b.x - a.x, dy = b.y - a.y, dd = dx * dx + dy * dy;
+    const double t = dd > 0.0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / dd, 0.0, 1.0) : 0.0;
+    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
 }
 
 }  // namespace
@@ -103,4 +66,72 @@ TEST_F(LaneCoverage, SurfaceInsideTheLaneBeyondTheReachOfEveryLaneIsUncovered)
     }
     // A lane that is not in the table answers no.
     EXPECT_FALSE(lane_leaves_uncovered(99, 3, kReach));
+}
+
+// The gaps over the pocket 0..20 x 0..20 that lanes laid on the part leave, against a brute force
+// over the grid's cells split in two (the lattice of the reach): the lanes' rectangles, and lanes
+// of one point, measured in plan whatever the height.
+TEST_F(LaneCoverage, PocketGapsInPlaneAreThePointsBeyondTheReachOfTheLaidLanes)
+{
+    const auto flat = [](double, double) { return 1.0; };
+    const auto steep = [](double x, double) { return 1.0 + 2.0 * x; };
+    struct laid {
+        std::vector<xy> corners;  // a rectangle from the first to the second corner, or one point
+    };
+    const auto rect = [](double a, double b) { return laid{{{a, a}, {b, b}}}; };
+    const struct {
+        const char* what;
+        std::function<double(double, double)> height;
+        std::vector<laid> lanes;
+        int gaps;  // -1: some
+    } rows[] = {
+        {"lanes two apart leave nothing", flat, {rect(1, 19), rect(3, 17), rect(5, 15), rect(7, 13), rect(9, 11)}, 0},
+        {"on a steep plane too: the tool cuts round its tip in plan",
+         steep,
+         {rect(1, 19), rect(3, 17), rect(5, 15), rect(7, 13), rect(9, 11)},
+         0},
+        {"without the two innermost the middle is left", steep, {rect(1, 19), rect(3, 17), rect(5, 15)}, 144},
+        {"a lane of one point in the middle leaves the corners",
+         flat,
+         {rect(1, 19), rect(3, 17), rect(5, 15), laid{{{10, 10}}}},
+         -1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        grid_of(r.height);
+        lane_table_reset();
+        lane_table_block.island_count = 0;
+        add_rectangle(0, 0, 20, 20, 1, 0, r.height);
+        std::vector<pokarr> arrays(r.lanes.size());
+        std::vector<const pokarr*> lanes;
+        std::vector<std::pair<xy, xy>> segments;
+        for (std::size_t k = 0; k < r.lanes.size(); ++k) {
+            pokarr_init(3, arrays[k]);
+            const std::vector<xy>& c = r.lanes[k].corners;
+            if (c.size() == 2) {
+                rectangle_of(c[0].x, c[0].y, c[1].x, c[1].y, r.height, arrays[k]);
+                const xy corners[4] = {c[0], {c[1].x, c[0].y}, c[1], {c[0].x, c[1].y}};
+                for (int i = 0; i < 4; ++i) segments.push_back({corners[i], corners[(i + 1) % 4]});
+            } else {
+                int status = 0;
+                const double q[3] = {c[0].x, c[0].y, r.height(c[0].x, c[0].y)};
+                pokarr_add_pnt(q, arrays[k], status);
+                segments.push_back({c[0], c[0]});
+            }
+            lanes.push_back(&arrays[k]);
+        }
+        std::vector<plan_point> expected;
+        for (double y = 0.25; y < 20.0; y += 0.5)
+            for (double x = 0.25; x < 20.0; x += 0.5) {
+                double nearest = 1e30;
+                for (const auto& [a, b] : segments) nearest = std::min(nearest, plan_distance({x, y}, a, b));
+                if (nearest > kReach) expected.push_back({x, y});
+            }
+        if (r.gaps >= 0)
+            EXPECT_EQ(static_cast<int>(expected.size()), r.gaps);
+        else
+            EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(pocket_gaps_in_plane(lanes, kReach), expected);
+        for (pokarr& a : arrays) pokarr_free(a);
+    }
 }

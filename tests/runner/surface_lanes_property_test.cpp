@@ -629,6 +629,10 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
                "beside it"},
         {4582, "fold: as 4740 by the bull-nose at the pocket's corner, the join running 28 down the side wall "
                "from the top wall's lane, and surface 2.16 from every lane was left without a message"},
+        {3655, "ridge of flanks of 58 degrees with a sharp crest: the innermost lane round the crest's end was 1.97 "
+               "in space from a point 0.25 off the crest on the grid; laid on the part surface by the ball, its "
+               "stretch on the one flank moved 0.28 to 0.36 down it, and the point stood 2.06 in plan from every "
+               "lane without a message"},
     };
     const fs::path folder = fresh_folder("surface_lanes_mended");
     for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
