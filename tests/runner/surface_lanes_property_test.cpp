@@ -627,6 +627,9 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
                "a corner where the flank rose to both walls; the loop cut joined the lane to the end of the refined "
                "move up the other wall, 7 long, and the join ran across the corner 0.96 within 0.02 of the lanes "
                "beside it"},
+        {5365, "ridge: along the crest the offset's crossings left a loop 1.1 long and a few tenths wide beside the "
+               "larger piece, larger than the small-piece area and crossed once by the sliver test's walk; laid on the "
+               "grid its lane ran 0.6 within 0.02 of the larger piece's lane"},
         {4582, "fold: as 4740 by the bull-nose at the pocket's corner, the join running 28 down the side wall "
                "from the top wall's lane, and surface 2.16 from every lane was left without a message"},
     };
