@@ -630,6 +630,9 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
         {5365, "ridge: along the crest the offset's crossings left a loop 1.1 long and a few tenths wide beside the "
                "larger piece, larger than the small-piece area and crossed once by the sliver test's walk; laid on the "
                "grid its lane ran 0.6 within 0.02 of the larger piece's lane"},
+        {6146,
+         "cone: as 5365, a loop 1.3 long of area 0.14 beside the larger piece; laid on the grid its lane ran 0.51 "
+         "within 0.02 of the larger piece's lane"},
         {4582, "fold: as 4740 by the bull-nose at the pocket's corner, the join running 28 down the side wall "
                "from the top wall's lane, and surface 2.16 from every lane was left without a message"},
     };
