@@ -125,6 +125,69 @@ bool spot_beyond_offset(const pokarr& piece, double area, const pokarr& previous
                                x, y);
 }
 
+// The surface under a pocket point, in pocket coordinates; none off the grid or over no surface.
+// Reads surface_grid_block.shift.
+std::optional<double> surface_height(double x, double y)
+{
+    const double* shift = surface_grid_block.shift;
+    double height = 0.0;
+    int status = 0;
+    surface_grid_seam_table().grid_height_at(x + shift[0], y + shift[1], height, status);
+    if (status != 0) return std::nullopt;
+    return height - shift[2];
+}
+
+// The spacing of the lattice on which holds_needed_area looks inside a piece of box `box`: in the
+// plane the box's own rows, so that a small piece the offset leaves where the region closes is
+// still met; on the part surface, where every point reads the grid, at least a share of the
+// offset.
+double needed_lattice_spacing(const double* box, double d)
+{
+    const double rows = std::max(box[2] - box[0], box[3] - box[1]) / kNeededLatticeRows;
+    return pocket_state_block.pocket_dimension == 2 ? rows : std::max(kNeededLatticeShare * d, rows);
+}
+
+// Whether the piece holds a point inside it (on the part surface, the surface under it), on a
+// lattice over its box for the offset d, that lies farther than `limit` from the chain `from`.
+bool holds_point_beyond(const pokarr& piece, const pokarr& from, double d, double limit, int& status)
+{
+    const bool planar = pocket_state_block.pocket_dimension == 2;
+    double box[4] = {};
+    pokarr_box(piece, box);
+    const double spacing = needed_lattice_spacing(box, d);
+    if (!(spacing > 0.0)) return false;
+    for (double y = box[1] + 0.5 * spacing; y < box[3]; y += spacing)
+        for (double x = box[0] + 0.5 * spacing; x < box[2]; x += spacing) {
+            int where = 0;
+            pnt_in_pokarr(x, y, piece, where, status);
+            if (status != 0) {
+                status = kPiecesMemory;
+                return false;
+            }
+            if (where != kLoopInside) continue;
+            const std::optional<double> z = planar ? std::optional<double>(0.0) : surface_height(x, y);
+            if (!z) continue;
+            const double point[3] = {x, y, *z};
+            int k = 0;
+            double t = 0.0, nearest[3] = {0.0, 0.0, 0.0}, distance = kNoDistance;
+            pokarr_nearest_pnt(planar ? 2 : 3, point, from, k, t, nearest, distance);
+            if (k != 0 && distance > limit) return true;
+        }
+    return false;
+}
+
+// Whether the piece holds area the pocket needs: a point inside it farther than the offset (by
+// more than the tolerance) from the previous lane, whose cut therefore does not reach it. A piece
+// that remains where the region closes, with walls bent in between its corners, and a ring round a
+// summit whose offset came out jagged cross the test line twice and more, yet what lies inside
+// them is needed; a sliver's inside lies within the offset of the previous lane. On the surface
+// the space distance is never longer than the one over the surface that the offset measures, so
+// no sliver is kept for it. Reads pocket_work.tolerance.
+bool holds_needed_area(const pokarr& piece, const pokarr& previous, double d, int& status)
+{
+    return holds_point_beyond(piece, previous, d, d + pocket_work_block.tolerance, status);
+}
+
 // Whether every vertex of the piece lies within `near` of the other piece (arc records skipped).
 bool vertices_near(int dimension, const pokarr& piece, const pokarr& other, double near)
 {
@@ -159,28 +222,42 @@ bool small_piece_near(int dimension, const pokarr& piece, const pokarr& other, d
     return reach <= near || (dimension != 2 && vertices_near(dimension, piece, other, near));
 }
 
-// Sweep 2: a small piece lying wholly within T1 of a larger piece (small_piece_near) goes; with
+// Whether a piece on the surface lies beside the larger piece of its kind: every vertex within
+// `near` of it, and no point inside it farther (d the offset, for the lattice). Along a crest the
+// offset's crossings leave thin loops a few tenths wide beside the larger piece, larger than the
+// small-piece area and crossed once by the sliver test's walk: the larger piece's lane reaches
+// all they hold, and their own lanes would run along it.
+bool piece_beside(const pokarr& piece, const pokarr& other, double near, double d, int& status)
+{
+    return vertices_near(3, piece, other, near) && !holds_point_beyond(piece, other, d, near, status) && status == 0;
+}
+
+// Sweep 2: a small piece lying wholly within T1 of a larger piece (small_piece_near) goes, and on
+// the surface a piece of any area beside a larger one of its kind (piece_beside); with
 // `spots_kept`, not when it is a spot of the region beyond d from the previous lane.
 void small_piece_sweep(double near, double small, double reference, bool spots_kept, const pokarr& previous, double d,
-                       int& piece_count, const piece_set& set)
+                       int& piece_count, const piece_set& set, int& status)
 {
     if (piece_count < 2) return;  // a piece goes only for a larger one
     const int dimension = set.points->dimension;
     for (int i = 0; i < piece_count;) {
         bool removed = false;
-        if (std::fabs(set.areas[i]) <= small) {
+        const bool small_one = std::fabs(set.areas[i]) <= small;
+        if (small_one || dimension != 2) {
             std::vector<int> first = firsts_of(piece_count, set.counts);
             const pokarr piece = piece_view(set, first, i);
-            if (spots_kept && spot_beyond_offset(piece, std::fabs(set.areas[i]), previous, d)) {
-                ++i;
-                continue;
-            }
             for (int j = 0; j < piece_count && !removed; ++j) {
                 if (j == i || !(std::fabs(set.areas[j]) > reference) ||
                     !(std::fabs(set.areas[j]) > std::fabs(set.areas[i])))
                     continue;
-                removed = small_piece_near(dimension, piece, piece_view(set, first, j), near);
+                const pokarr other = piece_view(set, first, j);
+                if (small_one)
+                    removed = small_piece_near(dimension, piece, other, near);
+                else if (set.kinds[j] == set.kinds[i])
+                    removed = piece_beside(piece, other, near, d, status);
+                if (status != 0) return;
             }
+            if (removed && spots_kept) removed = !spot_beyond_offset(piece, std::fabs(set.areas[i]), previous, d);
             if (removed) piece_remove(i, first[static_cast<std::size_t>(i)], set, piece_count);
         }
         if (!removed) ++i;
@@ -238,64 +315,6 @@ bool walk_crosses_twice(const pokarr& path, const pokarr& piece)
         }
     }
     return crossings / 2 > 1;
-}
-
-// The surface under a pocket point, in pocket coordinates; none off the grid or over no surface.
-// Reads surface_grid_block.shift.
-std::optional<double> surface_height(double x, double y)
-{
-    const double* shift = surface_grid_block.shift;
-    double height = 0.0;
-    int status = 0;
-    surface_grid_seam_table().grid_height_at(x + shift[0], y + shift[1], height, status);
-    if (status != 0) return std::nullopt;
-    return height - shift[2];
-}
-
-// The spacing of the lattice on which holds_needed_area looks inside a piece of box `box`: in the
-// plane the box's own rows, so that a small piece the offset leaves where the region closes is
-// still met; on the part surface, where every point reads the grid, at least a share of the
-// offset.
-double needed_lattice_spacing(const double* box, double d)
-{
-    const double rows = std::max(box[2] - box[0], box[3] - box[1]) / kNeededLatticeRows;
-    return pocket_state_block.pocket_dimension == 2 ? rows : std::max(kNeededLatticeShare * d, rows);
-}
-
-// Whether the piece holds area the pocket needs: a point inside it (on the part surface, the
-// surface under it), on a lattice over its box, that lies farther than the offset (by more than
-// the tolerance) from the previous lane, whose cut therefore does not reach it. A piece that
-// remains where the region closes, with walls bent in between its corners, and a ring round a
-// summit whose offset came out jagged cross the test line twice and more, yet what lies inside
-// them is needed; a sliver's inside lies within the offset of the previous lane. On the surface
-// the space distance is never longer than the one over the surface that the offset measures, so
-// no sliver is kept for it. Reads pocket_work.tolerance.
-bool holds_needed_area(const pokarr& piece, const pokarr& previous, double d, int& status)
-{
-    const bool planar = pocket_state_block.pocket_dimension == 2;
-    double box[4] = {};
-    pokarr_box(piece, box);
-    const double spacing = needed_lattice_spacing(box, d);
-    if (!(spacing > 0.0)) return false;
-    const double limit = d + pocket_work_block.tolerance;
-    for (double y = box[1] + 0.5 * spacing; y < box[3]; y += spacing)
-        for (double x = box[0] + 0.5 * spacing; x < box[2]; x += spacing) {
-            int where = 0;
-            pnt_in_pokarr(x, y, piece, where, status);
-            if (status != 0) {
-                status = kPiecesMemory;
-                return false;
-            }
-            if (where != kLoopInside) continue;
-            const std::optional<double> z = planar ? std::optional<double>(0.0) : surface_height(x, y);
-            if (!z) continue;
-            const double point[3] = {x, y, *z};
-            int k = 0;
-            double t = 0.0, nearest[3] = {0.0, 0.0, 0.0}, distance = kNoDistance;
-            pokarr_nearest_pnt(planar ? 2 : 3, point, previous, k, t, nearest, distance);
-            if (k != 0 && distance > limit) return true;
-        }
-    return false;
 }
 
 // The same test on the part surface: the test line is dropped onto the surface grid from the
@@ -498,7 +517,8 @@ void offset_pieces_filter(int order_flag, const pokarr& previous, double width, 
     const double reach = pocket_state_block.pocket_dimension == 2 ? d : (1.0 - pw.surface_reduction) * d;
     containment_sweep(wanted_kind, small, piece_count, set, status);
     if (status != 0) return;
-    small_piece_sweep(near, small, reference, spots_kept, previous, d, piece_count, set);
+    small_piece_sweep(near, small, reference, spots_kept, previous, d, piece_count, set, status);
+    if (status != 0) return;
     sliver_sweep(previous, d, sliver, reach, piece_count, set, status);
     if (status != 0) return;
     pieces_reorder(order_flag, piece_count, set, status);

@@ -85,9 +85,38 @@ struct surface_case {
 
 inline bool has_surface(const grid_surface& g, int c, int r) { return std::fabs(g.node(c, r)) < 1e7; }
 
-// The height of the grid surface at (x, y) as the module splits its cells: by the diagonal of the
-// smaller height difference, or, with one corner without surface, by the diagonal that leaves
-// that corner alone in its triangle; nothing over a triangle without surface or off the grid.
+// A cell of the grid as the module splits it: by the diagonal of the smaller height difference,
+// or, with one corner without surface, by the diagonal that leaves that corner alone in its
+// triangle. Its corners run counter-clockwise from (c, r); its triangles are corner indices.
+struct cell_split {
+    std::array<std::array<int, 2>, 4> corners;
+    std::array<std::array<int, 3>, 2> triangles;
+    int missing = -1, without = 0;  // the last corner without surface, and how many have none
+    bool rising = false;            // split by the diagonal from corner 0 to corner 2
+
+    cell_split(const grid_surface& g, int c, int r) : corners{{{c, r}, {c + 1, r}, {c + 1, r + 1}, {c, r + 1}}}
+    {
+        double z[4];
+        for (int k = 0; k < 4; ++k) {
+            z[k] = g.node(corners[k][0], corners[k][1]);
+            if (!has_surface(g, corners[k][0], corners[k][1])) missing = k, ++without;
+        }
+        rising = without == 1 ? (missing == 1 || missing == 3) : std::fabs(z[2] - z[0]) <= std::fabs(z[3] - z[1]);
+        triangles = rising ? std::array<std::array<int, 3>, 2>{{{0, 1, 2}, {0, 2, 3}}}
+                           : std::array<std::array<int, 3>, 2>{{{0, 1, 3}, {1, 2, 3}}};
+    }
+    // The triangle that holds the point at (a, b) of the cell's sides.
+    int triangle_at(double a, double b) const { return rising ? (a >= b ? 0 : 1) : (a + b <= 1.0 ? 0 : 1); }
+    // Whether triangle t has surface: every corner has, the cell having at most one without.
+    bool with_surface(int t) const
+    {
+        const auto& tri = triangles[static_cast<std::size_t>(t)];
+        return without == 0 || (without == 1 && std::find(tri.begin(), tri.end(), missing) == tri.end());
+    }
+};
+
+// The height of the grid surface at (x, y) over the cell's triangle there (cell_split); nothing
+// over a triangle without surface or off the grid.
 inline std::optional<double> surface_height(const grid_surface& g, double x, double y)
 {
     const double u = (x - g.x0) / g.h, v = (y - g.y0) / g.h;
@@ -95,31 +124,11 @@ inline std::optional<double> surface_height(const grid_surface& g, double x, dou
               r = std::min(static_cast<int>(std::floor(v)), g.ny - 2);
     if (c < 0 || r < 0 || u > g.nx - 1 || v > g.ny - 1) return std::nullopt;
     const double a = u - c, b = v - r;
-    const int corners[4][2] = {{c, r}, {c + 1, r}, {c + 1, r + 1}, {c, r + 1}};
+    const cell_split cell(g, c, r);
+    if (!cell.with_surface(cell.triangle_at(a, b))) return std::nullopt;
     double z[4];
-    int missing = -1, without = 0;
-    for (int k = 0; k < 4; ++k) {
-        z[k] = g.node(corners[k][0], corners[k][1]);
-        if (!has_surface(g, corners[k][0], corners[k][1])) missing = k, ++without;
-    }
-    if (without > 1) return std::nullopt;
-    const bool rising =
-        without == 1 ? (missing == 1 || missing == 3) : std::fabs(z[2] - z[0]) <= std::fabs(z[3] - z[1]);
-    int tri[3];
-    if (rising) {
-        if (a >= b)
-            tri[0] = 0, tri[1] = 1, tri[2] = 2;
-        else
-            tri[0] = 0, tri[1] = 2, tri[2] = 3;
-    } else {
-        if (a + b <= 1.0)
-            tri[0] = 0, tri[1] = 1, tri[2] = 3;
-        else
-            tri[0] = 1, tri[1] = 2, tri[2] = 3;
-    }
-    for (int k : tri)
-        if (k == missing) return std::nullopt;
-    if (rising)
+    for (int k = 0; k < 4; ++k) z[k] = g.node(cell.corners[k][0], cell.corners[k][1]);
+    if (cell.rising)
         return a >= b ? z[0] + a * (z[1] - z[0]) + b * (z[2] - z[1]) : z[0] + b * (z[3] - z[0]) + a * (z[2] - z[3]);
     return a + b <= 1.0 ? z[0] + a * (z[1] - z[0]) + b * (z[3] - z[0])
                         : z[2] + (1 - a) * (z[3] - z[2]) + (1 - b) * (z[1] - z[2]);
@@ -301,6 +310,39 @@ inline double contour_distance(const surface_case& s, double x, double y)
         for (std::size_t k = 0; k < contour.size(); ++k)
             nearest = std::min(nearest,
                                segment_distance(p, contour[k].data(), contour[(k + 1) % contour.size()].data(), true));
+    return nearest;
+}
+
+// The distance in the plane from (x, y) to the nearest triangle of the grid without surface (a
+// hole, which the lanes keep off as they keep off an island's contour), up to reach: reach when
+// none lies nearer.
+inline double hole_distance(const grid_surface& g, double x, double y, double reach)
+{
+    const double p[2] = {x, y};
+    double nearest = reach;
+    const auto cell_of = [&](double v, double origin, int nodes) {
+        return std::clamp(static_cast<int>(std::floor((v - origin) / g.h)), 0, nodes - 2);
+    };
+    for (int r = cell_of(y - reach, g.y0, g.ny); r <= cell_of(y + reach, g.y0, g.ny); ++r)
+        for (int c = cell_of(x - reach, g.x0, g.nx); c <= cell_of(x + reach, g.x0, g.nx); ++c) {
+            const cell_split cell(g, c, r);
+            for (int t = 0; t < 2; ++t) {
+                if (cell.with_surface(t)) continue;
+                std::array<std::array<double, 2>, 3> v{};
+                for (int k = 0; k < 3; ++k) {
+                    const auto& n = cell.corners[static_cast<std::size_t>(cell.triangles[t][k])];
+                    v[k] = {g.x0 + n[0] * g.h, g.y0 + n[1] * g.h};
+                }
+                // Inside the counter-clockwise triangle: on the left of every side.
+                bool inside = true;
+                for (int k = 0; k < 3; ++k) {
+                    const auto &a = v[k], &b = v[(k + 1) % 3];
+                    inside = inside && (b[0] - a[0]) * (y - a[1]) - (b[1] - a[1]) * (x - a[0]) >= 0.0;
+                    nearest = std::min(nearest, segment_distance(p, a.data(), b.data(), true));
+                }
+                if (inside) return 0.0;
+            }
+        }
     return nearest;
 }
 

@@ -7,11 +7,11 @@
 // point on the surface (the mill touching it) within the tolerance, every move at or above it
 // less the tolerance (the mill cutting no deeper, measured across the mill's height), every lane closed, simple, inside
 // the pocket, its offset away from every contour in the plane and off every other lane in space, every point of the
-// pocket within a step of a lane, and the run ending without a message (a run that leaves part of the pocket uncut must
-// end with one, and its execution must fail). DRELAN_SURFACES sets the number of surfaces (100, or the first 52 under
-// the sanitizers, spread over the shards), DRELAN_SURFACE_SEED the first seed; DRELAN_SURFACE_KEEP names a folder that
-// keeps every run's part, script, tool path and transcript; DRELAN_SURFACE_LOG prints every run's
-// faults.
+// pocket beyond the band the lanes leave beside the contours and the grid's holes within a step of a lane, and the run
+// ending without a message (a run that leaves part of the pocket uncut must end with one, and its execution must fail).
+// DRELAN_SURFACES sets the number of surfaces (100, or the first 52 under the sanitizers, spread over the shards),
+// DRELAN_SURFACE_SEED the first seed; DRELAN_SURFACE_KEEP names a folder that keeps every run's part, script, tool path
+// and transcript; DRELAN_SURFACE_LOG prints every run's faults.
 #include "hostrun_support.hpp"
 #include "surface_lane_support.hpp"
 #include "tests/cutter/exact_drop_reference.hpp"
@@ -227,6 +227,17 @@ void judge_contour_distance(const surface_case& s, std::size_t k, const p3& p, r
     if (d < kContourOffset - kTolerance) faults.add(kNearContour, at(k, p, d));
 }
 
+// Whether a point of the surface is judged for its lane: inside the pocket and beyond the band
+// the tool's centre leaves beside every contour and every hole of the grid, which the module hands
+// to the engine as islands of the contours' offset (their surface unknown, the lanes keep off
+// them as off a wall). A point in that band is left to the tool's side, however steeply the
+// surface falls to the wall or the hole.
+bool judged_for_cover(const surface_case& s, double x, double y)
+{
+    return in_pocket(s, x, y) && contour_distance(s, x, y) >= kContourOffset &&
+           hole_distance(s.grid, x, y, kContourOffset) >= kContourOffset;
+}
+
 // The faults of one run's lanes.
 void judge(const surface_case& s, const std::vector<std::vector<p3>>& lanes, const gap_of& gap, bool planar_cover,
            run_faults& faults)
@@ -286,9 +297,7 @@ void judge(const surface_case& s, const std::vector<std::vector<p3>>& lanes, con
     for (double y = s.grid.y0 + 0.5 * kLattice; y < s.grid.y0 + (s.grid.ny - 1) * s.grid.h; y += kLattice)
         for (double x = s.grid.x0 + 0.5 * kLattice; x < s.grid.x0 + (s.grid.nx - 1) * s.grid.h; x += kLattice) {
             const std::optional<double> z = surface_height(s.grid, x, y);
-            // The tool's centre keeps the contours' offset from every wall: a point nearer a wall
-            // than that is left to the tool's side, however steeply the surface falls to the wall.
-            if (!z || !in_pocket(s, x, y) || contour_distance(s, x, y) < kContourOffset) continue;
+            if (!z || !judged_for_cover(s, x, y)) continue;
             ++total;
             const p3 p = {x, y, *z};
             const double d = index.nearest(p, 2.0 * kStep, planar_cover);
@@ -445,6 +454,44 @@ void judge_seed(int seed, const fs::path& folder)
 class SurfaceLanesShard : public ::testing::TestWithParam<int> {};
 
 }  // namespace
+
+// The points the judge asks a lane near, on a flat grid in the pocket 1..19 x 1..19 with three
+// holes: one node at (15, 5), whose cells' triangles without surface make a diamond round it, and
+// two columns of three nodes at x = 4 and x = 7, whose cells without surface leave one cell of
+// surface between them. The band of the contours' offset beside a hole is left out as beside a
+// contour, measured from the hole's triangles, and no wider.
+TEST(SurfaceLanes, CoverIsJudgedBeyondTheBandsBesideContoursAndHoles)
+{
+    surface_case s;
+    s.contours = {{{1, 1}, {19, 1}, {19, 19}, {1, 19}}};
+    s.grid.nx = 21, s.grid.ny = 21;
+    for (int row = 0; row < s.grid.ny; ++row)
+        for (int col = 0; col < s.grid.nx; ++col) {
+            const bool hole = (col == 15 && row == 5) || ((col == 4 || col == 7) && row >= 10 && row <= 12);
+            s.grid.z.push_back(hole ? 1e7 : 6.0);
+        }
+    const struct {
+        double x, y;
+        bool judged;
+        const char* what;
+    } rows[] = {
+        {5.5, 11.0, false, "between the two columns, half a cell from each"},
+        {5.25, 10.5, false, "between the two columns, a quarter cell from one"},
+        {8.9, 11.0, false, "0.9 beside the second column's cells"},
+        {9.1, 11.0, true, "1.1 beside the second column's cells"},
+        {4.0, 13.9, false, "0.9 above the first column's corner triangles"},
+        {4.0, 14.1, true, "1.1 above the first column's corner triangles"},
+        {16.5, 5.5, false, "0.71 off the diamond's side, 1.58 from its node"},
+        {16.6, 6.0, true, "1.13 off the diamond's side"},
+        {16.9, 5.0, false, "0.9 beyond the diamond's corner"},
+        {17.1, 5.0, true, "1.1 beyond the diamond's corner"},
+        {15.2, 5.1, false, "inside the diamond"},
+        {1.5, 8.0, false, "0.5 inside the outer contour"},
+        {2.1, 8.0, true, "1.1 inside the outer contour"},
+        {0.5, 8.0, false, "outside the pocket"},
+    };
+    for (const auto& r : rows) EXPECT_EQ(judged_for_cover(s, r.x, r.y), r.judged) << r.what;
+}
 
 TEST_P(SurfaceLanesShard, RandomSurfacesAreFilledByClosedLanesOnTheSurface)
 {
@@ -627,6 +674,15 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
                "a corner where the flank rose to both walls; the loop cut joined the lane to the end of the refined "
                "move up the other wall, 7 long, and the join ran across the corner 0.96 within 0.02 of the lanes "
                "beside it"},
+        {5365, "ridge: along the crest the offset's crossings left a loop 1.1 long and a few tenths wide beside the "
+               "larger piece, larger than the small-piece area and crossed once by the sliver test's walk; laid on the "
+               "grid its lane ran 0.6 within 0.02 of the larger piece's lane"},
+        {6146,
+         "cone: as 5365, a loop 1.3 long of area 0.14 beside the larger piece; laid on the grid its lane ran 0.51 "
+         "within 0.02 of the larger piece's lane"},
+        {5754, "holed: a point between two holes one cell apart, in the band both islands' lanes keep off, was "
+               "judged 2.07 from every lane"},
+        {5954, "holed: as 5754, between two holes touching at a node, 2.21 from every lane"},
         {4582, "fold: as 4740 by the bull-nose at the pocket's corner, the join running 28 down the side wall "
                "from the top wall's lane, and surface 2.16 from every lane was left without a message"},
         {3655, "ridge of flanks of 58 degrees with a sharp crest: the innermost lane round the crest's end was 1.97 "
