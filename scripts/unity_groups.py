@@ -234,6 +234,9 @@ class FileNames:
         # alias: what it names, a type alias with the namespace it is declared in
         # ("fs": "std::filesystem", "words": "std::vector<word> in vantu::")
         self.aliases = {}
+        # the costly library headers of HEAVY_HEADERS that it includes, itself or through a
+        # project header: a batch holds files that include the same ones
+        self.heavy = frozenset()
 
     def clashes(self, other):
         """Two files clash on a name both declare, or on a helper of one that the other (or a
@@ -267,6 +270,7 @@ class FileNames:
         self.used |= other.used
         self.aliases.update(other.aliases)
         self.header_types.update(other.header_types)
+        self.heavy = self.heavy | other.heavy
 
 
 IDENTIFIER = re.compile(r"[A-Za-z_]\w*")
@@ -311,7 +315,18 @@ def looked_up_names(text):
 
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
-header_facts = {}  # header path: (names in it, the project headers it includes)
+LIBRARY_INCLUDE = re.compile(r'^\s*#\s*include\s*<([^>]+)>', re.M)
+# Library headers that cost a translation unit seconds of compile time, parsed and their templates
+# instantiated again in every batch that includes one: the JSON library takes about as long as a
+# batch of the host stand-in's files without it. The files that include one share batches, and
+# the files that do not keep out of theirs, so that as few batches as can be pay for it.
+HEAVY_HEADERS = {"nlohmann/json.hpp"}
+header_facts = {}  # header path: (names in it, the project headers it includes, its types, heavy headers)
+
+
+def heavy_headers(text):
+    """The headers of HEAVY_HEADERS a text includes itself."""
+    return frozenset(h for h in LIBRARY_INCLUDE.findall(text) if h in HEAVY_HEADERS)
 
 
 def project_includes(path, root):
@@ -369,9 +384,10 @@ def defined_types(code):
 
 
 def included_names(path, root):
-    """Names in every project header a file includes, directly or through another, and the
-    types those headers define, each with the header that defines it."""
-    names, types, seen, todo = set(), {}, set(), project_includes(path, root)[1]
+    """Names in every project header a file includes, directly or through another, the types
+    those headers define, each with the header that defines it, and the heavy library headers
+    those headers include."""
+    names, types, heavy, seen, todo = set(), {}, set(), set(), project_includes(path, root)[1]
     while todo:
         header = todo.pop()
         if header in seen:
@@ -380,22 +396,25 @@ def included_names(path, root):
         if header not in header_facts:
             text, headers = project_includes(header, root)
             code = split_directives(strip_literals(text))[0]
-            header_facts[header] = (looked_up_names(code), headers, defined_types(code))
+            header_facts[header] = (looked_up_names(code), headers, defined_types(code), heavy_headers(text))
         names |= header_facts[header][0]
         types.update((name, header) for name in header_facts[header][2])
+        heavy |= header_facts[header][3]
         todo.extend(header_facts[header][1])
-    return names, types
+    return names, types, frozenset(heavy)
 
 
 def file_names(path, root):
     """A file's FileNames; raises Unplaceable for a file that must stay alone."""
     with open(path, encoding="utf-8", errors="replace") as f:
-        text = strip_literals(f.read())
+        raw = f.read()
+    text = strip_literals(raw)
     code, directives = split_directives(text)
     check_directives(directives)
     tokens = TOKEN.findall(code)
     found = FileNames()
-    names, found.header_types = included_names(path, root)
+    names, found.header_types, heavy = included_names(path, root)
+    found.heavy = heavy | heavy_headers(raw)
     found.used = looked_up_names(code) | names
     # scopes: "ns" (a named namespace or an extern "C" block), "anon" (`namespace {`) or "body"
     scopes, statement = [], []
@@ -562,7 +581,7 @@ def pack(paths, root, size, prefix, across_folders=False, cache=None):
         # still tells which folder takes a symbol from which; a build that is not link-checked
         # may take a batch of another folder, where none of its own fits (fewer batches)
         fits = [batch for batch in batches
-                if (across_folders or batch[0] == folder) and batch[2] < size
+                if (across_folders or batch[0] == folder) and batch[2] < size and batch[1].heavy == names.heavy
                 and not batch[1].clashes(names) and stays_last(batch, names, position[path])]
         fits.sort(key=lambda batch: (batch[0] != folder, batch[2]))
         if fits:
@@ -705,6 +724,9 @@ def self_test():
         "a/using3.cpp": "namespace {\nint line_at(long n) { return int(n); }\n}\n",
         "a/using4.cpp": "int u4(int line_at) { return line_at; }\nint u5() { return line_at(5); }\n",
         "a/twelve.cpp": "namespace { int state; }\ninline int item(int count = {}) { for (;;) {} }\n",
+        "a/json.hpp": "#include <nlohmann/json.hpp>\nint read_json(int);\n",
+        "a/reader.cpp": "#include <nlohmann/json.hpp>\nint reader() { return 1; }\n",
+        "a/reader2.cpp": "#include \"a/json.hpp\"\nint reader2() { return read_json(2); }\n",
     }
     rows = [  # (files, size, expected groups in order[, across folders])
         (["a/one.cpp", "a/two.cpp", "a/three.cpp"], 8, ["t1", "-", "t1"]),
@@ -732,6 +754,7 @@ def self_test():
         (["a/room.cpp", "a/three.cpp", "a/one.cpp"], 8, ["-", "t1", "t1"]),  # holds a hidden type
         (["a/one.cpp", "b/ten.cpp", "a/three.cpp", "b/eleven.cpp"], 8, ["t1", "-", "t1", "-"]),
         (["a/three.cpp", "a/five.cpp", "a/eight.cpp"], 2, ["-", "t1", "t1"]),  # two at most
+        (["a/reader.cpp", "a/three.cpp", "a/five.cpp", "a/reader2.cpp"], 8, ["t2", "t1", "t1", "t2"]),  # JSON apart
     ]
     failures = 0
     with tempfile.TemporaryDirectory() as root:
