@@ -10,7 +10,10 @@
 # "folder.Suite.KofN", each its own process running every N-th test of the suite (GoogleTest's
 # own sharding): the suites whose tests take tens of seconds each under the sanitizers, so that
 # CTest keeps every core busy instead of waiting on one process that runs them all in turn;
-# "Suite=1" keeps a suite in an entry of its own. The word "*=N" gathers every other plain suite
+# "Suite=1" keeps a suite in an entry of its own. A parameterized suite named so ("Rows/Suite=N")
+# runs in N entries named "folder.Rows/Suite.KofN" the same way: the tables of rows that take a
+# tenth of a second each, for whom a process each cost five times their tests under the
+# sanitizers. The word "*=N" gathers every other plain suite
 # of the program into N entries named "folder.suites.KofN" ("folder.suites" for one), every N-th
 # of their tests in each: the suites of a second or less, for whom a process of their own costs
 # more than their tests (an instrumented process takes about 0.4 s of CPU to start and to end,
@@ -65,10 +68,15 @@ if(CMAKE_SCRIPT_MODE_FILE)
       continue()
     endif()
     set(test "${CMAKE_MATCH_1}")
-    if("${suite}.${test}" MATCHES "/")
-      suite_entry("${PREFIX}${suite}.${test}" "${suite}.${test}" "")
-      continue()
-    elseif(suite IN_LIST grouped)
+    # a parameterized suite keeps an entry per test unless SHARDS names it
+    if("${suite}.${test}" MATCHES "/" AND NOT suite IN_LIST grouped)
+      shard_count("${suite}" count)
+      if(count EQUAL 0)
+        suite_entry("${PREFIX}${suite}.${test}" "${suite}.${test}" "")
+        continue()
+      endif()
+    endif()
+    if(suite IN_LIST grouped)
       if(suite IN_LIST gathered)
         math(EXPR gathered_tests "${gathered_tests} + 1")
       endif()
