@@ -331,12 +331,6 @@ struct measured_loops {
     // island's own lanes are no island to the pieces.
     bool region_outside = false;
     measured_loops(const pokarr& from, int first) : source(from), first_new(first) {}
-    // Whether the cut of the measured loop clears the material beside it: a new lane's does, and
-    // the source's unless it is an island's lane. That lane, the island's first offset, is no cut
-    // of its own: its second offset (the new lanes) is cut beside it, and where that offset's walls
-    // pass each other in a notch of the first lane (two islands' first lanes nearly touching), the
-    // material of the notch stands off the cut however near the first lane's walls it lies.
-    bool cuts_beside(const indexed_loop& l) const { return !region_outside || l.loop != &source; }
     // The index of the source's elements (the first of `loops`), built when a piece first needs it.
     pk_elem_index& source_index()
     {
@@ -463,10 +457,9 @@ constexpr double kBeyondWallShares[2] = {1.0 / 3.0, 2.0 / 3.0};
 
 // The witness points of a piece (witness_points) into `points`, then from place `beyond` on the
 // wall points beyond its walls that its lane would cut; false when it has none or is too thick to
-// hold material beyond the reach of a source that is cut (`source_cut`): the part a piece lies in
-// is half as wide as the distance less the piece's half width, and a piece that thick holds no
-// point farther than `reach` from its walls.
-bool piece_witnesses(const pokarr& piece, double distance, double reach, bool source_cut, std::vector<double>& points,
+// hold material: the part a piece lies in is half as wide as the distance less the piece's half
+// width, and a piece that thick holds no point farther than `reach` from its walls.
+bool piece_witnesses(const pokarr& piece, double distance, double reach, std::vector<double>& points,
                      std::size_t& beyond, int& status)
 {
     double area = 0.0, length = 0.0;
@@ -476,7 +469,7 @@ bool piece_witnesses(const pokarr& piece, double distance, double reach, bool so
     pokarr_length(kPlanar, piece, nullptr, length, status);
     if (status != 0 || !(length > 0.0)) return false;
     const double half_width = area / length;
-    if (source_cut && !(half_width < distance - reach)) return false;
+    if (!(half_width < distance - reach)) return false;
     witness_points(piece, direction, half_width, points);
     beyond = points.size();
     for (const double share : kBeyondWallShares) wall_points(piece, direction, -share * reach, points);
@@ -495,7 +488,7 @@ bool holds_material(const pokarr& piece, measured_loops& measured, double distan
 {
     std::vector<double>& points = measured.points;
     std::size_t about_centre = 0;
-    if (!piece_witnesses(piece, distance, reach, !measured.region_outside, points, about_centre, status)) return false;
+    if (!piece_witnesses(piece, distance, reach, points, about_centre, status)) return false;
     double box[4] = {points[0], points[1], points[0], points[1]};
     for (std::size_t k = 0; k + 1 < points.size(); k += 2) {
         box[0] = std::min(box[0], points[k]), box[1] = std::min(box[1], points[k + 1]);
@@ -505,8 +498,7 @@ bool holds_material(const pokarr& piece, measured_loops& measured, double distan
     if (status != 0) return false;
     std::vector<boxed_element>& near = measured.near;
     near.clear();
-    for (indexed_loop& l : loops)
-        if (measured.cuts_beside(l)) elements_near(l, box, reach, near);
+    for (indexed_loop& l : loops) elements_near(l, box, reach, near);
     inside_loop inside;
     bool inside_made = false;
     for (std::size_t k = 0; k + 1 < about_centre; k += 2) {
@@ -538,8 +530,7 @@ bool holds_material(const pokarr& piece, measured_loops& measured, double distan
     double part_box[4];
     if (!inside_part.box(part_box)) return false;
     near.clear();
-    for (indexed_loop& l : loops)
-        if (measured.cuts_beside(l)) elements_near(l, part_box, most, near);
+    for (indexed_loop& l : loops) elements_near(l, part_box, most, near);
     const auto measure = [&](double x, double y) {
         const double lifted = std::min(inside_part(x, y) + depth, most);
         return lifted > 0.0 ? near_distance(near, x, y, lifted) : lifted;
@@ -656,9 +647,9 @@ bool uncrossed_piece_inside(const pokarr& piece, measured_loops& measured, int& 
     return false;
 }
 
-// Whether every point of the piece's box lies within `reach` of the source or of a new lane, as
-// far as their cuts clear it (cuts_beside): no part of the piece can then hold material. The
-// crumbs the loop removal leaves along the source are passed over at the cost of a few distances.
+// Whether every point of the piece's box lies within `reach` of the source or of a new lane: no
+// part of the piece can then hold material. The crumbs the loop removal leaves along the source
+// are passed over at the cost of a few distances.
 bool near_measured(const pokarr& piece, measured_loops& measured, double reach, int& status)
 {
     double box[4];
@@ -670,7 +661,6 @@ bool near_measured(const pokarr& piece, measured_loops& measured, double reach, 
     // Loop by loop, the source first: most crumbs lie along it, and the lanes after need no look.
     std::vector<boxed_element>& near = measured.near;
     for (indexed_loop& l : loops) {
-        if (!measured.cuts_beside(l)) continue;
         near.clear();
         elements_near(l, box, reach, near);
         if (near_within(near, 0.5 * (box[0] + box[2]), 0.5 * (box[1] + box[3]), reach - half)) return true;
@@ -933,14 +923,13 @@ void source_corner_pieces(const pokarr& source, double distance, double reach, c
 bool clear_whole_tail(const pokarr& piece, measured_loops& measured, double distance, double reach, int& status)
 {
     whole_tail tail;
-    // The tail's walls are the source's: an island's first lane clears nothing (cuts_beside).
-    if (measured.region_outside || !whole_tail_candidate(piece)) return false;
+    if (!whole_tail_candidate(piece)) return false;
     const std::vector<tail_corner>& corners = measured.lane_corners(status);
     if (status != 0 || !whole_tail_find(measured.source, measured.source_index(), piece, distance, corners, tail))
         return false;
     std::vector<double>& points = measured.points;
     std::size_t beyond = 0;
-    const bool may_hold = piece_witnesses(piece, distance, reach, true, points, beyond, status);
+    const bool may_hold = piece_witnesses(piece, distance, reach, points, beyond, status);
     return status == 0 && (!may_hold || (whole_tail_covers(tail, points, reach) && !searched_deep(piece, reach)));
 }
 

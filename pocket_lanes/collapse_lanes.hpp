@@ -44,8 +44,7 @@ void collapse_piece_note(const pokarr& piece, double distance);
 // (the offset of the contour) nor for a source running clockwise (a hole's lane). A source on an
 // island's level is that island's lane, running clockwise with the region outside it (its second
 // offset): the parts outside it are kept, each on a branch of its own with status `pass`, and the
-// island's own lanes are no island to them; so on pass 1 too. Such a source is not cut (its second
-// offset is), and the material is measured from the new lanes alone. Reads pocket_work (engine_step,
+// island's own lanes are no island to them; so on pass 1 too. Reads pocket_work (engine_step,
 // tolerance, working_tolerance) and the island lanes.
 void collapse_lanes_record(const pokarr& source, int source_lane, int first_new, int pass, int level, int& branch_count,
                            int& status);
