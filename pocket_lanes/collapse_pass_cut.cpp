@@ -955,11 +955,10 @@ double run_over_share(const std::vector<piece>& cut, double near, double most_sh
 bool runs_over_opening(const std::vector<piece>& cut, double near) { return run_over_share(cut, near, 0.5) > 0.5; }
 
 // The shortest cut of the closed path that ends where it starts (the entry): from each turn the
-// path makes and each foot of a pass (foot_at), as detours_from_turn and walk_cut make it, those
-// that do not run back over their opening (runs_over_opening) before all others; w is the path
-// split (split_where_sides_part). Answers the length it saves against the whole path and the cut
-// in `best` (`clean` when it does not run back over its opening), or 0 and nothing when no cut is
-// shorter by more than `near` (path_near); of cuts as long, the one from the earlier turn.
+// path makes and each foot of a pass (foot_at), as detours_from_turn and walk_cut make it, those that do not run back
+// over their opening (runs_over_opening) before all others; w is the path split (split_where_sides_part). Answers the
+// length it saves against the whole path and the cut in `best` (`clean` when it does not run back over its opening), or
+// 0 and nothing when no cut is shorter by more than `near` (path_near); of cuts as long, the one from the earlier turn.
 // With `any_clean` it stops at the first clean cut: enough to know that there is one.
 double shortest_cut(const std::vector<piece>& w, double near, pass_reach& reach, std::size_t offset, bool any_clean,
                     std::vector<piece>& best, bool& clean)
