@@ -167,13 +167,39 @@ void split_piece(const piece& p, double x, double y, piece& a, piece& b)
     b = piece_after(p, x, y);
 }
 
-// How many spans the points tested along a piece make: one every `spacing`, within
-// kFewestSamples and kMostSamples.
-int sample_spans(const piece& p, double spacing)
+// Splits the pieces where a vertex of the path lies on another piece's inside: where the two
+// sides of a pass part (at the foot of a leg), both get a vertex, so that what the rest of the
+// path runs over is made of whole pieces.
+void split_at_vertices(std::vector<piece>& w, double near)
 {
-    const double spans = std::ceil(p.length / spacing);
-    return std::clamp(std::isfinite(spans) ? static_cast<int>(std::min(spans, 1.0e6)) : kMostSamples, kFewestSamples,
-                      kMostSamples);
+    std::vector<double> vx, vy;
+    for (const piece& p : w) vx.push_back(p.sx), vy.push_back(p.sy);
+    std::vector<piece> out;
+    out.reserve(w.size());
+    for (const piece& p : w) {
+        struct split_point {
+            double t, x, y;
+        };
+        std::vector<split_point> at;
+        for (std::size_t k = 0; k < vx.size(); ++k) {
+            if (vx[k] < p.box[0] - near || vx[k] > p.box[2] + near || vy[k] < p.box[1] - near ||
+                vy[k] > p.box[3] + near)
+                continue;
+            split_point q{};
+            if (piece_nearest(p, vx[k], vy[k], q.t, q.x, q.y) <= near && std::hypot(q.x - p.sx, q.y - p.sy) > near &&
+                std::hypot(q.x - p.ex, q.y - p.ey) > near)
+                at.push_back(q);
+        }
+        std::sort(at.begin(), at.end(), [](const split_point& a, const split_point& b) { return a.t < b.t; });
+        piece rest = p;
+        for (const split_point& q : at) {
+            piece a, b;
+            split_piece(rest, q.x, q.y, a, b);
+            if (a.length > near && b.length > near) out.push_back(a), rest = b;
+        }
+        out.push_back(rest);
+    }
+    w.swap(out);
 }
 
 // The way the piece runs at (px, py), a point on it, as a unit vector.
@@ -186,98 +212,6 @@ void piece_direction(const piece& p, double px, double py, double& ux, double& u
     }
     const double length = std::hypot(ux, uy);
     if (length > 0.0) ux /= length, uy /= length;
-}
-
-// A place on a piece where it is split, with its place along it as piece_nearest gives it.
-struct split_point {
-    double t, x, y;
-};
-
-// Whether the point at fraction t of piece p lies within `near` of piece q running against it:
-// beside the other side of a pass.
-bool beside_side(const piece& p, const piece& q, double t, double near)
-{
-    double x = 0.0, y = 0.0, tq = 0.0, nx = 0.0, ny = 0.0;
-    piece_point(p, t, x, y);
-    if (piece_nearest(q, x, y, tq, nx, ny) > near) return false;
-    double ux = 0.0, uy = 0.0, vx = 0.0, vy = 0.0;
-    piece_direction(p, x, y, ux, uy);
-    piece_direction(q, nx, ny, vx, vy);
-    return ux * vx + uy * vy < kTurnBackCosine;
-}
-
-// The places along piece p where it comes within `near` of piece q running against it or leaves
-// it: where the two sides of a pass that narrow or widen smoothly (arcs of two islands' lanes,
-// no vertex at the foot) part. Each is found between two points tested along p whose answers
-// differ, to 1/2^kTransitionHalvings of their span.
-void parting_points(const piece& p, const piece& q, double near, std::vector<split_point>& at)
-{
-    if (q.box[0] > p.box[2] + near || q.box[2] < p.box[0] - near || q.box[1] > p.box[3] + near ||
-        q.box[3] < p.box[1] - near)
-        return;
-    const int spans = sample_spans(p, kSampleSpacing * near);
-    bool before = beside_side(p, q, 0.0, near);
-    for (int j = 1; j <= spans; ++j) {
-        double low = static_cast<double>(j - 1) / spans, high = static_cast<double>(j) / spans;
-        const bool here = beside_side(p, q, high, near);
-        if (here == before) continue;
-        for (int h = 0; h < kTransitionHalvings; ++h) {
-            const double middle = 0.5 * (low + high);
-            (beside_side(p, q, middle, near) == before ? low : high) = middle;
-        }
-        split_point s{};
-        double x = 0.0, y = 0.0;
-        piece_point(p, 0.5 * (low + high), x, y);
-        piece_nearest(p, x, y, s.t, s.x, s.y);
-        at.push_back(s);
-        before = here;
-    }
-}
-
-// Splits the pieces where a vertex of the path lies on another piece's inside, and where a piece
-// comes within `near` of another that runs against it or leaves it: where the two sides of a
-// pass part (at the foot of a leg), both get a vertex, so that what the rest of the path runs
-// over is made of whole pieces.
-void split_where_sides_part(std::vector<piece>& w, double near)
-{
-    std::vector<double> vx, vy;
-    for (const piece& p : w) vx.push_back(p.sx), vy.push_back(p.sy);
-    std::vector<piece> out;
-    out.reserve(w.size());
-    for (std::size_t i = 0; i < w.size(); ++i) {
-        const piece& p = w[i];
-        std::vector<split_point> at;
-        for (std::size_t k = 0; k < vx.size(); ++k) {
-            if (vx[k] < p.box[0] - near || vx[k] > p.box[2] + near || vy[k] < p.box[1] - near ||
-                vy[k] > p.box[3] + near)
-                continue;
-            split_point q{};
-            if (piece_nearest(p, vx[k], vy[k], q.t, q.x, q.y) <= near) at.push_back(q);
-        }
-        // A side that leaves the other at one of its vertices (a pass of no width turning off)
-        // parts from it about `near` from that vertex, which splits the pieces there already.
-        std::vector<split_point> parting;
-        for (std::size_t k = 0; k < w.size(); ++k)
-            if (k != i) parting_points(p, w[k], near, parting);
-        for (const split_point& q : parting) {
-            bool by_vertex = false;
-            for (std::size_t k = 0; k < vx.size() && !by_vertex; ++k)
-                by_vertex = std::hypot(q.x - vx[k], q.y - vy[k]) <= kShortShare * near;
-            if (!by_vertex) at.push_back(q);
-        }
-        std::erase_if(at, [&p, near](const split_point& q) {
-            return !(std::hypot(q.x - p.sx, q.y - p.sy) > near && std::hypot(q.x - p.ex, q.y - p.ey) > near);
-        });
-        std::sort(at.begin(), at.end(), [](const split_point& a, const split_point& b) { return a.t < b.t; });
-        piece rest = p;
-        for (const split_point& q : at) {
-            piece a, b;
-            split_piece(rest, q.x, q.y, a, b);
-            if (a.length > near && b.length > near) out.push_back(a), rest = b;
-        }
-        out.push_back(rest);
-    }
-    w.swap(out);
 }
 
 // Whether the way out of the vertex between two pieces runs against the way in.
@@ -342,6 +276,15 @@ bool off_circle(const piece& p, double x, double y, double near)
     if (d2 > outer * outer * (1.0 + kSquareMargin)) return true;
     if (inner > 0.0 && d2 < inner * inner * (1.0 - kSquareMargin)) return true;
     return std::fabs(std::hypot(dx, dy) - r) > reach;
+}
+
+// How many spans the points tested along a piece make: one every `spacing`, within
+// kFewestSamples and kMostSamples.
+int sample_spans(const piece& p, double spacing)
+{
+    const double spans = std::ceil(p.length / spacing);
+    return std::clamp(std::isfinite(spans) ? static_cast<int>(std::min(spans, 1.0e6)) : kMostSamples, kFewestSamples,
+                      kMostSamples);
 }
 
 // piece_nearest's point and distance for an arc piece where the place of the point's foot on the
@@ -956,10 +899,10 @@ bool runs_over_opening(const std::vector<piece>& cut, double near) { return run_
 
 // The shortest cut of the closed path that ends where it starts (the entry): from each turn the
 // path makes and each foot of a pass (foot_at), as detours_from_turn and walk_cut make it, those that do not run back
-// over their opening (runs_over_opening) before all others; w is the path split (split_where_sides_part). Answers the
-// length it saves against the whole path and the cut in `best` (`clean` when it does not run back over its opening), or
-// 0 and nothing when no cut is shorter by more than `near` (path_near); of cuts as long, the one from the earlier turn.
-// With `any_clean` it stops at the first clean cut: enough to know that there is one.
+// over their opening (runs_over_opening) before all others; w is the path split (split_at_vertices). Answers the length
+// it saves against the whole path and the cut in `best` (`clean` when it does not run back over its opening), or 0 and
+// nothing when no cut is shorter by more than `near` (path_near); of cuts as long, the one from the earlier turn. With
+// `any_clean` it stops at the first clean cut: enough to know that there is one.
 double shortest_cut(const std::vector<piece>& w, double near, pass_reach& reach, std::size_t offset, bool any_clean,
                     std::vector<piece>& best, bool& clean)
 {
@@ -1021,7 +964,7 @@ bool pass_pieces_split(double near, const pass_limits& most, std::vector<piece>&
     if (w.size() < 2 || w.size() > most.elements) return false;
     const std::size_t turns = turn_count(w, near);
     if (turns == 0 || turns > most.turns) return false;
-    split_where_sides_part(w, near);
+    split_at_vertices(w, near);
     return true;
 }
 

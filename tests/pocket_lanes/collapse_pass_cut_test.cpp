@@ -15,10 +15,9 @@ class CollapsePassCut : public EngineTest {};
 
 struct cut_row {
     const char* name;
-    contour path;          // a closed loop from its entry back to it
-    double saved;          // the length the cut saves
-    xy start;              // where the cut begins
-    double within = 1e-9;  // how near it: a foot found between two sides that part smoothly less near
+    contour path;  // a closed loop from its entry back to it
+    double saved;  // the length the cut saves
+    xy start;      // where the cut begins
 };
 
 // Half the tolerance of a pocket at 0.005.
@@ -57,23 +56,6 @@ contour zigzag_pass(int legs)
     return c;
 }
 
-// A loop entered at the dead end of a pass whose sides part smoothly, with no vertex at its foot:
-// two lines from (0, 0) 0.02 apart per unit (within the nearness up to x = 0.125) into a room, or
-// (`arcs`) the lane between two island lanes' arcs from packed seed 44000169, 0.0015 to 0.0025
-// apart over its first 0.07, moved to start at (0, 0).
-contour smooth_pass(bool arcs)
-{
-    if (!arcs) return {{0, 0}, {1, 0.01}, {1, 1}, {2, 1}, {2, -1}, {1, -1}, {1, -0.01}, {0, 0}};
-    const xy at{2.55361727618, 1.28253444402};
-    contour c{{0, 0}};
-    push_arc(c, 1.20840411569, 1, 1.36103139507 - at.x, 1.47741754489 - at.y, 2.56941714305 - at.x,
-             1.47075489581 - at.y);
-    c.push_back({2.59218714254 - at.x, 1.48676401369 - at.y});
-    push_arc(c, 2.02425718481, 1, 4.56371908975 - at.x, 1.02776626708 - at.y, 2.55555815838 - at.x, 0.0);
-    c.push_back({0, 0});
-    return c;
-}
-
 TEST_F(CollapsePassCut, CutBeginsAtTheTurnAndComesBackTheShorterWay)
 {
     const std::vector<cut_row> rows = {
@@ -100,11 +82,6 @@ TEST_F(CollapsePassCut, CutBeginsAtTheTurnAndComesBackTheShorterWay)
         // Entered at the dead end of a pass 3 long that has no turn: cut from its foot, where the
         // room leaves it, the pass is cut once, on the way back to the entry.
         {"pass entered at its dead end", {{0, 0}, {0, 3}, {3, 3}, {3, 6}, {0, 6}, {0, 3}, {0, 0}}, 3.0, {0, 3}},
-        // The same where the sides part smoothly: the foot is where they come farther apart than
-        // the nearness. Cut from the dead end, the way back ran over the opening (0.064 of 0.107 on
-        // the arcs).
-        {"pass of two lines entered at its dead end", smooth_pass(false), 0.125, {0.125, 0.00125}, 1e-3},
-        {"pass of two arcs entered at its dead end", smooth_pass(true), 0.0672, {0.00899, 0.0666}, 1e-3},
         {"detour turning at a vertex", square_with_detour({{1, 0}}), 2.0, {4, 0}},
         // The detour joins the lane by pieces shorter than the tolerance: the half turn is spread
         // over three vertices.
@@ -124,8 +101,8 @@ TEST_F(CollapsePassCut, CutBeginsAtTheTurnAndComesBackTheShorterWay)
         EXPECT_EQ(status, 0) << row.name;
         EXPECT_NEAR(saved, row.saved, 0.01) << row.name;
         EXPECT_NEAR(before - after, saved, 1e-9) << row.name;
-        EXPECT_NEAR(a.x[0], row.start.x, row.within) << row.name;
-        EXPECT_NEAR(a.y[0], row.start.y, row.within) << row.name;
+        EXPECT_NEAR(a.x[0], row.start.x, 1e-9) << row.name;
+        EXPECT_NEAR(a.y[0], row.start.y, 1e-9) << row.name;
         EXPECT_NEAR(a.x[a.count - 1], 0.0, 1e-9) << row.name << ": the cut ends at the entry";
         EXPECT_NEAR(a.y[a.count - 1], 0.0, 1e-9) << row.name << ": the cut ends at the entry";
         pokarr_free(a);
@@ -359,9 +336,8 @@ TEST_F(CollapsePassCut, CutIsCleanUnlessEnteredInAStretchRunTwiceWithoutATurn)
          false},
         // A sliver 0.11 round entered 0.0065 from its tip: its sides stand within near of each
         // other for a few hundredths from the tip, and the cut from the turn at the tip runs back
-        // along its opening there for more than half of it; the cut from the foot, where the two
-        // arcs part with no vertex there, runs back over none of it.
-        {"sliver 0.11 round entered beside its tip", sliver(), true},
+        // along its opening there for more than half of it.
+        {"sliver 0.11 round entered beside its tip", sliver(), false},
         // A sliver 0.54 round entered in a side 0.13 from its tip: cut toward the tip, it comes
         // back down the other side within near of its opening for 0.069 of 0.135, a little more
         // than half, which points tested 0.0085 apart counted as 0.067.
