@@ -40,8 +40,8 @@ inline void grid_of(const std::function<double(double, double)>& height)
 }
 
 // The rectangle's corners on the surface, counter-clockwise from (x0, y0).
-inline void rectangle_of(double x0, double y0, double x1, double y1, const std::function<double(double, double)>& height,
-                         pokarr& a)
+inline void rectangle_of(double x0, double y0, double x1, double y1,
+                         const std::function<double(double, double)>& height, pokarr& a)
 {
     int status = 0;
     for (const xy& p : {xy{x0, y0}, xy{x1, y0}, xy{x1, y1}, xy{x0, y1}}) {

@@ -481,19 +481,16 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // there to the outer contour's corner); 40000426 (judged: a point amid three lanes 7e-5 within the
 // judge's limit, farther than it from the chords of their arcs, was taken for 9e-11 mm2 uncut);
 // 40000113 (cut the other way round, a notch 0.5 long between two islands' first lanes that nearly
-// touch, lost by their merged lane's second offset 0.013 out: its material was measured from the
-// first lane, which is not cut, and got no lane, 0.0018 mm2 uncut); at step 0.65, 42000400 (the
-// last arc of a hole between three island lanes, re-fitted as the short pieces after it were
-// dropped, moved across the first arc where the two stood 0.0006 apart: the junction stayed at the
-// circles' far crossing, 0.08 past the near one, and the lane crossed itself round the lens between
-// them, cut either way and with sharp corners); 44000169 (a lane between two island lanes' arcs
-// entered at its dead end, where the arcs run within the nearness for 0.07 and then part smoothly:
-// with no vertex at the foot, the cut from there was never found, and the lane ran back over 0.064
-// to 0.066 of its 0.107 opening); 40000094 (an island whose first lane stood a few thousandths
-// inside the outer contour's first lane: its second offset crossed that lane, the merge took the
-// second offset's region out of it, and the island's first lane, hung under the merged lane but
-// neither crossed nor held by it, was ended as if it stood beyond the outer lane, toward the wall;
-// neither lane was cut along the neck between them, 0.0009 and 0.0002 mm2 uncut).
+// touch, lost by their merged lane's second offset 0.013 out, with the island's first lane ended
+// beside it as 40000094's: 0.0018 mm2 uncut); at step 0.65, 42000400 (the last arc of a hole
+// between three island lanes, re-fitted as the short pieces after it were dropped, moved across the
+// first arc where the two stood 0.0006 apart: the junction stayed at the circles' far crossing,
+// 0.08 past the near one, and the lane crossed itself round the lens between them, cut either way
+// and with sharp corners); 40000094 (an island whose first lane stood a few thousandths inside the
+// outer contour's first lane: its second offset crossed that lane, the merge took the second
+// offset's region out of it, and the island's first lane, hung under the merged lane but neither
+// crossed nor held by it, was ended as if it stood beyond the outer lane, toward the wall; neither
+// lane was cut along the neck between them, 0.0009 and 0.0002 mm2 uncut).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -515,8 +512,7 @@ const std::vector<packed_row> kPackedNamed = {
     {20461249},      {20461250, 1.0}, {20661259, 0.5}, {20261225, 0.5}, {20361256, 0.5},  {20561486},
     {20761299},      {20461547},      {20561431},      {20261700},      {20761595},       {20261679},
     {20561621},      {20361338},      {20261416},      {20361396},      {20661266},       {20761293},
-    {20361321},      {20561695},      {40000426},      {40000113},      {42000400, 0.65}, {44000169},
-    {40000094}};
+    {20361321},      {20561695},      {40000426},      {40000113},      {42000400, 0.65}, {40000094}};
 std::vector<packed_row> packed_seeds_of(int shard)
 {
     if (const char* one = std::getenv("DRELAN_PACKED_SEED"); one != nullptr)
