@@ -83,6 +83,12 @@ inline bool lane_valid(int n) { return n >= 1 && n <= lane_table_block.count; }
 inline bool contour_lane(int n) { return n >= 1 && n <= lane_table_block.island_count + 1; }
 // Whether lane n is live (status above 0).
 inline bool lane_live(int n) { return lane_table_block.status[n] > 0; }
+// Whether lane n is live, no separator, and holds points: a lane the tool runs.
+inline bool live_lane_with_points(int n)
+{
+    const lane_table& lt = lane_table_block;
+    return lt.status[n] > 0 && lt.level[n] != kLevelSeparator && lt.first[n + 1] > lt.first[n];
+}
 // Whether lane n is a live branch lane (a region of the pass: not an island nor a separator).
 inline bool live_branch_lane(int n)
 {

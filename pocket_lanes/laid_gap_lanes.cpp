@@ -44,19 +44,13 @@ bool lay(const pokarr& lane, pokarr& laid)
     return status == 0 && laid.count > 0;
 }
 
-bool live_lane(int n)
-{
-    const lane_table& lt = lane_table_block;
-    return lt.status[n] > 0 && lt.level[n] != kLevelSeparator && lt.first[n + 1] > lt.first[n];
-}
-
 // Every live lane after the contours into the cover, laid where it can be; the number laid.
 int lay_live_lanes(laid_cover& cover)
 {
     const lane_table& lt = lane_table_block;
     int laid_count = 0;
     for (int n = lt.island_count + 2; n <= lt.count; ++n) {
-        if (!live_lane(n)) continue;
+        if (!live_lane_with_points(n)) continue;
         pokarr_work lane(lane_array_dimension());
         int status = 0;
         lane_to_pokarr(n, lane.a, status);
@@ -78,7 +72,8 @@ int holding_lane(const plan_point& p)
     const lane_table& lt = lane_table_block;
     int holder = 1;
     for (int n = lt.island_count + 2; n <= lt.count; ++n) {
-        if (!live_lane(n) || lt.level[n] >= kLevelSeparator || (holder != 1 && lt.status[n] <= lt.status[holder]))
+        if (!live_lane_with_points(n) || lt.level[n] >= kLevelSeparator ||
+            (holder != 1 && lt.status[n] <= lt.status[holder]))
             continue;
         pokarr_work lane(lane_array_dimension());
         int status = 0, result = 0;

@@ -212,7 +212,7 @@ std::optional<cover_segments> grid_lanes_cover()
     std::vector<std::unique_ptr<pokarr_work>> lanes;
     cover_segments cover;
     for (int n = lt.island_count + 2; n <= lt.count; ++n) {
-        if (lt.status[n] <= 0 || lt.level[n] == kLevelSeparator || lt.first[n + 1] <= lt.first[n]) continue;
+        if (!live_lane_with_points(n)) continue;
         if (!read_lane(n, lanes)) return std::nullopt;
         int status = 0;
         surface_grid_seam_table().lan_on_grid(kGridPlain, kGridClosed, lanes.back()->a, 0.0, status);
