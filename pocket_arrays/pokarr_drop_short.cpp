@@ -1,6 +1,7 @@
 // Removal of short elements from closed offset loops and merging of arcs on one circle. An
 // element is removed by deleting its start point (and its record): the previous element then
-// ends where the removed one ended, and a previous arc is re-fitted to that point.
+// ends where the removed one ended, a previous arc is re-fitted to that point, and a previous line
+// is kept off the disc of an arc that starts there.
 #include "pocket_arrays/pokarr_drop_short.hpp"
 
 #include "host/vantu.hpp"
@@ -41,13 +42,24 @@ void remove_entries(pokarr& a, int first, int n)
     a.count -= n;
 }
 
+// The element before the one whose record starts at entry i (the count: the last element) now
+// ends at entry `end` (the removed element's end point): an arc before it is re-fitted to that
+// point, and a line that meets an arc there is kept off the arc's disc.
+[[gnu::always_inline]] inline void join_previous(pokarr& a, int i, int end)
+{
+    if (a.dimension != 2) return;
+    const bool arc = i > 4 && pk_is_marker(a.x[i - 4]);
+    if (arc) pokarr_join_arc(i - 5, end, 0, a);
+    if (i >= 2) pokarr_join_line(arc ? i - 5 : i - 2, end, a);
+}
+
 // Removes the element at i (start entry i - 1, step entries): the short element of a loop.
 [[gnu::always_inline]] inline void remove_short(pokarr& a, int i, int step)
 {
     const int j = i + step;
-    if (a.dimension == 2 && i > 4 && pk_is_marker(a.x[i - 4])) pokarr_join_arc(i - 5, j - 1, 0, a);
+    join_previous(a, i, j - 1);
     if (i == 1 && pokarr_is_closed(a)) {
-        if (a.dimension == 2 && a.count > 4 && pk_is_marker(a.x[a.count - 4])) pokarr_join_arc(a.count - 5, step, 0, a);
+        join_previous(a, a.count, step);  // the last element, before the closing point
         a.x[a.count - 1] = a.x[step];
         a.y[a.count - 1] = a.y[step];
         if (has_z(a)) a.z[a.count - 1] = a.z[step];
@@ -193,11 +205,11 @@ void drop_short_split(pokarr& array, int i, double tol, double sum)
             remove_short(array, i, step);
             continue;
         }
-        // An arc before it is re-fitted to the element's end point where that stands: the re-fit
-        // reads the arc, the records after the end point and the loop's first and last entries,
-        // which all stand as in the run.
-        if (array.dimension == 2 && i > 4 && pk_is_marker(array.x[i - 4]))
-            pokarr_join_arc(i - 5, at + step - 1, 0, array);
+        // An arc before it is re-fitted to the element's end point where that stands, a line
+        // before it kept off the disc of the arc after: the joins read the element before, the
+        // records after the end point and the loop's first and last entries, which all stand as
+        // in the run.
+        join_previous(array, i, at + step - 1);
         run.drop(step);
     }
     run.close();

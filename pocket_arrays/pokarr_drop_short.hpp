@@ -13,7 +13,9 @@ double drop_short_tolerance();
 
 // Removes short elements in place; a run of short lines in a 2-D array goes only while the sum
 // of their squared lengths stays below the tolerance squared. Arcs before a removed element are
-// re-fitted to its end; a short first element of a closed loop takes the closing point along.
+// re-fitted to its end, and a line before it that so grazes the disc of an arc after it ends
+// where it crosses that arc (pokarr_join_line); a short first element of a closed loop takes the
+// closing point along.
 // Ends with pokarr_merge_arcs. Fewer than 2 entries: unchanged.
 void pokarr_drop_short(pokarr& array);
 // The same on caller x, y arrays of count points; count is updated.

@@ -1,5 +1,6 @@
 // Re-fit of an arc at a moved end point, with its junctions to neighbouring arcs moved onto the
-// new circle. The short-element removal, the join clean-up and the common loops call it.
+// new circle; a line meeting an arc at such a point is kept off the arc's disc. The short-element
+// removal, the join clean-up and the common loops call it.
 #include "pocket_arrays/pokarr_join_arc.hpp"
 
 #include "host/vantu_vector.hpp"
@@ -159,7 +160,87 @@ void move_far_junction(pokarr& a, int arc_start, int b, const refit& arc, bool w
     if (b == last && was_closed) copy_entry(a, last, 0);
 }
 
+// The arc of a junction with a line: its circle and its ends in its direction (the junction one
+// of them).
+struct junction_arc {
+    double centre[2];
+    double r;
+    int direction;
+    double start[2], end[2];
+};
+
+// Where the line from `far` to the junction (on the arc's circle, within the tolerance) crosses
+// the circle again, inside the line and the arc, when the line grazes the arc's disc no deeper
+// than twice the tolerance and the crossing stands farther than that from both of the line's
+// ends. False when it does not.
+bool graze_crossing(const double* far, const double* junction, const junction_arc& arc, double* crossing)
+{
+    const double tolerance = pocket_work_block.tolerance;
+    const double reach = 2.0 * tolerance, reach2 = reach * reach;
+    if (!(std::fabs(std::sqrt(squared(junction, arc.centre)) - arc.r) <= tolerance)) return false;
+    double t1 = 0.0, t2 = 0.0, q1[2], q2[2];
+    int result = 0;
+    line_circle_intersect(far, junction, arc.centre, arc.r, t1, t2, q1, q2, result);
+    if (result != 2) return false;
+    const double foot[2] = {0.5 * (q1[0] + q2[0]), 0.5 * (q1[1] + q2[1])};
+    if (!(arc.r - std::sqrt(squared(foot, arc.centre)) <= reach)) return false;
+    // The junction stands on the circle: the crossing is the other point, off the junction's end.
+    const bool first = std::fabs(t1 - 1.0) > std::fabs(t2 - 1.0);
+    const double* other = first ? q1 : q2;
+    const double t = first ? t1 : t2;
+    if (!(t > 0.0 && t < 1.0) || squared(other, junction) < reach2 || squared(other, far) < reach2) return false;
+    if (pnt_on_arc(arc.centre, arc.direction, arc.start, arc.end, other) != 1) return false;
+    crossing[0] = other[0];
+    crossing[1] = other[1];
+    return true;
+}
+
+// The arc whose record has its marker at m, from entry `start` (the entry before the marker, or
+// the loop's first for the arc at index 1).
+junction_arc arc_of(const pokarr& a, int m, int start)
+{
+    return {{a.x[m + 2], a.y[m + 2]},
+            a.x[m + 1],
+            pk_arc_direction(a.y[m + 1]),
+            {a.x[start], a.y[start]},
+            {a.x[m + 3], a.y[m + 3]}};
+}
+
+// The entry that ends the line starting at entry j (at the last entry, the line from the first),
+// -1 when an arc starts there or the loop ends.
+int line_end_after(const pokarr& a, int j)
+{
+    const int from = j == a.count - 1 ? 0 : j;
+    if (from + 1 >= a.count || (j == a.count - 1 && !pokarr_is_closed(a))) return -1;
+    return pk_is_marker(a.x[from + 1]) ? -1 : from + 1;
+}
+
 }  // namespace
+
+void pokarr_join_line(int a, int b, pokarr& array)
+{
+    if (array.dimension != 2 || a < 0 || b < 0 || a == b || a + 1 >= array.count || b >= array.count) return;
+    const bool arc_before = pk_is_marker(array.x[a + 1]);
+    int far = a;
+    junction_arc arc{};
+    if (arc_before) {
+        // The arc from entry a (as re-fitted to end at b), the line after it.
+        far = line_end_after(array, b);
+        if (far < 0 || a + 4 >= array.count) return;
+        arc = arc_of(array, a + 1, a);
+        arc.end[0] = array.x[b], arc.end[1] = array.y[b];
+    } else {
+        const int m = arc_starting_at(array, b);
+        if (m < 0) return;
+        arc = arc_of(array, m, b);
+    }
+    const entry_point from = at(array, far), junction = at(array, b);
+    double crossing[2];
+    if (!graze_crossing(from.p, junction.p, arc, crossing)) return;
+    const bool was_closed = pokarr_is_closed(array) != 0;
+    set(array, b, crossing);
+    if (b == array.count - 1 && was_closed) copy_entry(array, b, 0);
+}
 
 void pokarr_join_arc(int a, int b, int mode, pokarr& array)
 {

@@ -1,7 +1,8 @@
 // Re-fit of an arc whose start or end point moved: when the clean-up of an offset loop deletes a
 // short element next to an arc, the arc's centre moves (radius kept) so that the arc runs through
 // its new end points, and the junctions with neighbouring arcs follow onto the new circle where
-// the shift is small.
+// the shift is small. A line that meets an arc where such a deletion moved the end of either is
+// kept off the arc's disc.
 #pragma once
 
 #include "pocket_arrays/pokarr.hpp"
@@ -15,3 +16,13 @@
 // that do not meet) changes nothing. Junctions move only within twice pocket_work.tolerance (read
 // at every call), or to where the new circle crosses the neighbouring arc before the junction.
 void pokarr_join_arc(int a, int b, int mode, pokarr& array);
+// The element from entry a now runs to entry b (b after it, or round the end of a closed loop;
+// the caller deletes the entries between): a line to where the arc with its marker at b + 1 starts
+// (at the last entry of a closed loop, the arc at index 1), or an arc (its marker at a + 1,
+// re-fitted by pokarr_join_arc) to where a line starts. A line that ran just clear of the arc's
+// disc may so graze it, parting from the arc at a few degrees: where it crosses the arc's circle
+// again inside both, no deeper than twice pocket_work.tolerance (read at every call) and farther
+// than that from either of its ends, the loop would run round the lens between the two crossings
+// and cross itself. The junction then moves to that crossing, the line and the arc both ending
+// there. Anything else changes nothing.
+void pokarr_join_line(int a, int b, pokarr& array);

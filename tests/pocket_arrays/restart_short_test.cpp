@@ -1,5 +1,6 @@
 // Restart of a loop at a point (in its own block and through a work array), removal of short
 // elements and merging of arcs on one circle.
+#include "kernel_geometry.hpp"
 #include "pocket_test_support.hpp"
 
 #include "host/vantu_vector.hpp"
@@ -70,9 +71,16 @@ void drop_short_plain(pokarr& a)
             i = j;
             continue;
         }
-        if (i > 4 && a.x[i - 4] > 1e20) pokarr_join_arc(i - 5, j - 1, 0, a);
+        // The element before ends at the removed one's end: an arc re-fitted, a line kept off the
+        // disc of an arc it meets.
+        const auto join = [&a](int before, int end) {
+            const bool arc = before > 4 && a.x[before - 4] > 1e20;
+            if (arc) pokarr_join_arc(before - 5, end, 0, a);
+            if (before >= 2) pokarr_join_line(arc ? before - 5 : before - 2, end, a);
+        };
+        join(i, j - 1);
         if (i == 1 && pokarr_is_closed(a)) {
-            if (a.count > 4 && a.x[a.count - 4] > 1e20) pokarr_join_arc(a.count - 5, step, 0, a);
+            join(a.count, step);
             a.x[a.count - 1] = a.x[step], a.y[a.count - 1] = a.y[step];
         }
         if (i > a.count - step)
@@ -411,5 +419,60 @@ TEST_F(RestartTest, ShortElementsGoAsThePlainPassTakesThemOut)
         EXPECT_LT(got.size(), e.size()) << "ring " << ring;
         pokarr_free(fast);
         pokarr_free(plain);
+    }
+}
+
+// The hole between island lanes of packed seed 42000213 (step 0.65): a line runs 0.0001 clear of
+// the disc of the arc that follows a short arc of 0.0006 after it. Dropped, the short arc took the
+// line's end 0.0006 along to the junction, and the line turned 0.07 degrees into the disc: 0.0004
+// deep, it crossed the arc's circle 0.048 before the junction, parting from it at 2 degrees, and
+// the loop ran round the lens between the two crossings, crossing itself. Turned round, the arc
+// re-fitted to the short arc's far end moved across the line in the same way. The junction now
+// takes the crossing where the line enters the disc; a line that meets the arc from outside its
+// disc (its start moved 0.05 further from the circle) keeps it.
+TEST_F(RestartTest, ALineThatAShortElementsRemovalTurnsIntoAnArcsDiscEndsWhereItCrossesTheArc)
+{
+    struct row {
+        const char* name;
+        double start_shift;  // along x, of the line's start
+        bool turned_round;   // the arc comes before the line
+        bool moved;          // the junction leaves the short arc's ends
+    };
+    const xy line_end{40.7756519673, 6.74472524419}, junction{40.776210064, 6.74456638313};
+    pocket_work_block.working_tolerance = 0.002;  // short below 0.001
+    pocket_work_block.tolerance = 0.001;
+    const row rows[] = {{"grazing line", 0.0, false, true},
+                        {"grazing line, turned round", 0.0, true, true},
+                        {"line from outside the disc", -0.05, false, false},
+                        {"line from outside the disc, turned round", -0.05, true, false}};
+    for (const row& r : rows) {
+        const xy start{40.6744303028 + r.start_shift, 6.27719010558};
+        pokarr a = loop_from({start,
+                              line_end,
+                              {kM, 0},
+                              {0.65, 1},
+                              {40.9538832865, 7.36981211564},
+                              junction,
+                              {kM, 0},
+                              {0.65, 1},
+                              {41.4057971371, 6.582949189},
+                              {41.7584352518, 6.03692138748},
+                              {41.76, 5.5},
+                              {40.6, 5.5},
+                              start});
+        if (r.turned_round) pokarr_reverse(a);
+        ASSERT_TRUE(kernel_geometry::brute_force_crossings(entries_of(a), entries_of(a), true).empty()) << r.name;
+        pokarr_drop_short(a);
+        const std::vector<xy> got = entries_of(a);
+        ASSERT_EQ(got.size(), 9u) << r.name << ": the short arc goes";
+        EXPECT_TRUE(kernel_geometry::brute_force_crossings(got, got, true).empty()) << r.name;
+        // Where the line meets the arc: on the arc's circle and on the line as it ran before.
+        const xy at = got[r.turned_round ? 7 : 1], centre = got[r.turned_round ? 6 : 4];
+        const xy along = r.turned_round ? line_end : junction;
+        EXPECT_NEAR(std::hypot(at.x - centre.x, at.y - centre.y), 0.65, 1e-9) << r.name;
+        EXPECT_NEAR((at.x - start.x) * (along.y - start.y) - (at.y - start.y) * (along.x - start.x), 0.0, 1e-9)
+            << r.name;
+        EXPECT_EQ(std::hypot(at.x - junction.x, at.y - junction.y) > 0.04, r.moved) << r.name;
+        pokarr_free(a);
     }
 }
