@@ -744,6 +744,11 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
                "in space from a point 0.25 off the crest on the grid; laid on the part surface by the ball, its "
                "stretch on the one flank moved 0.28 to 0.36 down it, and the point stood 2.06 in plan from every "
                "lane without a message"},
+        {8182,
+         "fold of flanks of 73 degrees: a lane's arm ran up the flank, and its top corner, a right angle in plan, "
+         "closes to 23 degrees on the surface; the spike clean of every offset of the lane, nearer ones too, cut "
+         "that corner back point by point as a turn back and took the arm, and surface 2.09 from every lane "
+         "was left, which the run announced"},
     };
     const fs::path folder = fresh_folder("surface_lanes_mended");
     for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
