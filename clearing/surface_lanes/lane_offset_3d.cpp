@@ -26,6 +26,9 @@
 namespace {
 
 constexpr char kNotLaid[] = "[lane_offset_3d] THE OFFSET CANNOT BE LAID ON THE SURFACE";
+// A turn back of the joined loop whose arms reach this share of the offset may be a corner of the
+// region (finish_loop).
+constexpr double kCornerArmShare = 0.5;
 // Largest static input: the work lists of the offset's callers hold 7000 points.
 constexpr int kMaxStaticPoints = 7000;
 // The join search reaches back over the points within this many offsets of the loop's end.
@@ -668,12 +671,25 @@ bool join_piece(offset_run& run, const segment_piece& prev, segment_piece& cur, 
 // small loops as a lane the tool runs is. A small loop of the joined offset (where it stepped back
 // on itself near a summit) would otherwise reach the lane engine as a piece of its own inside the
 // true loop, and the engine's containment sweep, which of two nested pieces drops the outer as
-// the fold of a raw offset, would drop the true loop and leave the summit uncut.
+// the fold of a raw offset, would drop the true loop and leave the summit uncut. A turn back whose
+// arms both reach kCornerArmShare of the offset, at a point that keeps the offset from the input,
+// is no spike but the offset of the input's own sharp corner: on a steep flank a right angle in
+// plan closes to a few degrees on the surface, and the clean, cutting such a corner back point by
+// point, took the whole narrow part behind it. A spike where pieces were joined reaches back
+// nearer the input, or out and back a few hundredths along the loop.
 void finish_loop(offset_run& run)
 {
     int status = 0;
+    const double least = least_from_input(run);
+    const auto corner = [&](int k, double shorter_arm) {
+        if (shorter_arm < kCornerArmShare * run.offset) return false;
+        int near_status = 0;
+        const bool near = lane_points_near_source(run.input, least, run.loop, {k}, near_status) != 0;
+        if (near_status != 0) status = near_status;
+        return near_status == 0 && !near;
+    };
     lane_spike_clean(run.loop, pocket_work_block.working_tolerance, surface_grid_block.settings.spike_length, 0.0,
-                     run.offset, status);
+                     run.offset, corner, status);
     if (failed(run, status)) return;
     if (run.loop.count > 0) lan_on_grid(kGridSmooth, kProjectClosedLane, run.loop, 0.0, status);
     failed(run, status);

@@ -6,8 +6,10 @@
 #include "pocket_arrays/pk_tolerance.hpp"
 #include "surfaces/surface_grid.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -55,21 +57,33 @@ bool midpoint_on_surface(const point& p, const point& q, point& m, int& status)
 
 }  // namespace
 
-void lane_spike_clean(pokarr& lane, double tolerance, double length, double short_length, double reach, int& status)
+void lane_spike_clean(pokarr& lane, double tolerance, double length, double short_length, double reach,
+                      const std::function<bool(int, double)>& corner, int& status)
 {
     status = 0;
     if (lane.count < kLeastCleaned || lane.z == nullptr) return;
     std::vector<point> ring;
-    for (int i = 0; i < lane.count; ++i) ring.push_back({lane.x[i], lane.y[i], lane.z[i]});
-    if (within(ring.front(), ring.back(), kPocketValueTolerance)) ring.pop_back();
+    std::vector<int> given;  // each point's index in the lane as given, -1 for a midpoint made here
+    for (int i = 0; i < lane.count; ++i) {
+        ring.push_back({lane.x[i], lane.y[i], lane.z[i]});
+        given.push_back(i);
+    }
+    if (within(ring.front(), ring.back(), kPocketValueTolerance)) {
+        ring.pop_back();
+        given.pop_back();
+    }
     const auto at = [&ring](std::size_t i) -> point& { return ring[i % ring.size()]; };
+    const auto erase = [&](std::size_t k) {
+        ring.erase(ring.begin() + static_cast<long>(k));
+        given.erase(given.begin() + static_cast<long>(k));
+    };
     // Every step advances or removes a point and steps back once: the scan ends.
     for (std::size_t i = 0; ring.size() + 1 >= kLeastCleaned && i < ring.size();) {
         const std::size_t n = ring.size();
         const point prev = at(i + n - 1), p = at(i), next = at(i + 1), after = at(i + 2);
         const auto step_back = [&i] { i = i > 0 ? i - 1 : 0; };
         if (within(prev, p, tolerance)) {
-            ring.erase(ring.begin() + static_cast<long>(i));
+            erase(i);
             step_back();
             continue;
         }
@@ -79,7 +93,8 @@ void lane_spike_clean(pokarr& lane, double tolerance, double length, double shor
         v3crsd(b.unit, c.unit, turn_next);
         const double cosine = v3dotd(a.unit, b.unit);
         const double sine = std::sqrt(v3dotd(turn, turn));
-        const bool spike = cosine < kSpikeCosine;
+        const bool spike =
+            cosine < kSpikeCosine && !(corner && given[i] >= 0 && corner(given[i], std::min(a.length, b.length)));
         // A return arm that runs back past the spike's start by more than the reach (a stretch
         // laid out and back where a band exactly two offsets wide collapsed, whose way back goes on
         // along the loop) ends at a point of the loop beyond the spike: the midpoint with it
@@ -93,11 +108,12 @@ void lane_spike_clean(pokarr& lane, double tolerance, double length, double shor
             point m;
             if (!midpoint_on_surface(p, next, m, status)) break;
             at(i) = m;
-            ring.erase(ring.begin() + static_cast<long>((i + 1) % n));
+            given[i] = -1;
+            erase((i + 1) % n);
             if ((i + 1) % n == 0 && i > 0) --i;  // the successor was the first point
             step_back();
         } else if (spike) {
-            ring.erase(ring.begin() + static_cast<long>(i));
+            erase(i);
             step_back();
         } else {
             ++i;

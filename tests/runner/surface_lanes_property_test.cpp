@@ -6,12 +6,12 @@
 // (the ball by its clearance from them), both built here apart from the module: every written
 // point on the surface (the mill touching it) within the tolerance, every move at or above it
 // less the tolerance (the mill cutting no deeper, measured across the mill's height), every lane closed, simple, inside
-// the pocket, its offset away from every contour in the plane and off every other lane in space, every point of the
-// pocket beyond the band the lanes leave beside the contours and the grid's holes within a step of a lane, and the run
-// ending without a message (a run that leaves part of the pocket uncut must end with one, and its execution must fail).
-// DRELAN_SURFACES sets the number of surfaces (100, or the first 52 under the sanitizers, spread over the shards),
-// DRELAN_SURFACE_SEED the first seed; DRELAN_SURFACE_KEEP names a folder that keeps every run's part, script, tool path
-// and transcript; DRELAN_SURFACE_LOG prints every run's faults.
+// the pocket, its offset away from every contour and every hole of the grid in the plane and off every other lane in
+// space, every point of the pocket beyond the band the lanes leave beside the contours and the grid's holes within a
+// step of a lane, and the run ending without a message (a run that leaves part of the pocket uncut must end with one,
+// and its execution must fail). DRELAN_SURFACES sets the number of surfaces (100, or the first 52 under the sanitizers,
+// spread over the shards), DRELAN_SURFACE_SEED the first seed; DRELAN_SURFACE_KEEP names a folder that keeps every
+// run's part, script, tool path and transcript; DRELAN_SURFACE_LOG prints every run's faults.
 #include "hostrun_support.hpp"
 #include "surface_lane_support.hpp"
 #include "tests/cutter/exact_drop_reference.hpp"
@@ -184,6 +184,7 @@ enum fault_kind {
     kSilentGap,
     kUncutSucceeds,
     kNearContour,
+    kNearHole,
     kKinds
 };
 constexpr const char* kKindNames[kKinds] = {"a message on the error channel",
@@ -198,13 +199,15 @@ constexpr const char* kKindNames[kKinds] = {"a message on the error channel",
                                             "pocket points farther than a step from every lane",
                                             "pocket left uncovered without a message",
                                             "pocket left uncovered by an execution that succeeded",
-                                            "lane nearer a contour than its offset"};
+                                            "lane nearer a contour than its offset",
+                                            "lane nearer a hole of the grid than its offset"};
 
 // The faults of one run: their kinds, and a few lines of each.
 struct run_faults {
     std::array<int, kKinds> count{};
     std::string lines;
     double nearest_contour = 1e300;  // the least distance in the plane of a lane from a contour
+    double nearest_hole = 1e300;     // and from a hole of the grid, up to the contours' offset
     bool created = false;            // the run's execution succeeded: the procedure was reported created
     void add(fault_kind kind, const std::string& what)
     {
@@ -219,12 +222,21 @@ std::string at(std::size_t k, const p3& p, double by)
     return line.str();
 }
 
-// A lane point or a point of a move nearer a contour than the contours' offset.
-void judge_contour_distance(const surface_case& s, std::size_t k, const p3& p, run_faults& faults)
+// A lane point or a point of a move nearer a contour, or a hole of the grid, than the contours'
+// offset. The module hands every hole inside the pocket to the engine as an island of the
+// contours' offset outlined by the grid's triangles without surface, so a lane keeps that offset
+// in the plane from every such triangle as from a drawn island. (Where two holes touch at a node
+// the module's island also covers triangles with surface between them; the band beside those
+// alone is not judged.) `holed`: the grid has a node without surface.
+void judge_offsets(const surface_case& s, bool holed, std::size_t k, const p3& p, run_faults& faults)
 {
     const double d = contour_distance(s, p[0], p[1]);
     faults.nearest_contour = std::min(faults.nearest_contour, d);
     if (d < kContourOffset - kTolerance) faults.add(kNearContour, at(k, p, d));
+    if (!holed) return;
+    const double h = hole_distance(s.grid, p[0], p[1], kContourOffset);
+    faults.nearest_hole = std::min(faults.nearest_hole, h);
+    if (h < kContourOffset - kTolerance) faults.add(kNearHole, at(k, p, h));
 }
 
 // Whether a point of the surface is judged for its lane: inside the pocket and beyond the band
@@ -244,6 +256,7 @@ void judge(const surface_case& s, const std::vector<std::vector<p3>>& lanes, con
 {
     if (lanes.empty()) faults.add(kNoLanes, s.what);
     const lane_index index(lanes, s.grid);
+    const bool holed = std::any_of(s.grid.z.begin(), s.grid.z.end(), [](double z) { return std::fabs(z) >= 1e7; });
     for (std::size_t k = 0; k < lanes.size(); ++k) {
         const std::vector<p3>& lane = lanes[k];
         // A lane of one point (a loop the tool cannot go into) is closed too.
@@ -258,7 +271,7 @@ void judge(const surface_case& s, const std::vector<std::vector<p3>>& lanes, con
             const p3& p = lane[i];
             const double outside = outside_pocket(s, p[0], p[1]);
             if (outside > 0.0) faults.add(kOutside, at(k, p, outside));
-            judge_contour_distance(s, k, p, faults);
+            judge_offsets(s, holed, k, p, faults);
             const std::optional<double> above = gap(p);
             if (!above)
                 faults.add(kOverHole, at(k, p, 0.0));
@@ -272,7 +285,7 @@ void judge(const surface_case& s, const std::vector<std::vector<p3>>& lanes, con
             };
             for (int j = 1; j < samples; ++j) {
                 const p3 m = along(static_cast<double>(j) / samples);
-                judge_contour_distance(s, k, m, faults);
+                judge_offsets(s, holed, k, m, faults);
                 const std::optional<double> clear = gap(m);
                 if (!clear)
                     faults.add(kOverHole, at(k, m, 0.0));
@@ -387,17 +400,18 @@ std::string unexpected(const std::vector<fault_kind>& kinds, const run_faults& f
     return out;
 }
 
-// One line per run with faults, listed or not ("FAULTS seed grid|part [kind] ... nearest d", d the
-// least distance of a lane from a contour in the plane), then the
-// fault lines: the lists of two builds over a seed range compare with diff.
+// One line per run with faults, listed or not ("FAULTS seed grid|part [kind] ... nearest d hole e", d
+// and e the least distances of a lane from a contour and from a hole of the grid in the plane, e
+// at most the contours' offset), then the fault lines: the lists of two builds over a seed range
+// compare with diff.
 void log_faults(int seed, bool on_part, const run_faults& faults)
 {
     std::string kinds;
     for (int kind = 0; kind < kKinds; ++kind)
         if (faults.count[kind] > 0) kinds += std::string(" [") + kKindNames[kind] + "]";
     if (!kinds.empty())
-        std::printf("FAULTS %d %s%s nearest %.4g\n%s", seed, on_part ? "part" : "grid", kinds.c_str(),
-                    faults.nearest_contour, faults.lines.c_str());
+        std::printf("FAULTS %d %s%s nearest %.4g hole %.4g\n%s", seed, on_part ? "part" : "grid", kinds.c_str(),
+                    faults.nearest_contour, faults.nearest_hole, faults.lines.c_str());
 }
 
 int from_environment(const char* name, int fallback)
@@ -460,7 +474,7 @@ class SurfaceLanesShard : public ::testing::TestWithParam<int> {};
 // two columns of three nodes at x = 4 and x = 7, whose cells without surface leave one cell of
 // surface between them. The band of the contours' offset beside a hole is left out as beside a
 // contour, measured from the hole's triangles, and no wider.
-TEST(SurfaceLanes, CoverIsJudgedBeyondTheBandsBesideContoursAndHoles)
+surface_case flat_with_three_holes()
 {
     surface_case s;
     s.contours = {{{1, 1}, {19, 1}, {19, 19}, {1, 19}}};
@@ -470,6 +484,12 @@ TEST(SurfaceLanes, CoverIsJudgedBeyondTheBandsBesideContoursAndHoles)
             const bool hole = (col == 15 && row == 5) || ((col == 4 || col == 7) && row >= 10 && row <= 12);
             s.grid.z.push_back(hole ? 1e7 : 6.0);
         }
+    return s;
+}
+
+TEST(SurfaceLanes, CoverIsJudgedBeyondTheBandsBesideContoursAndHoles)
+{
+    const surface_case s = flat_with_three_holes();
     const struct {
         double x, y;
         bool judged;
@@ -491,6 +511,41 @@ TEST(SurfaceLanes, CoverIsJudgedBeyondTheBandsBesideContoursAndHoles)
         {0.5, 8.0, false, "outside the pocket"},
     };
     for (const auto& r : rows) EXPECT_EQ(judged_for_cover(s, r.x, r.y), r.judged) << r.what;
+}
+
+// Lanes on the flat grid above, all at least the offset inside the outer contour, judged for
+// their distance from the holes: a lane nearer a hole than the contours' offset is a fault, as
+// one nearer a drawn island, at its points or between them.
+TEST(SurfaceLanes, LanesNearerAHoleThanTheOffsetAreFaults)
+{
+    const surface_case s = flat_with_three_holes();
+    const auto square = [](double x0, double y0, double x1, double y1) {
+        return std::vector<p3>{{x0, y0, 6}, {x1, y0, 6}, {x1, y1, 6}, {x0, y1, 6}, {x0, y0, 6}};
+    };
+    const gap_of on_grid = [&](const p3& p) -> std::optional<double> {
+        const std::optional<double> z = surface_height(s.grid, p[0], p[1]);
+        return z ? std::optional<double>(p[2] - *z) : std::nullopt;
+    };
+    const struct {
+        std::vector<p3> lane;
+        bool near;
+        const char* what;
+    } rows[] = {
+        {square(13, 3, 17, 7), false, "a square 2 round the diamond's node, 1 off its corners"},
+        {square(13.05, 3.05, 16.95, 6.95), true, "a square 1.95 round the node, 0.95 off the diamond's corners"},
+        {square(13.005, 3.005, 16.995, 6.995), false, "a square 1.995 round the node, within the tolerance"},
+        {square(13.5, 3.5, 16.5, 6.5), true,
+         "a square 1.5 round the node: its corners 1.41 off the diamond, the "
+         "middles of its sides 0.5"},
+        {square(2, 8, 5.5, 15), true, "round the first column, between the columns 0.5 from each"},
+        {square(2, 8, 9, 15), false, "round both columns, 1 off each side"},
+    };
+    for (const auto& r : rows) {
+        run_faults faults;
+        judge(s, {r.lane}, on_grid, false, faults);
+        EXPECT_EQ(faults.count[kNearHole] > 0, r.near) << r.what << "\n" << faults.lines;
+        EXPECT_EQ(faults.count[kNearContour], 0) << r.what << "\n" << faults.lines;
+    }
 }
 
 TEST_P(SurfaceLanesShard, RandomSurfacesAreFilledByClosedLanesOnTheSurface)
@@ -689,6 +744,11 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
                "in space from a point 0.25 off the crest on the grid; laid on the part surface by the ball, its "
                "stretch on the one flank moved 0.28 to 0.36 down it, and the point stood 2.06 in plan from every "
                "lane without a message"},
+        {8182,
+         "fold of flanks of 73 degrees: a lane's arm ran up the flank, and its top corner, a right angle in plan, "
+         "closes to 23 degrees on the surface; the spike clean of every offset of the lane, nearer ones too, cut "
+         "that corner back point by point as a turn back and took the arm, and surface 2.09 from every lane "
+         "was left, which the run announced"},
     };
     const fs::path folder = fresh_folder("surface_lanes_mended");
     for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
