@@ -494,7 +494,8 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // 44000624 (a speck in the hole of a ring of islands, whose first offset held the hole's next
 // lane: that lane, inside the speck's second offset too, was kept as if it stood in a hole of a
 // ring the offset bounds, the speck was never taken in, and its two lanes stood in no chain,
-// status 51 and nothing cut); 46000103 (status 51 by the same fault, cut the other way round).
+// status 51 and nothing cut); 46000103 (status 51 by the same fault, cut the other way round)
+// and 46000256 (so too, with sharp corners).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -517,10 +518,10 @@ const std::vector<packed_row> kPackedNamed = {
     {20761299},      {20461547},      {20561431},      {20261700},      {20761595},       {20261679},
     {20561621},      {20361338},      {20261416},      {20361396},      {20661266},       {20761293},
     {20361321},      {20561695},      {40000426},      {40000113},      {42000400, 0.65}, {40000094},
-    {44000624},      {46000103}};
+    {44000624},      {46000103},      {46000256}};
 // Named rows cut with sharp corners whatever their place (every eighth row is too; a row put in
 // before them would move them off that place).
-const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624};
+const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256};
 std::vector<packed_row> packed_seeds_of(int shard)
 {
     if (const char* one = std::getenv("DRELAN_PACKED_SEED"); one != nullptr)
