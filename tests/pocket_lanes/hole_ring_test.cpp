@@ -6,6 +6,8 @@
 #include "pocket/lane_table.hpp"
 #include "pocket_lanes/hole_ring.hpp"
 
+#include <cmath>
+
 namespace {
 
 class HoleRing : public EngineTest {};
@@ -212,4 +214,41 @@ TEST_F(HoleRing, PointIsReachedByTheIslandsMergedIntoTheLaneAlone)
         EXPECT_EQ(status, 0) << r.name;
     }
     pocket_work_block.extra_offset = 0.0;
+}
+
+// One island of radius 1 (contour row 2): a point is reached when the island holds it or it
+// stands nearer the island than the reach asked for, whatever the island's own offset; a reach
+// less than the offset (a lane strictly within the island's first offset) leaves a point on that
+// offset unreached.
+TEST_F(HoleRing, ContourReachesPointsNearerThanTheReachAskedFor)
+{
+    struct row {
+        const char* name;
+        xy point;
+        double reach;
+        bool reached;
+    } rows[] = {
+        {"inside the island", {10.5, 10}, 0.0, true},
+        {"within the reach", {11.4, 10}, 0.5, true},
+        {"beyond the box and the reach", {11.51, 10}, 0.5, false},
+        {"inside the box, 0.273 off, reach 0.3", {10.9, 10.9}, 0.3, true},
+        {"inside the box, 0.273 off, reach 0.25", {10.9, 10.9}, 0.25, false},
+        {"on the offset 0.5, reach a little less",
+         {10.0 + 1.5 / std::sqrt(2.0), 10.0 + 1.5 / std::sqrt(2.0)},
+         0.49,
+         false},
+    };
+    lane_table_reset();
+    int status = 0;
+    for (const contour& c : {rectangle(0, 0, 20, 20), circle(10, 10, 1.0)}) {
+        pokarr loop = make_from(c);
+        lane_add(0, lane_table_block.count == 0 ? 1 : kLevelIsland + 1, 0, 0, 0, 0.5, 0, loop, status);
+        pokarr_free(loop);
+    }
+    lane_table_block.island_count = 1;
+    ASSERT_EQ(status, 0);
+    for (const row& r : rows) {
+        EXPECT_EQ(contour_reaches_point(2, r.point.x, r.point.y, r.reach, status), r.reached) << r.name;
+        EXPECT_EQ(status, 0) << r.name;
+    }
 }
