@@ -12,6 +12,14 @@ namespace {
 
 class HoleRing : public EngineTest {};
 
+// A point and whether it is reached, with the distance the row sets (an extra offset, a reach).
+struct reach_row {
+    const char* name;
+    xy point;
+    double distance;
+    bool reached;
+};
+
 }  // namespace
 
 TEST_F(HoleRing, RingIsFoundThroughEitherLinkOfItsMerges)
@@ -177,12 +185,7 @@ TEST_F(HoleRing, IslandTakenInByAnotherIslandsLaneStandsWhereThatLaneStands)
 // reaches nothing for the merged lane.
 TEST_F(HoleRing, PointIsReachedByTheIslandsMergedIntoTheLaneAlone)
 {
-    struct row {
-        const char* name;
-        xy point;
-        double extra_offset;
-        bool reached;
-    } rows[] = {
+    const reach_row rows[] = {
         {"inside the first island", {10, 10}, 0.0, true},
         {"within the first island's offset", {8.6, 10}, 0.0, true},
         {"beyond the offset by less than the tolerance", {8.492, 10}, 0.0, true},
@@ -208,8 +211,8 @@ TEST_F(HoleRing, PointIsReachedByTheIslandsMergedIntoTheLaneAlone)
     add(kLevelIsland + 1, 8, 5, 0.5, rectangle(8.5, 8.5, 14.5, 14.5));  // lane 9: 4 into lane 8
     ASSERT_EQ(status, 0);
     const int merged = lane_table_block.count;
-    for (const row& r : rows) {
-        pocket_work_block.extra_offset = r.extra_offset;
+    for (const reach_row& r : rows) {
+        pocket_work_block.extra_offset = r.distance;
         EXPECT_EQ(lane_islands_reach_point(merged, r.point.x, r.point.y, status), r.reached) << r.name;
         EXPECT_EQ(status, 0) << r.name;
     }
@@ -222,12 +225,7 @@ TEST_F(HoleRing, PointIsReachedByTheIslandsMergedIntoTheLaneAlone)
 // offset unreached.
 TEST_F(HoleRing, ContourReachesPointsNearerThanTheReachAskedFor)
 {
-    struct row {
-        const char* name;
-        xy point;
-        double reach;
-        bool reached;
-    } rows[] = {
+    const reach_row rows[] = {
         {"inside the island", {10.5, 10}, 0.0, true},
         {"within the reach", {11.4, 10}, 0.5, true},
         {"beyond the box and the reach", {11.51, 10}, 0.5, false},
@@ -247,8 +245,8 @@ TEST_F(HoleRing, ContourReachesPointsNearerThanTheReachAskedFor)
     }
     lane_table_block.island_count = 1;
     ASSERT_EQ(status, 0);
-    for (const row& r : rows) {
-        EXPECT_EQ(contour_reaches_point(2, r.point.x, r.point.y, r.reach, status), r.reached) << r.name;
+    for (const reach_row& r : rows) {
+        EXPECT_EQ(contour_reaches_point(2, r.point.x, r.point.y, r.distance, status), r.reached) << r.name;
         EXPECT_EQ(status, 0) << r.name;
     }
 }
