@@ -22,6 +22,7 @@
 #include "pocket_lanes/loop_relation.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <unordered_set>
 #include <utility>
@@ -301,6 +302,40 @@ bool inside_group_parent(lancom_call& c, int lane_l, int parent_p, int lane_j, c
     return relation == kRelationInside;
 }
 
+// Whether L lies within the first offset of J's island where that offset stands round its island
+// alone (it hangs under the island's contour): L crosses it nowhere, and every point of L (arc
+// records skipped) stands nearer the island than its offset by more than the pocket's tolerance.
+// A point of a hole that the offset's outline closes round stands at least the offset off the
+// island. No material is left there for L to cut.
+bool within_lone_first_offset(lancom_call& c, const pokarr& loop_l, int lane_j)
+{
+    const lane_table& lt = lane_table_block;
+    const int first = lt.parent[lane_j];
+    if (!lane_valid(first) || lt.level[first] != lt.level[lane_j]) return false;
+    const int contour = lt.parent[first];
+    if (!contour_lane(contour) || contour == 1) return false;
+    pokarr_work loop_f(lane_array_dimension());
+    int status = 0;
+    lane_to_pokarr(first, loop_f.a, status);
+    if (status != 0) return c.stop(kEngineArrayFailed);
+    int crossing = 0;
+    pokarr_intersect_test(kLuplupFirstOnly, loop_f.a, loop_l, crossing);
+    if (crossing < 0) return c.stop(crossing);
+    if (crossing > 0) return false;
+    const pocket_work& w = pocket_work_block;
+    const double reach = lt.offset[contour] + std::fabs(w.extra_offset) - w.tolerance;
+    for (int i = 0; i < loop_l.count; ++i) {
+        if (pk_is_marker(loop_l.x[i])) {
+            i += kArcRecordEntries - 2;  // to the arc's end point, the next entry read
+            continue;
+        }
+        const bool reached = contour_reaches_point(contour, loop_l.x[i], loop_l.y[i], reach, status);
+        if (status != 0) return c.stop(status);
+        if (!reached) return false;
+    }
+    return true;
+}
+
 // L meets J: J is taken in, or L ends, or nothing happens. l_inside_j: L lies inside J's loop.
 void lane_meets_island(lancom_call& c, int& b, int lane_l, pokarr& loop_l, int parent_p, int lane_j,
                        const pokarr& loop_j, bool l_inside_j)
@@ -311,8 +346,12 @@ void lane_meets_island(lancom_call& c, int& b, int lane_l, pokarr& loop_l, int p
     if (lt.group[lane_l] == 0) return take_in(c, b, lane_l, lane_j, parent_p);
     // A hole lane inside J lies in the ring J bounds (J's loop holds the hole, not the hole J):
     // taking J in would close the ring's chain for every branch beside it, whose lanes would then
-    // run through the ring's islands.
-    if (lt.status[lane_j] == 2 && lt.parent[lane_j] != lt.group[lane_l] && !linked && !l_inside_j) {
+    // run through the ring's islands. But a lane within the first offset of an island standing
+    // alone in the hole lies in no ring: that island is taken in, so that its first offset hangs
+    // under the hole's lane and is cut.
+    const bool in_ring = l_inside_j && !(lt.status[lane_j] == 2 && within_lone_first_offset(c, loop_l, lane_j));
+    if (c.to_end) return;
+    if (lt.status[lane_j] == 2 && lt.parent[lane_j] != lt.group[lane_l] && !linked && !in_ring) {
         const bool inside = inside_group_parent(c, lane_l, parent_p, lane_j, loop_j);
         if (c.to_end) return;
         if (inside) return take_in(c, b, lane_l, lane_j, parent_p);

@@ -242,13 +242,37 @@ bool lane_is_ring_of_hole(int lane_j, int lane_l)
     return ring_ancestors_hold_hole(ancestors, lane_l);
 }
 
+bool contour_reaches_point(int n, double x, double y, double reach, int& status)
+{
+    status = 0;
+    double box[4];
+    if (lane_box_cached(n, box) &&
+        (x < box[0] - reach || x > box[2] + reach || y < box[1] - reach || y > box[3] + reach))
+        return false;
+    pokarr_work contour(lane_array_dimension());
+    lane_to_pokarr(n, contour.a, status);
+    if (status != 0) {
+        status = kEngineArrayFailed;
+        return false;
+    }
+    if (contour.a.count < 2) return false;
+    int where = kLoopOutside;
+    pnt_in_pokarr(x, y, contour.a, where, status);
+    if (status != 0) return false;
+    if (where != kLoopOutside) return true;
+    const double point[3] = {x, y, 0.0};
+    int k = 0;
+    double t = 0.0, nearest[3] = {0.0, 0.0, 0.0}, distance = kNoDistance;
+    pokarr_nearest_pnt(2, point, contour.a, k, t, nearest, distance);
+    return k != 0 && distance < reach;
+}
+
 bool lane_islands_reach_point(int lane_j, double x, double y, int& status)
 {
     status = 0;
     const lane_table& lt = lane_table_block;
     ring_ancestors islands;
     ring_ancestors_find(lane_j, islands);
-    pokarr_work contour(lane_array_dimension());
     // The pocket's extra offset widens every first offset; the tolerance keeps a point on the
     // outline reached.
     const double beyond = std::fabs(pocket_work_block.extra_offset) + pocket_work_block.tolerance;
@@ -256,26 +280,9 @@ bool lane_islands_reach_point(int lane_j, double x, double y, int& status)
     const int last = std::min({lt.count, lt.island_count + 1, islands.lane});
     for (int n = 2; n <= last; ++n) {
         if (islands.seen[static_cast<std::size_t>(n)] == 0) continue;
-        const double reach = lt.offset[n] + beyond;
-        double box[4];
-        if (lane_box_cached(n, box) &&
-            (x < box[0] - reach || x > box[2] + reach || y < box[1] - reach || y > box[3] + reach))
-            continue;
-        lane_to_pokarr(n, contour.a, status);
-        if (status != 0) {
-            status = kEngineArrayFailed;
-            return false;
-        }
-        if (contour.a.count < 2) continue;
-        int where = kLoopOutside;
-        pnt_in_pokarr(x, y, contour.a, where, status);
+        const bool reached = contour_reaches_point(n, x, y, lt.offset[n] + beyond, status);
         if (status != 0) return false;
-        if (where != kLoopOutside) return true;
-        const double point[3] = {x, y, 0.0};
-        int k = 0;
-        double t = 0.0, nearest[3] = {0.0, 0.0, 0.0}, distance = kNoDistance;
-        pokarr_nearest_pnt(2, point, contour.a, k, t, nearest, distance);
-        if (k != 0 && distance < reach) return true;
+        if (reached) return true;
     }
     return false;
 }

@@ -23,6 +23,11 @@ struct ring_ancestors {
 void ring_ancestors_find(int lane_j, ring_ancestors& ancestors);
 bool ring_ancestors_hold_hole(const ring_ancestors& ancestors, int lane_l);
 
+// Whether the island of contour row n holds the point or stands nearer it than `reach`, in the
+// plane. Status 0, or 11 when the contour cannot be read; a failed inside test hands its status
+// on. Reads the lane table.
+bool contour_reaches_point(int n, double x, double y, double reach, int& status);
+
 // Whether an island merged into island lane J (a contour row among J's ancestors) holds the
 // point or stands within its first offset, the extra offset and the pocket's tolerance of it, in
 // the plane. J's loop is the outline of those offsets: a point it holds that none of them reaches

@@ -6,9 +6,19 @@
 #include "pocket/lane_table.hpp"
 #include "pocket_lanes/hole_ring.hpp"
 
+#include <cmath>
+
 namespace {
 
 class HoleRing : public EngineTest {};
+
+// A point and whether it is reached, with the distance the row sets (an extra offset, a reach).
+struct reach_row {
+    const char* name;
+    xy point;
+    double distance;
+    bool reached;
+};
 
 }  // namespace
 
@@ -175,12 +185,7 @@ TEST_F(HoleRing, IslandTakenInByAnotherIslandsLaneStandsWhereThatLaneStands)
 // reaches nothing for the merged lane.
 TEST_F(HoleRing, PointIsReachedByTheIslandsMergedIntoTheLaneAlone)
 {
-    struct row {
-        const char* name;
-        xy point;
-        double extra_offset;
-        bool reached;
-    } rows[] = {
+    const reach_row rows[] = {
         {"inside the first island", {10, 10}, 0.0, true},
         {"within the first island's offset", {8.6, 10}, 0.0, true},
         {"beyond the offset by less than the tolerance", {8.492, 10}, 0.0, true},
@@ -206,10 +211,42 @@ TEST_F(HoleRing, PointIsReachedByTheIslandsMergedIntoTheLaneAlone)
     add(kLevelIsland + 1, 8, 5, 0.5, rectangle(8.5, 8.5, 14.5, 14.5));  // lane 9: 4 into lane 8
     ASSERT_EQ(status, 0);
     const int merged = lane_table_block.count;
-    for (const row& r : rows) {
-        pocket_work_block.extra_offset = r.extra_offset;
+    for (const reach_row& r : rows) {
+        pocket_work_block.extra_offset = r.distance;
         EXPECT_EQ(lane_islands_reach_point(merged, r.point.x, r.point.y, status), r.reached) << r.name;
         EXPECT_EQ(status, 0) << r.name;
     }
     pocket_work_block.extra_offset = 0.0;
+}
+
+// One island of radius 1 (contour row 2): a point is reached when the island holds it or it
+// stands nearer the island than the reach asked for, whatever the island's own offset; a reach
+// less than the offset (a lane strictly within the island's first offset) leaves a point on that
+// offset unreached.
+TEST_F(HoleRing, ContourReachesPointsNearerThanTheReachAskedFor)
+{
+    const reach_row rows[] = {
+        {"inside the island", {10.5, 10}, 0.0, true},
+        {"within the reach", {11.4, 10}, 0.5, true},
+        {"beyond the box and the reach", {11.51, 10}, 0.5, false},
+        {"inside the box, 0.273 off, reach 0.3", {10.9, 10.9}, 0.3, true},
+        {"inside the box, 0.273 off, reach 0.25", {10.9, 10.9}, 0.25, false},
+        {"on the offset 0.5, reach a little less",
+         {10.0 + 1.5 / std::sqrt(2.0), 10.0 + 1.5 / std::sqrt(2.0)},
+         0.49,
+         false},
+    };
+    lane_table_reset();
+    int status = 0;
+    for (const contour& c : {rectangle(0, 0, 20, 20), circle(10, 10, 1.0)}) {
+        pokarr loop = make_from(c);
+        lane_add(0, lane_table_block.count == 0 ? 1 : kLevelIsland + 1, 0, 0, 0, 0.5, 0, loop, status);
+        pokarr_free(loop);
+    }
+    lane_table_block.island_count = 1;
+    ASSERT_EQ(status, 0);
+    for (const reach_row& r : rows) {
+        EXPECT_EQ(contour_reaches_point(2, r.point.x, r.point.y, r.distance, status), r.reached) << r.name;
+        EXPECT_EQ(status, 0) << r.name;
+    }
 }

@@ -490,12 +490,16 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // outer contour's first lane: its second offset crossed that lane, the merge took the second
 // offset's region out of it, and the island's first lane, hung under the merged lane but neither
 // crossed nor held by it, was ended as if it stood beyond the outer lane, toward the wall; neither
-// lane was cut along the neck between them, 0.0009 and 0.0002 mm2 uncut). kPackedNamedSharp holds
-// the named rows that went wrong only with sharp lane corners, each cut the third time wherever it
-// is dealt: at step 0.65, 42000213 (cut the other way round, a line of two island lanes' merged
-// loop ran 0.0006 short of where the arc it met started, and the short piece's removal turned it
-// into that arc's disc, 0.0004 deep: the hole cut from the loop crossed itself round the lens
-// between the line's two crossings of the arc's circle).
+// lane was cut along the neck between them, 0.0009 and 0.0002 mm2 uncut); with sharp corners,
+// 44000624 (a speck in the hole of a ring of islands, whose first offset held the hole's next
+// lane: that lane, inside the speck's second offset too, was kept as if it stood in a hole of a
+// ring the offset bounds, the speck was never taken in, and its two lanes stood in no chain,
+// status 51 and nothing cut); 46000103 (status 51 by the same fault, cut the other way round)
+// and 46000256 (so too, with sharp corners); at step 0.65 with sharp corners, 42000213 (cut the
+// other way round, a line of two island lanes' merged loop ran 0.0006 short of where the arc it
+// met started, and the short piece's removal turned it into that arc's disc, 0.0004 deep: the
+// hole cut from the loop crossed itself round the lens between the line's two crossings of the
+// arc's circle).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -517,8 +521,11 @@ const std::vector<packed_row> kPackedNamed = {
     {20461249},      {20461250, 1.0}, {20661259, 0.5}, {20261225, 0.5}, {20361256, 0.5},  {20561486},
     {20761299},      {20461547},      {20561431},      {20261700},      {20761595},       {20261679},
     {20561621},      {20361338},      {20261416},      {20361396},      {20661266},       {20761293},
-    {20361321},      {20561695},      {40000426},      {40000113},      {42000400, 0.65}, {40000094}};
-const std::vector<packed_row> kPackedNamedSharp = {{42000213, 0.65}};
+    {20361321},      {20561695},      {40000426},      {40000113},      {42000400, 0.65}, {40000094},
+    {44000624},      {46000103},      {46000256},      {42000213, 0.65}};
+// Named rows cut with sharp corners whatever their place (every eighth row is too; a row put in
+// before them would move them off that place).
+const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213};
 std::vector<packed_row> packed_seeds_of(int shard)
 {
     if (const char* one = std::getenv("DRELAN_PACKED_SEED"); one != nullptr)
@@ -528,12 +535,13 @@ std::vector<packed_row> packed_seeds_of(int shard)
     for (int i = 0; i < std::max(1, pockets_per_shard() / kPackedShare); ++i)
         seeds.push_back({kSeed + 7u + static_cast<unsigned>(shard * 100000 + i)});
     // The named rows are dealt out over the shards, so that they run side by side.
-    const std::size_t stride = test_support::named_row_stride(), round = kPackedNamed.size();
-    for (std::size_t k = 0; k < round + kPackedNamedSharp.size(); k += stride) {
+    const std::size_t stride = test_support::named_row_stride();
+    for (std::size_t k = 0; k < kPackedNamed.size(); k += stride) {
         if (static_cast<int>((k / stride) % kShards) != shard) continue;
-        seeds.push_back(k < round ? kPackedNamed[k] : kPackedNamedSharp[k - round]);
+        seeds.push_back(kPackedNamed[k]);
         seeds.back().named = true;
-        seeds.back().sharp = k >= round || k % 8 == 0;
+        seeds.back().sharp = k % 8 == 0 || std::find(kPackedNamedSharp.begin(), kPackedNamedSharp.end(),
+                                                     kPackedNamed[k].seed) != kPackedNamedSharp.end();
     }
     return seeds;
 }
