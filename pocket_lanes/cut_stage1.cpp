@@ -648,12 +648,24 @@ int element_circles(const pokarr& l, int e, std::array<element_circle, 2>& circl
     return 2;
 }
 
+// Whether the nearest point of the read lane lies farther from the circle's centre than its
+// radius and the reach, by a margin for the rounding of the measure.
+bool nearest_beyond(const stage_run::parent_read& read, const element_circle& circle, double reach)
+{
+    int k = 0;
+    double t = 0.0, point[3] = {0.0, 0.0, 0.0}, distance = 0.0;
+    pokarr_nearest_pnt_indexed(kPlanar, circle.centre, read.points.a, read.nearest, k, t, point, distance);
+    return k > 0 && distance > reach + circle.radius + kPocketRangeSlack;
+}
+
 // Whether every step from F to parent p is longer than sqrt(reach2), whatever the ray: each step
 // starts on F and ends on p, so it is at least as long as the gap between their boxes; where the
 // boxes come nearer, every element of F is held within a circle, and the block boxes of p keep
-// each circle that far away (by a margin for the hits' rounding) or they do not tell. Only a
-// dense pocket refuses long steps; F must have no entry yet and p must stand (else a walk ends at
-// once). Planar pockets only (a step on a surface also climbs).
+// each circle that far away (by a margin for the hits' rounding), or else p's nearest point to the
+// circle's centre does (a lane of a few long elements, such as the outer contour's first offset,
+// lies in one block whose box holds F). Only a dense pocket refuses long steps; F must have no
+// entry yet and p must stand (else a walk ends at once). Planar pockets only (a step on a surface
+// also climbs).
 bool parent_beyond(stage_run& s, const chain_run& c, int p, double reach2)
 {
     const lane_table& lt = lane_table_block;
@@ -677,7 +689,9 @@ bool parent_beyond(stage_run& s, const chain_run& c, int p, double reach2)
     for (int e = 1; e < l.count; e += pk_is_marker(l.x[e]) ? kArcRecordEntries : 1) {
         const int held = element_circles(l, e, circles);
         for (int k = 0; k < held; ++k)
-            if (!pokarr_nearest_beyond(circles[k].centre, read->nearest, reach + circles[k].radius)) return false;
+            if (!pokarr_nearest_beyond(circles[k].centre, read->nearest, reach + circles[k].radius) &&
+                !nearest_beyond(*read, circles[k], reach))
+                return false;
     }
     return true;
 }
