@@ -749,6 +749,8 @@ TEST(SurfaceLanes, MendedRandomSurfacesAreFilled)
          "closes to 23 degrees on the surface; the spike clean of every offset of the lane, nearer ones too, cut "
          "that corner back point by point as a turn back and took the arm, and surface 2.09 from every lane "
          "was left, which the run announced"},
+        {6887, "fold: as 8182, every offset of one branch lane failed at the root of an arm 0.07 wide, and 823 of "
+               "4341 pocket points were left farther than a step from every lane, which the run announced"},
     };
     const fs::path folder = fresh_folder("surface_lanes_mended");
     for (std::size_t k = 0; k < std::size(rows); k += test_support::named_row_stride()) {
