@@ -10,6 +10,7 @@
 #include "pocket_arrays/pocket_work.hpp"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -52,6 +53,25 @@ bool new_centre(const double* p1, const double* p2, double r, const double* old_
     centre[0] = chosen[0];
     centre[1] = chosen[1];
     return true;
+}
+
+// The turn of the arc about centre c in direction d (+1 counter-clockwise) from s to e, in
+// [0, 2 pi).
+double turn_of(const double* c, int d, const double* s, const double* e)
+{
+    const double from = std::atan2(s[1] - c[1], s[0] - c[0]), to = std::atan2(e[1] - c[1], e[0] - c[0]);
+    const double turn = std::remainder(d * (to - from), 2.0 * std::numbers::pi);
+    return turn < 0.0 ? turn + 2.0 * std::numbers::pi : turn;
+}
+
+// Whether the arc from s to e about the new centre turns by more than a half circle more or less
+// than the arc as it stood (from old_s to old_e about the old centre). A short arc whose end moved
+// back past its start would so wrap nearly the whole circle, and the loop would run round the
+// circle and cross itself.
+bool turn_flips(const double* old_c, const double* c, int d, const double* old_s, const double* old_e, const double* s,
+                const double* e)
+{
+    return std::fabs(turn_of(c, d, s, e) - turn_of(old_c, d, old_s, old_e)) > std::numbers::pi;
 }
 
 // The re-fitted arc: its new circle and its ends (the junction at either end as it stood).
@@ -262,8 +282,11 @@ void pokarr_join_arc(int a, int b, int mode, pokarr& array)
     if (squared(p1.p, p2.p) >= kWidestGap2 * r * r) return;
     double centre[2];
     if (!new_centre(p1.p, p2.p, r, old_centre.p, centre)) return;
+    const int direction = pk_arc_direction(array.y[a + 2]);
+    const entry_point old_start = at(array, a), old_end = at(array, a + 4);
+    if (turn_flips(old_centre.p, centre, direction, old_start.p, old_end.p, p1.p, p2.p)) return;
     set(array, a + 3, centre);
-    const refit arc{centre, r, pk_arc_direction(array.y[a + 2]), p1.p, p2.p};
+    const refit arc{centre, r, direction, p1.p, p2.p};
     const int last = array.count - 1;
     if (mode == 0) {
         const int before = arc_ending_at(array, a);

@@ -187,7 +187,15 @@ TEST_F(PocketTest, ArcRefitMovesTheCentreToTheNewEnd)
     pokarr cut = make_2d({{5, 0}, {1e25, 0}, {5, 1}, {0, 0}});
     pokarr_join_arc(0, 3, 0, cut);
     EXPECT_EQ(cut.x[3], 0.0);
-    for (pokarr* p : {&a, &wide, &cut}) pokarr_free(*p);
+    // Nor does an end moved back past the start of a short arc: the re-fitted clockwise arc
+    // would wrap nearly the whole circle.
+    pokarr back = make_2d({{0, -5}});
+    add_arc(back, -0.01, -std::sqrt(25.0 - 1e-4), 0, 0, 5, -1);
+    add_point(back, 0.02, -5.0005);
+    pokarr_join_arc(0, 5, 0, back);
+    EXPECT_EQ(back.x[3], 0.0);
+    EXPECT_EQ(back.y[3], 0.0);
+    for (pokarr* p : {&a, &wide, &cut, &back}) pokarr_free(*p);
 }
 
 TEST_F(PocketTest, ArcRefitMovesANearJunctionAndLeavesAFarOne)
