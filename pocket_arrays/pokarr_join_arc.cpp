@@ -4,6 +4,7 @@
 #include "pocket_arrays/pokarr_join_arc.hpp"
 
 #include "host/vantu_vector.hpp"
+#include "pocket_arrays/loop_inside.hpp"
 #include "pocket_arrays/pk_element.hpp"
 #include "pocket_arrays/pk_primitives.hpp"
 #include "pocket_arrays/pk_tolerance.hpp"
@@ -55,15 +56,6 @@ bool new_centre(const double* p1, const double* p2, double r, const double* old_
     return true;
 }
 
-// The turn of the arc about centre c in direction d (+1 counter-clockwise) from s to e, in
-// [0, 2 pi).
-double turn_of(const double* c, int d, const double* s, const double* e)
-{
-    const double from = std::atan2(s[1] - c[1], s[0] - c[0]), to = std::atan2(e[1] - c[1], e[0] - c[0]);
-    const double turn = std::remainder(d * (to - from), 2.0 * std::numbers::pi);
-    return turn < 0.0 ? turn + 2.0 * std::numbers::pi : turn;
-}
-
 // Whether the arc from s to e about the new centre turns by more than a half circle more or less
 // than the arc as it stood (from old_s to old_e about the old centre). A short arc whose end moved
 // back past its start would so wrap nearly the whole circle, and the loop would run round the
@@ -71,7 +63,10 @@ double turn_of(const double* c, int d, const double* s, const double* e)
 bool turn_flips(const double* old_c, const double* c, int d, const double* old_s, const double* old_e, const double* s,
                 const double* e)
 {
-    return std::fabs(turn_of(c, d, s, e) - turn_of(old_c, d, old_s, old_e)) > std::numbers::pi;
+    double turn = 0.0, old_turn = 0.0;
+    arc_sweep(d, c[0], c[1], s[0], s[1], e[0], e[1], turn);
+    arc_sweep(d, old_c[0], old_c[1], old_s[0], old_s[1], old_e[0], old_e[1], old_turn);
+    return std::fabs(turn - old_turn) > std::numbers::pi;
 }
 
 // The re-fitted arc: its new circle and its ends (the junction at either end as it stood).
