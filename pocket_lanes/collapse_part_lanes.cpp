@@ -76,6 +76,16 @@ bool spot_of_region(const pokarr& spot, const pokarr& source, double distance, b
     return true;
 }
 
+// Whether a spot of an offset by `distance` holds a point farther than half the engine's step
+// and the tolerance from the offset's source: a point that much less the distance inside it.
+bool spot_holds_material(const pokarr& spot, double distance)
+{
+    const pocket_work& w = pocket_work_block;
+    const double depth = 0.5 * w.engine_step + w.tolerance - distance;
+    double x = 0.0, y = 0.0;
+    return !(depth > 0.0) || collapse_part_deep_point(spot, depth, x, y);
+}
+
 }  // namespace
 
 int collapse_part_lanes(const oneoff_request& branch, int first, int last)
@@ -202,9 +212,12 @@ int collapse_half_step_spots(const oneoff_request& half, const collapse_pieces& 
         // source.
         bool kept = status == 0 && direction == 1 && (island || !(area > kOuterMinArea)) &&
                     !loop_is_crumb(spot, area) && spot_of_region(spot, source, half.distance, island);
-        // A spot beside an island's lane may reach another island's lane, which no merge settles
+        // A spot beside an island's lane holds material only where it reaches farther than half a
+        // step and the tolerance from that lane (an offset nearer than that leaves it most spots
+        // thinner than the rest), and may reach another island's lane, which no merge settles
         // with it.
         int tested = 0;
+        if (kept && island) kept = spot_holds_material(spot, half.distance);
         if (kept && island) kept = !island_spot_meets_island(spot, source, half.source_lane, tested);
         if (tested != 0) {
             pokarr_free(spot);

@@ -240,7 +240,7 @@ namespace {
 // running its way that are no crumbs and stand inside it at the offset's distance become lanes, the first on the
 // offset's level unless a lane of the offset stands there, the next on new branches. Beside an island's lane (a
 // 4 x 4 square running clockwise, the region outside it) the spots of any area outside it that meet no other
-// island's lane become lanes, each on a new branch.
+// island's lane become lanes, each on a new branch, where they reach farther than half a step from it.
 TEST_F(CollapsePartLanes, SpotsTooSmallForALaneAreKeptUnlessCrumbsOrRunningTheOtherWay)
 {
     const contour spot = {{5.0, 5.0}, {5.04, 5.0}, {5.0, 5.04}, {5.0, 5.0}};   // mean half width 0.0059
@@ -254,6 +254,7 @@ TEST_F(CollapsePartLanes, SpotsTooSmallForALaneAreKeptUnlessCrumbsOrRunningTheOt
         std::vector<int> levels;                 // of the lanes recorded here
         bool island = false;                     // the source is island 1's lane
         std::vector<contour> other_island = {};  // island 2's lane
+        double step = 1.0;                       // the engine's step
     } rows[] = {
         {"a spot", {spot}, false, 0, {1}},
         {"a crumb", {crumb}, false, kOneoffNoOffset, {}},
@@ -282,10 +283,21 @@ TEST_F(CollapsePartLanes, SpotsTooSmallForALaneAreKeptUnlessCrumbsOrRunningTheOt
          true,
          {reversed(rectangle(4.8, 4.8, 5.3, 5.3))}},
         {"a spot apart from another island", {spot}, false, 0, {2}, true, {reversed(rectangle(5.5, 4.8, 5.8, 5.3))}},
+        // At a step of 1.1 the offset stands 0.05 nearer the island than half a step and the tolerance: only the
+        // wider spot (inscribed radius 0.059) reaches farther.
+        {"spots beside an island nearer than half a step",
+         {spot, translated(wide, 1.0, 0.0)},
+         false,
+         0,
+         {2},
+         true,
+         {},
+         1.1},
     };
     for (const row& r : rows) {
         to_load_state();
         pocket_work_block.tolerance = 0.01;
+        pocket_work_block.engine_step = r.step;
         int status = 0, size = 4000;
         PokAllocMainArray(size, 0, status);
         ASSERT_EQ(status, 0);
