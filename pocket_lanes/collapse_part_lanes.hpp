@@ -63,9 +63,10 @@ bool collapse_part_deep_point(const pokarr& part, double depth, double& x, doubl
 // tolerance) are recorded as lanes as the offset records its own (contour type kContourCollapse).
 // A source on an island's level is that island's lane (its second offset's source, the region
 // outside it): there the spots are the pieces of that direction of any area (the island's offset
-// records none) lying outside the source and meeting no other island's lane, each on a branch of
-// its own (`half`.branch_count raised) with status `half`.pass. Answers 0 when the offset or this
-// step made a lane, `result` otherwise, the code of lane_add, or 11 when an island test cannot
-// read a lane.
+// records none) lying outside the source, reaching farther than half the engine's step and the
+// tolerance from it and meeting no other island's lane, each on a branch of its own
+// (`half`.branch_count raised) with status `half`.pass. Answers 0 when the offset or this step
+// made a lane, `result` otherwise, the code of lane_add, or 11 when an island test cannot read a
+// lane.
 int collapse_half_step_spots(const oneoff_request& half, const collapse_pieces& pieces, const pokarr& source,
                              int first_new, int result);
