@@ -1248,3 +1248,13 @@ int collapse_half_step(const oneoff_request& request, pokarr& loop, const collap
     if (kept) keep_branch_level(half.level, half.pass, first_new);
     return kept ? result : kOneoffNoOffset;
 }
+
+bool island_spot_meets_island(pokarr& spot, const pokarr& source, int source_lane, int& status)
+{
+    measured_loops measured(source, lane_table_block.count + 1);
+    measured.region_outside = true;
+    measured.own_island = lane_table_block.level[source_lane] - kLevelIsland;
+    pokarr_work island;
+    int island_lane = 0;
+    return meets_island(spot, measured, {}, island.a, island_lane, status) != island_meeting::none;
+}

@@ -61,3 +61,7 @@ void collapse_lanes_record(const pokarr& source, int source_lane, int first_new,
 // that the loop's offset by the step cut out: its spots too small for a lane, where the loop is a
 // little wider than two steps, are recorded after the half-step lane as that lane's own spots.
 int collapse_half_step(const oneoff_request& request, pokarr& loop, const collapse_pieces* step_pieces);
+// Whether a loop lying outside an island's lane (`source`, lane `source_lane`) crosses the current
+// lane of another island that stands outside the source, holds it or lies in it, as the collapse
+// parts are tested. Status 11 when a lane cannot be read.
+bool island_spot_meets_island(pokarr& spot, const pokarr& source, int source_lane, int& status);

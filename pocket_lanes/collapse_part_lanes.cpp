@@ -1,9 +1,11 @@
 // Lanes where a collapse leaves material farther than half a step from every lane: the half-step
 // lane of each collapse lane whose middle stands farther than that and the tolerance from its
-// outline, and the spots too small for a lane that the half-step offset leaves; and the search for
-// a point deeper than a depth that finds that middle (the collapse lanes' test of a wide part's
-// material asks it too). The lane loop calls collapse_part_lanes after recording the collapse
-// lanes of a branch offset; the half-step lane calls collapse_half_step_spots after its offset.
+// outline, and the spots too small for a lane that the half-step offset leaves (and those an
+// island's second offset cuts out of the region beside it); and the search for a point deeper
+// than a depth that finds that middle (the collapse lanes' test of a wide part's material asks it
+// too). The lane loop calls collapse_part_lanes after recording the collapse lanes of a branch
+// offset, and collapse_half_step_spots after an island's second offset; the half-step lane calls
+// collapse_half_step_spots after its offset.
 #include "pocket_lanes/collapse_part_lanes.hpp"
 
 #include "pocket/lane_table.hpp"
@@ -51,14 +53,15 @@ depth_cell depth_cell_at(const point_measure& measure, double x, double y, doubl
     return {x, y, half, d, d + half * std::numbers::sqrt2};
 }
 
-// Whether the spot lies inside the source and every vertex of it stands the distance less the
-// tolerance or more from it: a piece of the raw offset cut out elsewhere (beyond a concave
-// corner, outside the source) is no spot of the region.
-bool spot_of_region(const pokarr& spot, const pokarr& source, double distance)
+// Whether the spot lies on the region's side of the source (inside it; outside an island's lane,
+// `region_outside`) and every vertex of it stands the distance less the tolerance or more from
+// it: a piece of the raw offset cut out elsewhere (beyond a concave corner, across the source) is
+// no spot of the region.
+bool spot_of_region(const pokarr& spot, const pokarr& source, double distance, bool region_outside)
 {
     int inside = 0, status = 0;
     pnt_in_pokarr(spot.x[0], spot.y[0], source, inside, status);
-    if (status != 0 || inside != kLoopInside) return false;
+    if (status != 0 || inside != (region_outside ? kLoopOutside : kLoopInside)) return false;
     const double least = distance - pocket_work_block.tolerance;
     for (int i = 1; i < spot.count;) {
         const chain_element e = chain_element_at(spot.x, spot.y, spot.count, i);
@@ -71,6 +74,16 @@ bool spot_of_region(const pokarr& spot, const pokarr& source, double distance)
         if (k == 0 || d < least) return false;
     }
     return true;
+}
+
+// Whether a spot of an offset by `distance` holds a point farther than half the engine's step
+// and the tolerance from the offset's source: a point that much less the distance inside it.
+bool spot_holds_material(const pokarr& spot, double distance)
+{
+    const pocket_work& w = pocket_work_block;
+    const double depth = 0.5 * w.engine_step + w.tolerance - distance;
+    double x = 0.0, y = 0.0;
+    return !(depth > 0.0) || collapse_part_deep_point(spot, depth, x, y);
 }
 
 }  // namespace
@@ -175,7 +188,10 @@ int collapse_half_step_spots(const oneoff_request& half, const collapse_pieces& 
                              int result)
 {
     const lane_table& lt = lane_table_block;
-    bool level_taken = false;
+    // An island's lane holds the region outside it, and each of its spots opens a branch: its
+    // level holds its own lanes. Its offset records no piece of this direction, whatever its area.
+    const bool island = lt.level[half.source_lane] > kLevelIsland;
+    bool level_taken = island;
     for (int n = first_new; n <= lt.count && !level_taken; ++n) level_taken = lt.level[n] == half.level;
     std::vector<double> x, y;
     std::size_t first = 0;
@@ -192,10 +208,22 @@ int collapse_half_step_spots(const oneoff_request& half, const collapse_pieces& 
         double area = 0.0;
         int direction = 0;
         if (status == 0) pokarr_area_dir(spot, area, direction);
-        // A larger piece of the offset's direction was judged as a lane: noted, it crossed its
+        // A larger piece of a branch offset's direction was judged as a lane: noted, it crossed its
         // source.
-        if (status == 0 && direction == 1 && !(area > kOuterMinArea) && !loop_is_crumb(spot, area) &&
-            spot_of_region(spot, source, half.distance)) {
+        bool kept = status == 0 && direction == 1 && (island || !(area > kOuterMinArea)) &&
+                    !loop_is_crumb(spot, area) && spot_of_region(spot, source, half.distance, island);
+        // A spot beside an island's lane holds material only where it reaches farther than half a
+        // step and the tolerance from that lane (an offset nearer than that leaves it most spots
+        // thinner than the rest), and may reach another island's lane, which no merge settles
+        // with it.
+        int tested = 0;
+        if (kept && island) kept = spot_holds_material(spot, half.distance);
+        if (kept && island) kept = !island_spot_meets_island(spot, source, half.source_lane, tested);
+        if (tested != 0) {
+            pokarr_free(spot);
+            return kEngineArrayFailed;
+        }
+        if (kept) {
             const int level = level_taken ? ++*half.branch_count : half.level;
             level_taken = true;
             lane_add(half.pass, level, half.source_lane, half.source_lane, 0, half.distance, kContourCollapse, spot,

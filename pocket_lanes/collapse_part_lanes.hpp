@@ -5,8 +5,9 @@
 // farther than half a step from its outline: such a part gets the lane at half a step inside it,
 // as a branch lane whose offset gave nothing does. And where the walls meet about a point
 // standing a little more than half a step from each, the half-step offset leaves there a loop too
-// small for a lane: it is kept all the same. The lane loop asks here after the collapse lanes of
-// each branch offset, the half-step lane after its offset.
+// small for a lane: it is kept all the same, as are the spots an island's second offset cuts out
+// of the region beside it. The lane loop asks here after the collapse lanes of each branch offset
+// and before those of each island's second offset, the half-step lane after its offset.
 #pragma once
 
 #include "pocket_arrays/nearest_points.hpp"
@@ -60,6 +61,12 @@ bool collapse_part_deep_point(const pokarr& part, double depth, double& x, doubl
 // `half`.distance cut out as too small for a lane (`pieces`, collapse_lanes.hpp) that are no
 // crumbs (lane_measures.hpp) and lie inside the source at that distance from it (less the
 // tolerance) are recorded as lanes as the offset records its own (contour type kContourCollapse).
-// Answers 0 when the offset or this step made a lane, `result` otherwise, or the code of lane_add.
+// A source on an island's level is that island's lane (its second offset's source, the region
+// outside it): there the spots are the pieces of that direction of any area (the island's offset
+// records none) lying outside the source, reaching farther than half the engine's step and the
+// tolerance from it and meeting no other island's lane, each on a branch of its own
+// (`half`.branch_count raised) with status `half`.pass. Answers 0 when the offset or this step
+// made a lane, `result` otherwise, the code of lane_add, or 11 when an island test cannot read a
+// lane.
 int collapse_half_step_spots(const oneoff_request& half, const collapse_pieces& pieces, const pokarr& source,
                              int first_new, int result);

@@ -525,7 +525,16 @@ void lanile(int direction_sign, double first_offset, double distance, const doub
         collapse_pieces_clear();
         oneoff_pokarr(r, loop.a, status);
         // Where the region narrows round the island, the second offset's walls pass each other as
-        // a branch lane's do: the lanes where that part closes.
+        // a branch lane's do: the lanes where that part closes. First the spots of the region that
+        // the offset cut out whole (a bay of the island's lane beyond a neck narrower than twice
+        // the distance): where the distance is less than half a step, the collapse parts find no
+        // material in them, yet their middles stand farther than that from both lanes. The parts
+        // then measure the spots' lanes.
+        if (island_stage == kStageTwo && status == 0) {
+            oneoff_request spots = r;
+            spots.pass = pass;
+            status = collapse_half_step_spots(spots, collapse_pieces_block, loop.a, before + 1, 0);
+        }
         if (island_stage == kStageTwo && status == 0)
             collapse_lanes_record(loop.a, lane, before + 1, pass, level, branch_count, status);
         collapse_pieces_clear();

@@ -25,7 +25,8 @@ void lanpok(int direction_sign, double first_offset, double distance, int pass, 
 
 // Offsets every island's lane of the previous stage (stage 1 adds the island's offset by level;
 // in stage 2 own_distances, when not null, gives each island its own distance by island number,
-// 1 to the engine's island count, in place of `distance`).
+// 1 to the engine's island count, in place of `distance`). The second offset keeps as lanes the
+// spots of the region it cut out (collapse_part_lanes.hpp) and its collapse lanes (collapse_lanes.hpp).
 // An island offset inwards that vanishes in stage 1 is a warning ("ATTENTION : ONE ISLAND WAS
 // IGNORED ..." in pocket mode 0); an outward offset that records no lane round its island keeps
 // the loop it was made from as the island's lane of the stage ("[lanile] ISLAND OFFSET HAS

@@ -238,30 +238,66 @@ namespace {
 
 // The pieces the half-step offset of a 10 x 10 square cut out as too small for a lane: those
 // running its way that are no crumbs and stand inside it at the offset's distance become lanes, the first on the
-// offset's level unless a lane of the offset stands there, the next on new branches.
+// offset's level unless a lane of the offset stands there, the next on new branches. Beside an island's lane (a
+// 4 x 4 square running clockwise, the region outside it) the spots of any area outside it that meet no other
+// island's lane become lanes, each on a new branch, where they reach farther than half a step from it.
 TEST_F(CollapsePartLanes, SpotsTooSmallForALaneAreKeptUnlessCrumbsOrRunningTheOtherWay)
 {
     const contour spot = {{5.0, 5.0}, {5.04, 5.0}, {5.0, 5.04}, {5.0, 5.0}};   // mean half width 0.0059
+    const contour wide = {{5.0, 5.0}, {5.2, 5.0}, {5.0, 5.2}, {5.0, 5.0}};     // area 0.02, a branch's lane
     const contour crumb = {{6.0, 5.0}, {6.2, 5.0}, {6.0, 5.001}, {6.0, 5.0}};  // 0.00025
     struct row {
         const char* name;
         std::vector<contour> pieces;
         bool lane_on_level;  // the offset made a lane on its level
         int result;
-        std::vector<int> levels;  // of the lanes recorded here
+        std::vector<int> levels;                 // of the lanes recorded here
+        bool island = false;                     // the source is island 1's lane
+        std::vector<contour> other_island = {};  // island 2's lane
+        double step = 1.0;                       // the engine's step
     } rows[] = {
         {"a spot", {spot}, false, 0, {1}},
         {"a crumb", {crumb}, false, kOneoffNoOffset, {}},
         {"a spot running the other way", {reversed(spot)}, false, kOneoffNoOffset, {}},
         {"two spots", {spot, translated(spot, 1.0, 0.0)}, false, 0, {1, 2}},
         {"a spot beside a lane", {spot}, true, 0, {2}},
+        {"a piece large enough for a lane", {wide}, false, kOneoffNoOffset, {}},
         // Pieces cut out elsewhere: outside the source, or nearer it than the offset's distance.
         {"a piece outside the source", {translated(spot, 7.0, 0.0)}, false, kOneoffNoOffset, {}},
         {"a piece near the source", {translated(spot, -4.8, 0.0)}, false, kOneoffNoOffset, {}},
+        {"spots beside an island", {spot, translated(wide, 1.0, 0.0)}, false, 0, {2, 3}, true},
+        {"a piece inside an island", {translated(spot, -3.0, -3.0)}, false, kOneoffNoOffset, {}, true},
+        {"a piece near an island", {translated(spot, -0.8, -0.8)}, false, kOneoffNoOffset, {}, true},
+        {"a spot crossing another island",
+         {spot},
+         false,
+         kOneoffNoOffset,
+         {},
+         true,
+         {reversed(rectangle(5.02, 4.9, 5.3, 5.1))}},
+        {"a spot inside another island",
+         {spot},
+         false,
+         kOneoffNoOffset,
+         {},
+         true,
+         {reversed(rectangle(4.8, 4.8, 5.3, 5.3))}},
+        {"a spot apart from another island", {spot}, false, 0, {2}, true, {reversed(rectangle(5.5, 4.8, 5.8, 5.3))}},
+        // At a step of 1.1 the offset stands 0.05 nearer the island than half a step and the tolerance: only the
+        // wider spot (inscribed radius 0.059) reaches farther.
+        {"spots beside an island nearer than half a step",
+         {spot, translated(wide, 1.0, 0.0)},
+         false,
+         0,
+         {2},
+         true,
+         {},
+         1.1},
     };
     for (const row& r : rows) {
         to_load_state();
         pocket_work_block.tolerance = 0.01;
+        pocket_work_block.engine_step = r.step;
         int status = 0, size = 4000;
         PokAllocMainArray(size, 0, status);
         ASSERT_EQ(status, 0);
@@ -271,20 +307,29 @@ TEST_F(CollapsePartLanes, SpotsTooSmallForALaneAreKeptUnlessCrumbsOrRunningTheOt
             collapse_piece_note(piece, 0.51);
             pokarr_free(piece);
         }
-        pokarr lane = make_from(rectangle(0.0, 0.0, 10.0, 10.0));
-        lane_add(1, 1, 0, 0, 0, 1.0, 0, lane, status);
+        const contour source_contour =
+            r.island ? reversed(rectangle(0.0, 0.0, 4.0, 4.0)) : rectangle(0.0, 0.0, 10.0, 10.0);
+        const int source_level = r.island ? kLevelIsland + 1 : 1;
+        lane_table_block.island_count = r.island ? 2 : 0;
+        pokarr lane = make_from(source_contour);
+        lane_add(1, source_level, 0, 0, 0, 1.0, 0, lane, status);
         if (r.lane_on_level) lane_add(2, 1, 1, 1, 0, 0.51, kContourCollapse, lane, status);
         pokarr_free(lane);
+        for (const contour& c : r.other_island) {
+            pokarr other = make_from(c);
+            lane_add(1, kLevelIsland + 2, 0, 0, 0, 1.0, 0, other, status);
+            pokarr_free(other);
+        }
         ASSERT_EQ(status, 0) << r.name;
-        const int first_new = 2, before = lane_table_block.count;
+        const int before = lane_table_block.count, first_new = r.island ? before + 1 : 2;
         int branches = 1;
         oneoff_request half;
         half.distance = 0.51;
         half.source_lane = 1;
         half.pass = 2;
-        half.level = 1;
+        half.level = source_level;
         half.branch_count = &branches;
-        pokarr source = make_from(rectangle(0.0, 0.0, 10.0, 10.0));
+        pokarr source = make_from(source_contour);
         const int answer = collapse_half_step_spots(half, collapse_pieces_block, source, first_new,
                                                     r.lane_on_level ? 0 : kOneoffNoOffset);
         pokarr_free(source);

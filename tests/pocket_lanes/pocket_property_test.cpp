@@ -499,7 +499,11 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // other way round, a line of two island lanes' merged loop ran 0.0006 short of where the arc it
 // met started, and the short piece's removal turned it into that arc's disc, 0.0004 deep: the
 // hole cut from the loop crossed itself round the lens between the line's two crossings of the
-// arc's circle).
+// arc's circle); 45000227 (a wedge between two islands in the lane they merged into, beyond a
+// neck narrower than twice that lane's second offset, 0.1 out: the offset cut the wedge's middle
+// out as a spot too small for a lane, in which the collapse parts of an offset less than half a
+// step find no material, and 3e-5 mm2 there stood farther than half a step from both lanes, either
+// way round and with sharp corners).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -522,10 +526,10 @@ const std::vector<packed_row> kPackedNamed = {
     {20761299},      {20461547},      {20561431},      {20261700},       {20761595},       {20261679},
     {20561621},      {20361338},      {20261416},      {20361396},       {20661266},       {20761293},
     {20361321},      {20561695},      {40000426},      {40000113},       {42000400, 0.65}, {40000094},
-    {44000624},      {46000103},      {46000256},      {42000213, 0.65}, {46000023}};
+    {44000624},      {46000103},      {46000256},      {42000213, 0.65}, {46000023},       {45000227}};
 // Named rows cut with sharp corners whatever their place (every eighth row is too; a row put in
 // before them would move them off that place).
-const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213};
+const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213, 45000227};
 std::vector<packed_row> packed_seeds_of(int shard)
 {
     if (const char* one = std::getenv("DRELAN_PACKED_SEED"); one != nullptr)
