@@ -499,7 +499,9 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // other way round, a line of two island lanes' merged loop ran 0.0006 short of where the arc it
 // met started, and the short piece's removal turned it into that arc's disc, 0.0004 deep: the
 // hole cut from the loop crossed itself round the lens between the line's two crossings of the
-// arc's circle).
+// arc's circle); 44000169 (cut the other way round, a lane 0.43 round, a lens between two arcs
+// that meet at a narrow tip, entered at the tip: its sides part without a vertex, so no cut began
+// where they part, and the lane ran up one side and back down the other, 0.064 of 0.107).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -522,7 +524,7 @@ const std::vector<packed_row> kPackedNamed = {
     {20761299},      {20461547},      {20561431},      {20261700},       {20761595},       {20261679},
     {20561621},      {20361338},      {20261416},      {20361396},       {20661266},       {20761293},
     {20361321},      {20561695},      {40000426},      {40000113},       {42000400, 0.65}, {40000094},
-    {44000624},      {46000103},      {46000256},      {42000213, 0.65}, {46000023}};
+    {44000624},      {46000103},      {46000256},      {42000213, 0.65}, {46000023},       {44000169}};
 // Named rows cut with sharp corners whatever their place (every eighth row is too; a row put in
 // before them would move them off that place).
 const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213};
