@@ -956,6 +956,44 @@ double shortest_cut(const std::vector<piece>& w, double near, pass_reach& reach,
     return best.empty() ? 0.0 : whole - best_length;
 }
 
+// Whether a piece after the first runs within `near` of the point at t along the first.
+bool later_piece_near(const std::vector<piece>& w, double t, double near)
+{
+    double x = 0.0, y = 0.0;
+    piece_point(w[0], t, x, y);
+    return std::any_of(w.begin() + 1, w.end(), [&](const piece& q) { return piece_near(q, x, y, near); });
+}
+
+// Splits the path's first piece where the rest stops running within `near` of it: a path entered
+// at the dead end of a pass whose sides part without a vertex (two arcs meeting at a narrow tip)
+// runs out along one side within `near` of the other up to a point inside that piece. Split there,
+// that point is a foot of the pass (foot_at), from which the cut leaves the stretch out; else the
+// only cut is the path itself, there and back along the pass. The piece is tested at the points
+// run_over tests, and the place the answer changes is narrowed down as add_run_over narrows it.
+// Where the pass runs on past the first piece, the vertex after it is the foot or its sides part
+// at a later vertex; and no part is left as short as a piece that turn_at passes over (a point
+// that near the entry is only where the way out of it parts from the way in).
+void split_at_opening_foot(std::vector<piece>& w, double near)
+{
+    const int spans = sample_spans(w[0], kSampleSpacing * near);
+    int j = 1;
+    while (j < spans && later_piece_near(w, static_cast<double>(j) / spans, near)) ++j;
+    if (j == 1 || j == spans) return;
+    double low = static_cast<double>(j - 1) / spans, high = static_cast<double>(j) / spans;
+    for (int h = 0; h < kTransitionHalvings; ++h) {
+        const double middle = 0.5 * (low + high);
+        (later_piece_near(w, middle, near) ? low : high) = middle;
+    }
+    double x = 0.0, y = 0.0;
+    piece_point(w[0], low, x, y);
+    piece a, b;
+    split_piece(w[0], x, y, a, b);
+    const double shortest = kShortShare * path_near(length_of(w), near);
+    if (!(a.length > shortest && b.length > shortest)) return;
+    w[0] = b;
+    w.insert(w.begin(), a);
+}
+
 // The path's pieces (pieces_of) split where the sides of a pass part; false for a path of more
 // elements than `most` allows, or that turns back not at all or more often (no pass along a centre
 // line: a lane round close teeth turns back at each). pass_pieces_of reads the pieces first.
@@ -965,6 +1003,7 @@ bool pass_pieces_split(double near, const pass_limits& most, std::vector<piece>&
     const std::size_t turns = turn_count(w, near);
     if (turns == 0 || turns > most.turns) return false;
     split_at_vertices(w, near);
+    split_at_opening_foot(w, near);
     return true;
 }
 

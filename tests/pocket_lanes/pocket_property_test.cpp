@@ -503,7 +503,9 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // neck narrower than twice that lane's second offset, 0.1 out: the offset cut the wedge's middle
 // out as a spot too small for a lane, in which the collapse parts of an offset less than half a
 // step find no material, and 3e-5 mm2 there stood farther than half a step from both lanes, either
-// way round and with sharp corners).
+// way round and with sharp corners); 44000169 (cut the other way round, a lane 0.43 round, a lens between two arcs
+// that meet at a narrow tip, entered at the tip: its sides part without a vertex, so no cut began
+// where they part, and the lane ran up one side and back down the other, 0.064 of 0.107).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -526,7 +528,8 @@ const std::vector<packed_row> kPackedNamed = {
     {20761299},      {20461547},      {20561431},      {20261700},       {20761595},       {20261679},
     {20561621},      {20361338},      {20261416},      {20361396},       {20661266},       {20761293},
     {20361321},      {20561695},      {40000426},      {40000113},       {42000400, 0.65}, {40000094},
-    {44000624},      {46000103},      {46000256},      {42000213, 0.65}, {46000023},       {45000227}};
+    {44000624},      {46000103},      {46000256},      {42000213, 0.65}, {46000023},       {45000227},
+    {44000169}};
 // Named rows cut with sharp corners whatever their place (every eighth row is too; a row put in
 // before them would move them off that place).
 const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213, 45000227};
