@@ -503,9 +503,10 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // neck narrower than twice that lane's second offset, 0.1 out: the offset cut the wedge's middle
 // out as a spot too small for a lane, in which the collapse parts of an offset less than half a
 // step find no material, and 3e-5 mm2 there stood farther than half a step from both lanes, either
-// way round and with sharp corners); 44000169 (cut the other way round, a lane 0.43 round, a lens between two arcs
-// that meet at a narrow tip, entered at the tip: its sides part without a vertex, so no cut began
-// where they part, and the lane ran up one side and back down the other, 0.064 of 0.107).
+// way round and with sharp corners); 44000169 (cut the other way round, a lane 0.43 round, a
+// lens between two arcs that meet at a narrow tip, entered at the tip: its sides part without a
+// vertex, so no cut began where they part, and the lane ran up one side and back down the other,
+// 0.064 of 0.107).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
