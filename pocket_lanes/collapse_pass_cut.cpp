@@ -737,8 +737,10 @@ void write_pieces(const std::vector<piece>& cut, pokarr& out, int& status)
 // The pieces of the cut's stretch from `from` to `to` along it, each handed to `take` until it
 // answers false: a piece across either bound is split there, so that a long piece is not taken
 // whole on either side of it; a piece within the stretch is handed as it is, without a copy (the
-// stretches of a long cut are most of it).
-template <typename Take> void each_in_stretch(const std::vector<piece>& cut, double from, double to, Take take)
+// stretches of a long cut are most of it). A piece across a bound for which `pass_whole` answers
+// true is passed by unsplit: what the taker would find of its part, it finds of the whole piece.
+template <typename Take, typename Pass>
+void each_in_stretch(const std::vector<piece>& cut, double from, double to, Take take, Pass pass_whole)
 {
     double along = 0.0;
     for (std::size_t k = 0; k < cut.size() && along < to; along += cut[k++].length) {
@@ -748,6 +750,7 @@ template <typename Take> void each_in_stretch(const std::vector<piece>& cut, dou
             if (!take(cut[k])) return;
             continue;
         }
+        if (pass_whole(cut[k])) continue;
         piece p = cut[k];
         double x = 0.0, y = 0.0;
         if (past_end) {
@@ -766,10 +769,13 @@ template <typename Take> void each_in_stretch(const std::vector<piece>& cut, dou
 std::vector<piece> stretch_of(const std::vector<piece>& cut, double from, double to)
 {
     std::vector<piece> out;
-    each_in_stretch(cut, from, to, [&out](const piece& p) {
-        out.push_back(p);
-        return true;
-    });
+    each_in_stretch(
+        cut, from, to,
+        [&out](const piece& p) {
+            out.push_back(p);
+            return true;
+        },
+        [](const piece&) { return false; });
     return out;
 }
 
@@ -817,49 +823,133 @@ int points_off_opening(const double box[4], double near, double x, double y, dou
     return static_cast<int>(std::min(std::floor(room / step), 1.0e6));
 }
 
+// A piece as its chord and how far it may stand off it (an arc of at most a half turn lies within
+// its sagitta of its chord, between the chord's ends), with how far its way turns either side of
+// the chord's (half its sweep); `ok` false where the piece is no such piece (a longer arc, a chord
+// of no length).
+struct chord_bound {
+    bool ok = false;
+    double sx = 0.0, sy = 0.0, ex = 0.0, ey = 0.0;
+    double off = 0.0, half_turn = 0.0;
+};
+
+chord_bound chord_bound_of(const piece& p)
+{
+    chord_bound b{true, p.sx, p.sy, p.ex, p.ey};
+    const double chord = std::hypot(p.ex - p.sx, p.ey - p.sy);
+    if (!(chord > 0.0)) return {};
+    if (!p.arc) return b;
+    const double r = std::fabs(p.r);
+    b.half_turn = 0.5 * p.length / r;
+    if (!(b.half_turn <= 0.45 * std::numbers::pi) || !(0.5 * chord < r)) return {};
+    b.off = r - std::sqrt(r * r - 0.25 * chord * chord);
+    return b;
+}
+
+double point_segment_distance(double x, double y, const chord_bound& s)
+{
+    const double dx = s.ex - s.sx, dy = s.ey - s.sy, l2 = dx * dx + dy * dy;
+    const double t = std::clamp(((x - s.sx) * dx + (y - s.sy) * dy) / l2, 0.0, 1.0);
+    return std::hypot(x - (s.sx + t * dx), y - (s.sy + t * dy));
+}
+
+// The distance between the chords of a and b: 0 where they cross.
+double chord_distance(const chord_bound& a, const chord_bound& b)
+{
+    const auto side = [](const chord_bound& s, double x, double y) {
+        return (s.ex - s.sx) * (y - s.sy) - (s.ey - s.sy) * (x - s.sx);
+    };
+    if (side(a, b.sx, b.sy) * side(a, b.ex, b.ey) < 0.0 && side(b, a.sx, a.sy) * side(b, a.ex, a.ey) < 0.0) return 0.0;
+    return std::min({point_segment_distance(a.sx, a.sy, b), point_segment_distance(a.ex, a.ey, b),
+                     point_segment_distance(b.sx, b.sy, a), point_segment_distance(b.ex, b.ey, a)});
+}
+
+// Turning the ways of two pieces may differ by at most this and no point of one runs back against
+// a point of the other (kTurnBackCosine is about 154 degrees).
+constexpr double kSameWayTurn = 0.75 * std::numbers::pi;
+// A piece's chord bound shows it clear of the opening where it keeps this many times `near` away:
+// the margin lies far above the rounding of the points tested.
+constexpr double kClearShare = 1.25;
+
+// Whether no point of the tested piece can lie within `near` of the opening `head` (running back
+// against it, with `back_only`), shown by the pieces' chords without sampling: apart by more
+// than `near` and their sagittas, or (with `back_only`) their ways never running against each
+// other. False where it cannot be shown; the points are then tested one by one.
+bool piece_clear_of_opening(const piece& tested, const std::vector<chord_bound>& head, double near, bool back_only)
+{
+    const chord_bound t = chord_bound_of(tested);
+    if (!t.ok) return false;
+    const double tx = t.ex - t.sx, ty = t.ey - t.sy;
+    for (const chord_bound& h : head) {
+        if (!h.ok) return false;
+        if (chord_distance(t, h) - t.off - h.off > kClearShare * near) continue;
+        if (!back_only) return false;
+        const double hx = h.ex - h.sx, hy = h.ey - h.sy;
+        const double apart = std::fabs(std::atan2(tx * hy - ty * hx, tx * hx + ty * hy));
+        if (!(apart + t.half_turn + h.half_turn <= kSameWayTurn)) return false;
+    }
+    return true;
+}
+
+// A cut's opening: its pieces, each also as its chord bound, and their box.
+struct cut_opening {
+    std::vector<piece> head;
+    std::vector<chord_bound> chords;
+    double box[4] = {};
+};
+
 // Adds to `over` the length of the cut's stretch from `from` to `to` (each_in_stretch) that lies
-// within `near` of the opening `head` (whose box, widened by twice `near` against rounding of the
-// points, is `box`), running back against it only with `back_only`; stops once `over` passes
+// within `near` of the `opening` (its box widened by twice `near` against rounding of the
+// points), running back against it only with `back_only`; stops once `over` passes
 // `most`. The points tested stand `spacing` apart (see sample_spans); where the answer changes
 // between two of them, the place it changes is narrowed down by kTransitionHalvings halvings, so
 // that a stretch run over is measured to a small share of the spacing, and a cut that runs over a
 // little more than half its opening is not taken for one that runs over a little less.
-void add_run_over(const std::vector<piece>& cut, double from_length, double to_length, const std::vector<piece>& head,
-                  const double box[4], double near, double spacing, bool back_only, double most, double& over)
+void add_run_over(const std::vector<piece>& cut, double from_length, double to_length, const cut_opening& opening,
+                  double near, double spacing, bool back_only, double most, double& over)
 {
+    const std::vector<piece>& head = opening.head;
+    const double* box = opening.box;
     const double clear = 2.0 * near;
-    each_in_stretch(cut, from_length, to_length, [&](const piece& tested) {
+    // A piece that lies beyond the opening's box, or whose chord keeps it clear of the opening.
+    const auto clear_of_opening = [&](const piece& tested) {
         const double* b = tested.box;
-        if (b[0] > box[2] + clear || b[2] < box[0] - clear || b[1] > box[3] + clear || b[3] < box[1] - clear)
-            return true;
-        const int spans = sample_spans(tested, spacing);
-        const double step = tested.length / spans;
-        double x = 0.0, y = 0.0;
-        bool before = over_opening_at(tested, 0.0, head, near, back_only, x, y);
-        // The points up to `off` are known to lie off the opening without being worked out.
-        int off = before ? 0 : points_off_opening(box, near, x, y, step);
-        for (int j = 1; j <= spans; ++j) {
-            if (j <= off) continue;
-            const double from = static_cast<double>(j - 1) / spans, to = static_cast<double>(j) / spans;
-            const bool after = over_opening_at(tested, to, head, near, back_only, x, y);
-            if (!after) off = j + points_off_opening(box, near, x, y, step);
-            double share = before ? to - from : 0.0;
-            if (before != after) {
-                // The place between the two points where the answer changes.
-                double low = from, high = to;
-                for (int h = 0; h < kTransitionHalvings; ++h) {
-                    const double middle = 0.5 * (low + high);
-                    (over_opening_at(tested, middle, head, near, back_only) == before ? low : high) = middle;
+        return b[0] > box[2] + clear || b[2] < box[0] - clear || b[1] > box[3] + clear || b[3] < box[1] - clear ||
+               piece_clear_of_opening(tested, opening.chords, near, back_only);
+    };
+    each_in_stretch(
+        cut, from_length, to_length,
+        [&](const piece& tested) {
+            if (clear_of_opening(tested)) return true;
+            const int spans = sample_spans(tested, spacing);
+            const double step = tested.length / spans;
+            double x = 0.0, y = 0.0;
+            bool before = over_opening_at(tested, 0.0, head, near, back_only, x, y);
+            // The points up to `off` are known to lie off the opening without being worked out.
+            int off = before ? 0 : points_off_opening(box, near, x, y, step);
+            for (int j = 1; j <= spans; ++j) {
+                if (j <= off) continue;
+                const double from = static_cast<double>(j - 1) / spans, to = static_cast<double>(j) / spans;
+                const bool after = over_opening_at(tested, to, head, near, back_only, x, y);
+                if (!after) off = j + points_off_opening(box, near, x, y, step);
+                double share = before ? to - from : 0.0;
+                if (before != after) {
+                    // The place between the two points where the answer changes.
+                    double low = from, high = to;
+                    for (int h = 0; h < kTransitionHalvings; ++h) {
+                        const double middle = 0.5 * (low + high);
+                        (over_opening_at(tested, middle, head, near, back_only) == before ? low : high) = middle;
+                    }
+                    const double change = 0.5 * (low + high);
+                    share = before ? change - from : to - change;
                 }
-                const double change = 0.5 * (low + high);
-                share = before ? change - from : to - change;
+                over += tested.length * share;
+                if (over > most) return false;
+                before = after;
             }
-            over += tested.length * share;
-            if (over > most) return false;
-            before = after;
-        }
-        return true;
-    });
+            return true;
+        },
+        clear_of_opening);
 }
 
 // The share of its opening's length that the cut runs back over further on, counted as often as
@@ -875,22 +965,27 @@ double run_over_share(const std::vector<piece>& cut, double near, double most_sh
     const double whole = length_of(cut);
     const double step = pocket_work_block.engine_step;
     const double opening = step > 0.0 ? std::min(step, 0.25 * whole) : 0.25 * whole;
-    const std::vector<piece> head = stretch_of(cut, 0.0, opening);
+    cut_opening o;
+    o.head = stretch_of(cut, 0.0, opening);
+    const std::vector<piece>& head = o.head;
     if (head.empty()) return 0.0;
     // The box of the opening: a piece whose box keeps clear of it by more than `near` (twice that,
     // against rounding of the points tested) has no point near the opening.
-    double box[4] = {head[0].box[0], head[0].box[1], head[0].box[2], head[0].box[3]};
-    for (const piece& q : head)
+    double* box = o.box;
+    box[0] = head[0].box[0], box[1] = head[0].box[1], box[2] = head[0].box[2], box[3] = head[0].box[3];
+    for (const piece& q : head) {
         box[0] = std::min(box[0], q.box[0]), box[1] = std::min(box[1], q.box[1]), box[2] = std::max(box[2], q.box[2]),
         box[3] = std::max(box[3], q.box[3]);
+        o.chords.push_back(chord_bound_of(q));
+    }
     const bool closes = std::hypot(cut.back().ex - cut.front().sx, cut.back().ey - cut.front().sy) <= near;
     const double from = opening + kJoinShare * near, to = closes ? whole - kJoinShare * near : whole;
     const double most = most_share * opening;
     const double spacing = std::min(kSampleSpacing * near, opening / kOpeningSamples);
     double over = 0.0;
-    add_run_over(cut, from, to, head, box, near, spacing, false, most, over);
-    add_run_over(cut, opening, std::min(from, whole), head, box, near, spacing, true, most, over);
-    if (closes) add_run_over(cut, std::max(from, to), whole, head, box, near, spacing, true, most, over);
+    add_run_over(cut, from, to, o, near, spacing, false, most, over);
+    add_run_over(cut, opening, std::min(from, whole), o, near, spacing, true, most, over);
+    if (closes) add_run_over(cut, std::max(from, to), whole, o, near, spacing, true, most, over);
     return over / opening;
 }
 

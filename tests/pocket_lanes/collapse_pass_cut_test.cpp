@@ -268,9 +268,40 @@ contour ring(double r, int arcs, int laps, double from, double way = 1.0)
     return c;
 }
 
+// The hole left between four overlapping round island offsets of radius r about the corners of a
+// square of side 5 about (0, 0): four arcs turned away from it, meeting at sharp corners; entered
+// at `at` of the way along its first side (from the corner on +x), counter-clockwise.
+contour four_island_hole(double r, double at)
+{
+    const double half = 2.5, c = std::sqrt(r * r - half * half);
+    const xy corners[4] = {{half - c, 0}, {0, half - c}, {c - half, 0}, {0, c - half}};
+    const xy centres[4] = {{half, half}, {-half, half}, {-half, -half}, {half, -half}};
+    const auto angle = [](xy centre, xy p) { return std::atan2(p.y - centre.y, p.x - centre.x); };
+    const double from = angle(centres[0], corners[0]), to = angle(centres[0], corners[1]);
+    const double a = from + at * (to - from);
+    const xy start{centres[0].x + r * std::cos(a), centres[0].y + r * std::sin(a)};
+    contour h{start};
+    for (int k = 0; k < 4; ++k)
+        push_arc(h, r, -1.0, centres[k].x, centres[k].y, corners[(k + 1) % 4].x, corners[(k + 1) % 4].y);
+    push_arc(h, r, -1.0, centres[0].x, centres[0].y, start.x, start.y);
+    return h;
+}
+
+// A lens between two arcs of radius 1 whose widest gap is `width`, entered at its tip on +x and
+// cut along its lower side first.
+contour thin_lens(double width)
+{
+    const double offset = 1.0 - 0.5 * width, tip = std::sqrt(1.0 - offset * offset);
+    contour c{{tip, 0}};
+    push_arc(c, 1.0, -1.0, 0.0, offset, -tip, 0.0);
+    push_arc(c, 1.0, -1.0, 0.0, -offset, tip, 0.0);
+    return c;
+}
+
 // What a lane entered at any place runs back over of its opening: nothing for a ring gone round
 // once (an island's ring), wherever it is entered and whichever way round, however small against
-// near; the whole opening for one gone round twice.
+// near, nor for the hole between island offsets, nor for a lens thinner than near (a pass cut once
+// from its far tip); the whole opening for one gone round twice.
 TEST_F(CollapsePassCut, RingRunsBackOverNothingOfItsOpeningOnceRound)
 {
     struct ring_row {
@@ -286,6 +317,12 @@ TEST_F(CollapsePassCut, RingRunsBackOverNothingOfItsOpeningOnceRound)
         {"ring of radius 0.03", ring(0.03, 5, 1, 0.0), false},
         {"ring of 17 arcs gone round twice", ring(2.5, 17, 2, 0.0), true},
         {"ring of 4 arcs gone round twice", ring(0.5, 4, 2, 0.5, -1.0), true},
+        {"hole between four island offsets entered mid side", four_island_hole(3.07, 0.5), false},
+        {"the same entered a tenth along a side", four_island_hole(3.07, 0.1), false},
+        {"the same entered just past a corner", four_island_hole(3.07, 0.002), false},
+        {"the same, narrower corners, entered near one", four_island_hole(2.6, 0.95), false},
+        {"lens 0.002 wide entered at its tip, cut once from its far tip", thin_lens(0.002), false},
+        {"lens 0.2 wide entered at its tip", thin_lens(0.2), false},
     };
     for (const ring_row& row : rows) {
         pokarr a = make_from(row.path);
