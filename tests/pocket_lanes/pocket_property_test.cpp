@@ -534,11 +534,16 @@ const std::vector<packed_row> kPackedNamed = {
 // Named rows cut with sharp corners whatever their place (every eighth row is too; a row put in
 // before them would move them off that place).
 const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213, 45000227};
+// DRELAN_PACKED_SEED names one drawn seed (judged by shard 0 only); with DRELAN_PACKED_AS_NAMED set it
+// is cut as a named row with sharp corners is, both ways round and a third time sharp, to sweep it so.
 std::vector<packed_row> packed_seeds_of(int shard)
 {
-    if (const char* one = std::getenv("DRELAN_PACKED_SEED"); one != nullptr)
-        return shard == 0 ? std::vector<packed_row>{{static_cast<unsigned>(std::strtoul(one, nullptr, 10))}}
+    if (const char* one = std::getenv("DRELAN_PACKED_SEED"); one != nullptr) {
+        const bool as_named = std::getenv("DRELAN_PACKED_AS_NAMED") != nullptr;
+        return shard == 0 ? std::vector<packed_row>{{static_cast<unsigned>(std::strtoul(one, nullptr, 10)), 0.0,
+                                                     as_named, as_named}}
                           : std::vector<packed_row>{};
+    }
     std::vector<packed_row> seeds;
     for (int i = 0; i < std::max(1, pockets_per_shard() / kPackedShare); ++i)
         seeds.push_back({kSeed + 7u + static_cast<unsigned>(shard * 100000 + i)});
