@@ -24,7 +24,6 @@
 #include <optional>
 #include <span>
 #include <sstream>
-#include <unordered_set>
 
 namespace vantu::control {
 
@@ -314,10 +313,18 @@ double plane_length(const block_points& points)
     return length;
 }
 
-// The cells of side `cell` the cuts pass through, counted.
+// The cells of side `cell` the cuts pass through, counted: the samples' cells gathered in a list,
+// sorted and each counted once (a long tool path samples some hundred thousand cells per level,
+// for which a hash set allocated one node each); the list is folded to its distinct cells
+// whenever it has doubled, so that it holds a few times the cells met at most.
 std::size_t cells_met(const std::vector<const block_points*>& cuts, double cell)
 {
-    std::unordered_set<std::uint64_t> met;
+    std::vector<std::uint64_t> met;
+    std::size_t fold_at = std::size_t{1} << 16;
+    const auto fold = [&met] {
+        std::sort(met.begin(), met.end());
+        met.erase(std::unique(met.begin(), met.end()), met.end());
+    };
     for (const block_points* line : cuts)
         for (std::size_t i = 1; i < line->size(); ++i) {
             const point3 a = (*line)[i - 1], b = (*line)[i];
@@ -328,9 +335,16 @@ std::size_t cells_met(const std::vector<const block_points*>& cuts, double cell)
                 const double t = static_cast<double>(k) / steps;
                 const auto cx = static_cast<std::int64_t>(std::floor((a[0] + t * (b[0] - a[0])) / cell));
                 const auto cy = static_cast<std::int64_t>(std::floor((a[1] + t * (b[1] - a[1])) / cell));
-                met.insert(static_cast<std::uint64_t>(cx) << 32 ^ static_cast<std::uint32_t>(cy));
+                const std::uint64_t key = static_cast<std::uint64_t>(cx) << 32 ^ static_cast<std::uint32_t>(cy);
+                if (!met.empty() && met.back() == key) continue;
+                met.push_back(key);
+                if (met.size() >= fold_at) {
+                    fold();
+                    fold_at = std::max(fold_at, 2 * met.size());
+                }
             }
         }
+    fold();
     return met.size();
 }
 

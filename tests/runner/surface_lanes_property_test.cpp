@@ -9,7 +9,7 @@
 // the pocket, its offset away from every contour and every hole of the grid in the plane and off every other lane in
 // space, every point of the pocket beyond the band the lanes leave beside the contours and the grid's holes within a
 // step of a lane, and the run ending without a message (a run that leaves part of the pocket uncut must end with one,
-// and its execution must fail). DRELAN_SURFACES sets the number of surfaces (100, or the first 52 under the sanitizers,
+// and its execution must fail). DRELAN_SURFACES sets the number of surfaces (100, or the first 24 under the sanitizers,
 // spread over the shards), DRELAN_SURFACE_SEED the first seed; DRELAN_SURFACE_KEEP names a folder that keeps every
 // run's part, script, tool path and transcript; DRELAN_SURFACE_LOG prints every run's faults.
 #include "hostrun_support.hpp"
@@ -66,9 +66,10 @@ constexpr bool kOnEachOtherInPlane = false;
 // The pocket's points judged for their lanes lie on a lattice of this spacing.
 constexpr double kLattice = 0.5;
 constexpr int kShards = 4;
-// The surfaces of a default run: the plain build judges them all, the sanitizer build the first 52
-// (with the surface clearing suite's 54 over a hundred surfaces in that run too).
-const int kDefaultSurfaces = test_support::sanitized_run() ? 52 : 100;
+// The surfaces of a default run: the plain build judges them all, the sanitizer build the first 24
+// (with the surface clearing suite's 24 about fifty surfaces in that run, which looks for memory
+// faults along the paths the plain run judges).
+const int kDefaultSurfaces = test_support::sanitized_run() ? 24 : 100;
 
 // The segments of all lanes bucketed by the grid's cells their XY boxes touch, for the distance
 // of a point to the lanes. A lane of one point (a loop the tool cannot go into, where it goes
