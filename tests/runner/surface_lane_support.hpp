@@ -14,8 +14,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -313,11 +315,99 @@ inline double contour_distance(const surface_case& s, double x, double y)
     return nearest;
 }
 
-// The distance in the plane from (x, y) to the nearest triangle of the grid without surface (a
-// hole, which the lanes keep off as they keep off an island's contour), up to reach: reach when
-// none lies nearer.
-inline double hole_distance(const grid_surface& g, double x, double y, double reach)
+// The triangles of the grid that the module's hole islands cover: every triangle without surface
+// and, round a node where the outlines of covered triangles meet (two holes touching at a corner),
+// every fan of triangles with surface between covered ones but the widest, the first of the
+// widest counter-clockwise from the direction of -x; rounds of that until none covers more. The
+// lanes keep off those as off a drawn island, however much surface lies under the fans.
+class hole_cover {
+public:
+    explicit hole_cover(const grid_surface& g) : grid_(g), covered_(static_cast<std::size_t>(2 * cells(g)))
+    {
+        for (int r = 0; r + 1 < g.ny; ++r)
+            for (int c = 0; c + 1 < g.nx; ++c) {
+                const cell_split cell(g, c, r);
+                for (int t = 0; t < 2; ++t) covered_[slot(c, r, t)] = !cell.with_surface(t);
+            }
+        for (int round = 0; round < 2 * cells(g) && join_touching(); ++round) continue;
+    }
+    const grid_surface& grid() const { return grid_; }
+    bool covered(int c, int r, int t) const { return covered_[slot(c, r, t)]; }
+
+private:
+    using node = std::pair<int, int>;  // column, row
+    static int cells(const grid_surface& g) { return std::max(g.nx - 1, 0) * std::max(g.ny - 1, 0); }
+    std::size_t slot(int c, int r, int t) const { return static_cast<std::size_t>(2 * (r * (grid_.nx - 1) + c) + t); }
+    std::array<node, 3> corners_of(int c, int r, int t) const
+    {
+        const cell_split cell(grid_, c, r);
+        std::array<node, 3> out{};
+        for (int k = 0; k < 3; ++k) {
+            const auto& n = cell.corners[static_cast<std::size_t>(cell.triangles[t][k])];
+            out[k] = {n[0], n[1]};
+        }
+        return out;
+    }
+    // One round over the nodes where outlines meet, in the order of their column and row; answers
+    // whether a triangle was covered.
+    bool join_touching()
+    {
+        std::set<std::pair<node, node>> edges;
+        for (int r = 0; r + 1 < grid_.ny; ++r)
+            for (int c = 0; c + 1 < grid_.nx; ++c)
+                for (int t = 0; t < 2; ++t)
+                    if (covered(c, r, t)) {
+                        const std::array<node, 3> n = corners_of(c, r, t);
+                        for (int k = 0; k < 3; ++k) edges.insert({n[k], n[(k + 1) % 3]});
+                    }
+        std::map<node, int> meeting;  // the outline edges that leave each node
+        for (const auto& e : edges)
+            if (edges.count({e.second, e.first}) == 0) ++meeting[e.second];
+        bool joined = false;
+        for (const auto& [n, count] : meeting)
+            if (count >= 2) joined = join_at(n) || joined;
+        return joined;
+    }
+    bool join_at(const node& n)
+    {
+        std::vector<std::pair<double, std::size_t>> round;  // direction of the middle, slot
+        for (int r = std::max(n.second - 1, 0); r <= std::min(n.second, grid_.ny - 2); ++r)
+            for (int c = std::max(n.first - 1, 0); c <= std::min(n.first, grid_.nx - 2); ++c)
+                for (int t = 0; t < 2; ++t) {
+                    const std::array<node, 3> corners = corners_of(c, r, t);
+                    if (std::find(corners.begin(), corners.end(), n) == corners.end()) continue;
+                    double x = 0.0, y = 0.0;
+                    for (const node& k : corners) x += k.first - n.first, y += k.second - n.second;
+                    round.push_back({std::atan2(y, x), slot(c, r, t)});
+                }
+        std::sort(round.begin(), round.end());
+        const std::size_t count = round.size();
+        std::size_t start = 0;
+        while (start < count && !covered_[round[start].second]) ++start;
+        std::vector<std::vector<std::size_t>> fans;
+        for (std::size_t k = start + 1; start < count && k <= start + count; ++k) {
+            if (covered_[round[k % count].second]) continue;
+            if (covered_[round[(k - 1) % count].second]) fans.emplace_back();
+            fans.back().push_back(round[k % count].second);
+        }
+        const auto widest = std::max_element(fans.begin(), fans.end(),
+                                             [](const auto& a, const auto& b) { return a.size() < b.size(); });
+        bool joined = false;
+        for (auto fan = fans.begin(); fan != fans.end(); ++fan)
+            if (fan != widest)
+                for (std::size_t t : *fan) covered_[t] = joined = true;
+        return joined;
+    }
+
+    const grid_surface& grid_;
+    std::vector<bool> covered_;  // two a cell, by row then column
+};
+
+// The distance in the plane from (x, y) to the nearest triangle the hole islands cover (which the
+// lanes keep off as they keep off an island's contour), up to reach: reach when none lies nearer.
+inline double hole_distance(const hole_cover& holes, double x, double y, double reach)
 {
+    const grid_surface& g = holes.grid();
     const double p[2] = {x, y};
     double nearest = reach;
     const auto cell_of = [&](double v, double origin, int nodes) {
@@ -327,7 +417,7 @@ inline double hole_distance(const grid_surface& g, double x, double y, double re
         for (int c = cell_of(x - reach, g.x0, g.nx); c <= cell_of(x + reach, g.x0, g.nx); ++c) {
             const cell_split cell(g, c, r);
             for (int t = 0; t < 2; ++t) {
-                if (cell.with_surface(t)) continue;
+                if (!holes.covered(c, r, t)) continue;
                 std::array<std::array<double, 2>, 3> v{};
                 for (int k = 0; k < 3; ++k) {
                     const auto& n = cell.corners[static_cast<std::size_t>(cell.triangles[t][k])];

@@ -225,30 +225,31 @@ std::string at(std::size_t k, const p3& p, double by)
 
 // A lane point or a point of a move nearer a contour, or a hole of the grid, than the contours'
 // offset. The module hands every hole inside the pocket to the engine as an island of the
-// contours' offset outlined by the grid's triangles without surface, so a lane keeps that offset
-// in the plane from every such triangle as from a drawn island. (Where two holes touch at a node
-// the module's island also covers triangles with surface between them; the band beside those
-// alone is not judged.) `holed`: the grid has a node without surface.
-void judge_offsets(const surface_case& s, bool holed, std::size_t k, const p3& p, run_faults& faults)
+// contours' offset outlined by the grid's triangles without surface (and, where two holes touch at
+// a node, the triangles with surface between them that join them: hole_cover), so a lane keeps
+// that offset in the plane from every covered triangle as from a drawn island. `holed`: the grid
+// has a node without surface.
+void judge_offsets(const surface_case& s, const hole_cover& holes, bool holed, std::size_t k, const p3& p,
+                   run_faults& faults)
 {
     const double d = contour_distance(s, p[0], p[1]);
     faults.nearest_contour = std::min(faults.nearest_contour, d);
     if (d < kContourOffset - kTolerance) faults.add(kNearContour, at(k, p, d));
     if (!holed) return;
-    const double h = hole_distance(s.grid, p[0], p[1], kContourOffset);
+    const double h = hole_distance(holes, p[0], p[1], kContourOffset);
     faults.nearest_hole = std::min(faults.nearest_hole, h);
     if (h < kContourOffset - kTolerance) faults.add(kNearHole, at(k, p, h));
 }
 
 // Whether a point of the surface is judged for its lane: inside the pocket and beyond the band
-// the tool's centre leaves beside every contour and every hole of the grid, which the module hands
-// to the engine as islands of the contours' offset (their surface unknown, the lanes keep off
-// them as off a wall). A point in that band is left to the tool's side, however steeply the
-// surface falls to the wall or the hole.
-bool judged_for_cover(const surface_case& s, double x, double y)
+// the tool's centre leaves beside every contour and every hole island of the grid (the triangles
+// without surface and those joining holes that touch at a node), which the module hands to the
+// engine as islands of the contours' offset (the lanes keep off them as off a wall). A point in
+// that band is left to the tool's side, however steeply the surface falls to the wall or the hole.
+bool judged_for_cover(const surface_case& s, const hole_cover& holes, double x, double y)
 {
     return in_pocket(s, x, y) && contour_distance(s, x, y) >= kContourOffset &&
-           hole_distance(s.grid, x, y, kContourOffset) >= kContourOffset;
+           hole_distance(holes, x, y, kContourOffset) >= kContourOffset;
 }
 
 // The faults of one run's lanes.
@@ -257,6 +258,7 @@ void judge(const surface_case& s, const std::vector<std::vector<p3>>& lanes, con
 {
     if (lanes.empty()) faults.add(kNoLanes, s.what);
     const lane_index index(lanes, s.grid);
+    const hole_cover holes(s.grid);
     const bool holed = std::any_of(s.grid.z.begin(), s.grid.z.end(), [](double z) { return std::fabs(z) >= 1e7; });
     for (std::size_t k = 0; k < lanes.size(); ++k) {
         const std::vector<p3>& lane = lanes[k];
@@ -272,7 +274,7 @@ void judge(const surface_case& s, const std::vector<std::vector<p3>>& lanes, con
             const p3& p = lane[i];
             const double outside = outside_pocket(s, p[0], p[1]);
             if (outside > 0.0) faults.add(kOutside, at(k, p, outside));
-            judge_offsets(s, holed, k, p, faults);
+            judge_offsets(s, holes, holed, k, p, faults);
             const std::optional<double> above = gap(p);
             if (!above)
                 faults.add(kOverHole, at(k, p, 0.0));
@@ -286,7 +288,7 @@ void judge(const surface_case& s, const std::vector<std::vector<p3>>& lanes, con
             };
             for (int j = 1; j < samples; ++j) {
                 const p3 m = along(static_cast<double>(j) / samples);
-                judge_offsets(s, holed, k, m, faults);
+                judge_offsets(s, holes, holed, k, m, faults);
                 const std::optional<double> clear = gap(m);
                 if (!clear)
                     faults.add(kOverHole, at(k, m, 0.0));
@@ -311,7 +313,7 @@ void judge(const surface_case& s, const std::vector<std::vector<p3>>& lanes, con
     for (double y = s.grid.y0 + 0.5 * kLattice; y < s.grid.y0 + (s.grid.ny - 1) * s.grid.h; y += kLattice)
         for (double x = s.grid.x0 + 0.5 * kLattice; x < s.grid.x0 + (s.grid.nx - 1) * s.grid.h; x += kLattice) {
             const std::optional<double> z = surface_height(s.grid, x, y);
-            if (!z || !judged_for_cover(s, x, y)) continue;
+            if (!z || !judged_for_cover(s, holes, x, y)) continue;
             ++total;
             const p3 p = {x, y, *z};
             const double d = index.nearest(p, 2.0 * kStep, planar_cover);
@@ -470,19 +472,23 @@ class SurfaceLanesShard : public ::testing::TestWithParam<int> {};
 
 }  // namespace
 
-// The points the judge asks a lane near, on a flat grid in the pocket 1..19 x 1..19 with three
-// holes: one node at (15, 5), whose cells' triangles without surface make a diamond round it, and
-// two columns of three nodes at x = 4 and x = 7, whose cells without surface leave one cell of
-// surface between them. The band of the contours' offset beside a hole is left out as beside a
-// contour, measured from the hole's triangles, and no wider.
-surface_case flat_with_three_holes()
+// The points the judge asks a lane near, on a flat grid in the pocket 1..19 x 1..19 with five
+// holes: one node at (15, 5), whose cells' triangles without surface make a diamond round it, two
+// columns of three nodes at x = 4 and x = 7, whose cells without surface leave one cell of surface
+// between them, and two nodes at (13, 15) and (15, 15), whose diamonds touch at (14, 15): the
+// module joins them by the fan of two triangles with surface above that node (the fans below and
+// above are as wide, and the first counter-clockwise from -x, below, is kept), so their island's
+// top runs straight along y = 16 from x = 13 to 15. The band of the contours' offset beside a hole
+// is left out as beside a contour, measured from the island's triangles, and no wider.
+surface_case flat_with_holes()
 {
     surface_case s;
     s.contours = {{{1, 1}, {19, 1}, {19, 19}, {1, 19}}};
     s.grid.nx = 21, s.grid.ny = 21;
     for (int row = 0; row < s.grid.ny; ++row)
         for (int col = 0; col < s.grid.nx; ++col) {
-            const bool hole = (col == 15 && row == 5) || ((col == 4 || col == 7) && row >= 10 && row <= 12);
+            const bool hole = (col == 15 && row == 5) || ((col == 4 || col == 7) && row >= 10 && row <= 12) ||
+                              ((col == 13 || col == 15) && row == 15);
             s.grid.z.push_back(hole ? 1e7 : 6.0);
         }
     return s;
@@ -490,7 +496,7 @@ surface_case flat_with_three_holes()
 
 TEST(SurfaceLanes, CoverIsJudgedBeyondTheBandsBesideContoursAndHoles)
 {
-    const surface_case s = flat_with_three_holes();
+    const surface_case s = flat_with_holes();
     const struct {
         double x, y;
         bool judged;
@@ -510,8 +516,13 @@ TEST(SurfaceLanes, CoverIsJudgedBeyondTheBandsBesideContoursAndHoles)
         {1.5, 8.0, false, "0.5 inside the outer contour"},
         {2.1, 8.0, true, "1.1 inside the outer contour"},
         {0.5, 8.0, false, "outside the pocket"},
+        {14.0, 16.9, false, "0.9 above the fan joining the touching diamonds, 1.34 from the diamonds"},
+        {14.0, 16.5, false, "0.5 above the fan, 1.06 off the diamonds' sides"},
+        {14.0, 17.1, true, "1.1 above the fan"},
+        {14.0, 13.5, true, "1.5 below the node, 1.06 off the diamonds' sides: the fan below is kept"},
     };
-    for (const auto& r : rows) EXPECT_EQ(judged_for_cover(s, r.x, r.y), r.judged) << r.what;
+    const hole_cover holes(s.grid);
+    for (const auto& r : rows) EXPECT_EQ(judged_for_cover(s, holes, r.x, r.y), r.judged) << r.what;
 }
 
 // Lanes on the flat grid above, all at least the offset inside the outer contour, judged for
@@ -519,7 +530,7 @@ TEST(SurfaceLanes, CoverIsJudgedBeyondTheBandsBesideContoursAndHoles)
 // one nearer a drawn island, at its points or between them.
 TEST(SurfaceLanes, LanesNearerAHoleThanTheOffsetAreFaults)
 {
-    const surface_case s = flat_with_three_holes();
+    const surface_case s = flat_with_holes();
     const auto square = [](double x0, double y0, double x1, double y1) {
         return std::vector<p3>{{x0, y0, 6}, {x1, y0, 6}, {x1, y1, 6}, {x0, y1, 6}, {x0, y0, 6}};
     };
@@ -540,6 +551,29 @@ TEST(SurfaceLanes, LanesNearerAHoleThanTheOffsetAreFaults)
          "middles of its sides 0.5"},
         {square(2, 8, 5.5, 15), true, "round the first column, between the columns 0.5 from each"},
         {square(2, 8, 9, 15), false, "round both columns, 1 off each side"},
+        {square(11, 13, 17, 17), false, "round the touching diamonds, 1 off their corners and the fan's top"},
+        {{{11, 13, 6},
+          {17, 13, 6},
+          {17, 17, 6},
+          {14.05, 17, 6},
+          {14.05, 16.5, 6},
+          {13.95, 16.5, 6},
+          {13.95, 17, 6},
+          {11, 17, 6},
+          {11, 13, 6}},
+         true,
+         "as the last with a slot down to 0.5 over the fan's top, 1.02 off the diamonds"},
+        {{{11, 13, 6},
+          {13.95, 13, 6},
+          {13.95, 13.5, 6},
+          {14.05, 13.5, 6},
+          {14.05, 13, 6},
+          {17, 13, 6},
+          {17, 17, 6},
+          {11, 17, 6},
+          {11, 13, 6}},
+         false,
+         "a slot up to 1.5 under the node, into the kept fan below, 1.06 off the diamonds"},
     };
     for (const auto& r : rows) {
         run_faults faults;
