@@ -5,15 +5,18 @@
 #include "pocket_lanes/hole_ring.hpp"
 
 #include "pocket/lane_table.hpp"
+#include "pocket_arrays/chain_elements.hpp"
 #include "pocket_arrays/chord_loop.hpp"
 #include "pocket_arrays/loop_inside.hpp"
 #include "pocket_arrays/nearest_points.hpp"
+#include "pocket_arrays/pk_element.hpp"
 #include "pocket_arrays/pocket_work.hpp"
 #include "pocket_arrays/pokarr_work.hpp"
 #include "pocket_lanes/engine_codes.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -267,22 +270,58 @@ bool contour_reaches_point(int n, double x, double y, double reach, int& status)
     return k != 0 && distance < reach;
 }
 
-bool lane_islands_reach_point(int lane_j, double x, double y, int& status)
+namespace {
+
+// Whether an island among the ring's ancestors (contour rows) holds the point or stands within its
+// first offset, the extra offset and `beyond` of it.
+bool ancestors_reach_point(const ring_ancestors& islands, double x, double y, double beyond, int& status)
 {
     status = 0;
     const lane_table& lt = lane_table_block;
-    ring_ancestors islands;
-    ring_ancestors_find(lane_j, islands);
-    // The pocket's extra offset widens every first offset; the tolerance keeps a point on the
-    // outline reached.
-    const double beyond = std::fabs(pocket_work_block.extra_offset) + pocket_work_block.tolerance;
     // The contours are the table's first rows: the outer contour, then one per island.
     const int last = std::min({lt.count, lt.island_count + 1, islands.lane});
     for (int n = 2; n <= last; ++n) {
         if (islands.seen[static_cast<std::size_t>(n)] == 0) continue;
-        const bool reached = contour_reaches_point(n, x, y, lt.offset[n] + beyond, status);
+        const bool reached =
+            contour_reaches_point(n, x, y, lt.offset[n] + std::fabs(pocket_work_block.extra_offset) + beyond, status);
         if (status != 0) return false;
         if (reached) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool lane_islands_reach_point(int lane_j, double x, double y, int& status)
+{
+    ring_ancestors islands;
+    ring_ancestors_find(lane_j, islands);
+    // The pocket's extra offset widens every first offset; the tolerance keeps a point on the
+    // outline reached.
+    return ancestors_reach_point(islands, x, y, pocket_work_block.tolerance, status);
+}
+
+bool loop_reaches_into_islands(int lane_j, const pokarr& loop_j, const pokarr& loop, int& status)
+{
+    status = 0;
+    ring_ancestors islands;
+    ring_ancestors_find(lane_j, islands);
+    inside_loop inside_j;
+    inside_loop_make(loop_j, inside_j);
+    std::vector<chain_element> elements;
+    chain_elements_of(loop.x, loop.y, loop.count, elements);
+    for (const chain_element& e : elements) {
+        const double sx = loop.x[e.start], sy = loop.y[e.start], ex = loop.x[e.end], ey = loop.y[e.end];
+        double mx = 0.5 * (sx + ex), my = 0.5 * (sy + ey);
+        if (e.arc) arc_pnt_by_vector(e.r, e.dir, e.cx, e.cy, sx, sy, ex, ey, 0.5, mx, my);
+        for (const auto& [x, y] : {std::pair{sx, sy}, std::pair{mx, my}}) {
+            int where = kLoopOutside;
+            pnt_in_inside_loop(x, y, inside_j, where, status);
+            if (status != 0) return false;
+            if (where != kLoopInside) continue;
+            const bool reached = ancestors_reach_point(islands, x, y, -pocket_work_block.tolerance, status);
+            if (status != 0 || reached) return reached;
+        }
     }
     return false;
 }

@@ -7,6 +7,8 @@
 // own hole for one inside its islands.
 #pragma once
 
+#include "pocket_arrays/pokarr.hpp"
+
 #include <vector>
 
 // Whether island lane J was merged, directly or through later merges, from the island lane that
@@ -35,6 +37,12 @@ bool contour_reaches_point(int n, double x, double y, double reach, int& status)
 // cannot be read; a failed inside test hands its status on. Reads the lane table and pocket_work
 // (extra offset, tolerance).
 bool lane_islands_reach_point(int lane_j, double x, double y, int& status);
+
+// Whether a point of the loop (its elements' ends and middles) stands inside island lane J's loop
+// and nearer an island merged into J than its first offset and the extra offset less the pocket's
+// tolerance: a lane along the loop would run inside that offset. Status as
+// lane_islands_reach_point's.
+bool loop_reaches_into_islands(int lane_j, const pokarr& loop_j, const pokarr& loop, int& status);
 
 // Whether the island of contour row n stands as a live lane that is not the ring round hole lane
 // L: a lane of its own level (its first offset merged with other islands kept apart from the

@@ -282,6 +282,17 @@ void merge_again(ilscom_call& c, int k, pokarr& kloop, int lane_b)
     }
 }
 
+// Whether hole h reaches into the first offsets of island lane `island_lane`. Both are read again
+// into `hole` and `island`: the cut may have changed them. True when the call ends.
+bool hole_reaches_into_island(ilscom_call& c, int h, pokarr& hole, int island_lane, pokarr& island)
+{
+    if (!c.read(h, false, hole) || !c.read(island_lane, false, island)) return true;
+    int status = 0;
+    const bool reaches = loop_reaches_into_islands(island_lane, island, hole, status);
+    if (status != 0) return !c.end(status);
+    return reaches;
+}
+
 // Island lane `island_lane` joins the ring of merged island lanes `ring`: the holes the ring held
 // before (live lanes of this call up to `last`) tried only the islands of later levels when they
 // were cut, and an island of an earlier level that the ring meets only in a later sweep may reach
@@ -313,13 +324,16 @@ void cut_ring_holes(ilscom_call& c, int ring, int island_lane, int last)
         if (beyond_reach(reach, h, nullptr)) continue;
         if (!c.read(h, false, hole.a)) return;
         if (beyond_reach(reach, h, &hole.a)) continue;
-        // A hole that the cut would end without a lane left in its place stays as it is: what of
-        // it lies outside the island's offset is still to be cleared, and the branch merge tries
-        // it against the islands that reach into it (hole_ring.hpp). A hole inside the island's
-        // offset ends: it holds nothing to clear, and the island's lane is merged into the ring,
-        // so that no later test sees the island round it.
+        // A hole that the cut would end without a lane left in its place stays as it is where it
+        // keeps out of the island's offset: what of it lies outside is still to be cleared, and the
+        // branch merge tries it against the islands that reach into it (hole_ring.hpp). A hole that
+        // reaches into the offset ends: a lane along it would run there, and what the cut found
+        // outside was too small to keep. A hole inside the island's offset ends too: it holds
+        // nothing to clear, and the island's lane is merged into the ring, so that no later test
+        // sees the island round it.
         const int status = lt.status[h];
-        if (cut_hole(c, h, hole.a, island_lane, island.a, c.next.at(h)) == hole_cut::nothing_kept)
+        if (cut_hole(c, h, hole.a, island_lane, island.a, c.next.at(h)) == hole_cut::nothing_kept &&
+            !hole_reaches_into_island(c, h, hole.a, island_lane, island.a))
             lt.status[h] = status;
     }
 }
