@@ -508,7 +508,10 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // vertex, so no cut began where they part, and the lane ran up one side and back down the other,
 // 0.064 of 0.107); 43000088 (as 45000227, a notch between a speck and a concave island in
 // the lane they merged into, offset by 0.116 at step 0.237, its middle 0.0002 mm2 uncut, either way
-// round and with sharp corners).
+// round and with sharp corners); 43000011 (cut the other way round with sharp corners, 0.0039 mm2
+// between a straight lane and the corners of three lanes about an island's tip: the corners of the
+// outer ring's pieces cut the lane they ran in short, and the spot its cut covered beyond it stood
+// farther than half a step from every cut left).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -532,10 +535,10 @@ const std::vector<packed_row> kPackedNamed = {
     {20561621},      {20361338},      {20261416},      {20361396},       {20661266},       {20761293},
     {20361321},      {20561695},      {40000426},      {40000113},       {42000400, 0.65}, {40000094},
     {44000624},      {46000103},      {46000256},      {42000213, 0.65}, {46000023},       {45000227},
-    {44000169},      {43000088}};
+    {44000169},      {43000088},      {43000011}};
 // Named rows cut with sharp corners whatever their place (every eighth row is too; a row put in
 // before them would move them off that place).
-const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213, 45000227, 43000088};
+const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213, 45000227, 43000088, 43000011};
 // DRELAN_PACKED_SEED names one drawn seed (judged by shard 0 only); with DRELAN_PACKED_AS_NAMED set it
 // is cut as a named row with sharp corners is, both ways round and a third time sharp, to sweep it so.
 std::vector<packed_row> packed_seeds_of(int shard)
