@@ -859,18 +859,58 @@ std::vector<point> ground_cut_off(const lane_shape& shape, const element& arc, d
     return points;
 }
 
-// Whether the point lies within the reach of a lane that is cut, as the lanes stand.
-bool near_a_cut(const sharp_pocket& pocket, point p, double reach)
+// Whether the point lies in the pocket: no nearer a contour than its offset (a point of an island
+// or beyond the outer contour lies nearer, the reach it is asked within being no more than that).
+bool in_pocket(const sharp_pocket& pocket, point p)
 {
+    for (std::size_t c = 0; c < pocket.contours.size(); ++c) {
+        const lane_shape& shape = pocket.shapes[static_cast<std::size_t>(pocket.contours[c])];
+        const double offset = pocket.clearance[c];
+        if (p.x < shape.box[0] - offset || p.x > shape.box[2] + offset || p.y < shape.box[1] - offset ||
+            p.y > shape.box[3] + offset)
+            continue;
+        for (const element& e : shape.elements)
+            if (point_element_distance(p, e) < offset - kPocketValueTolerance) return false;
+    }
+    return true;
+}
+
+// The elements of the lanes that are cut, as the lanes stand, within the reach of the point.
+std::vector<const element*> cuts_near(const sharp_pocket& pocket, point p, double reach)
+{
+    std::vector<const element*> near;
     for (const int s : pocket.cut) {
         const lane_shape& shape = pocket.shapes[static_cast<std::size_t>(s)];
         if (p.x < shape.box[0] - reach || p.x > shape.box[2] + reach || p.y < shape.box[1] - reach ||
             p.y > shape.box[3] + reach)
             continue;
         for (const element& e : shape.elements)
-            if (!e.gone && point_element_distance(p, e) <= reach) return true;
+            if (!e.gone && point_element_distance(p, e) <= reach) near.push_back(&e);
     }
-    return false;
+    return near;
+}
+
+// Whether the point of the ground cut short, and the pocket about it that its cut covered (points
+// on circles of half and all the cover's radius about it, this far apart at most), still lie
+// within the reach of a cut. The cover of the cut-off ground reaches past the ground: a spot beside
+// it may lie beyond the reach of every cut left though each point of the ground is within it.
+bool cover_kept(const sharp_pocket& pocket, point p, double cover, double reach, double spacing)
+{
+    const std::vector<const element*> near = cuts_near(pocket, p, cover + reach);
+    const auto reached = [&](point q) {
+        return std::any_of(near.begin(), near.end(),
+                           [&](const element* e) { return point_element_distance(q, *e) <= reach; });
+    };
+    if (!reached(p)) return false;
+    for (const double radius : {0.5 * cover, cover}) {
+        const int pieces = std::max(6, static_cast<int>(std::ceil(2.0 * std::numbers::pi * radius / spacing)));
+        for (int k = 0; k < pieces; ++k) {
+            const double angle = 2.0 * std::numbers::pi * static_cast<double>(k) / pieces;
+            const point q = p + radius * point{std::cos(angle), std::sin(angle)};
+            if (!reached(q) && in_pocket(pocket, q)) return false;
+        }
+    }
+    return true;
 }
 
 // ---- ranks of arcs about a vertex ----------------------------------------------------------------
@@ -913,10 +953,12 @@ bool rank_clear(sharp_pocket& pocket, const rank& arcs, double height)
         for (const new_segment& segment : new_segments(shape, e))
             if (!segment_clear(pocket, a, segment, meets)) return false;
         if (holds_lane(pocket, meets.shapes, e, corner_path(form_of(e, a), height))) return false;
-        // The ground a corner cut its lane short of stays within half a step of a cut.
-        const double reach = 0.5 * pocket.step + 0.5 * pocket.tolerance;
-        for (const point& p : ground_cut_off(shape, e, kGroundShare * pocket.step))
-            if (!near_a_cut(pocket, p, reach)) return false;
+        // The ground a corner cut its lane short of, and the pocket its cut covered about it, stay
+        // within half a step of a cut.
+        const double cover = 0.5 * pocket.step, reach = cover + 0.5 * pocket.tolerance;
+        const double spacing = kGroundShare * pocket.step;
+        for (const point& p : ground_cut_off(shape, e, spacing))
+            if (!cover_kept(pocket, p, cover, reach, spacing)) return false;
     }
     return true;
 }

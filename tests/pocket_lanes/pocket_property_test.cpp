@@ -511,7 +511,10 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // round and with sharp corners); 46000458 (a sliver of a ring's hole, left between the ring and an
 // island's lane, reached 0.22 into the first offset of an island that joined the ring later: its cut
 // round that offset kept nothing, the hole was kept whole for the branch merge and cut there, either
-// way round and with sharp corners).
+// way round and with sharp corners); 43000011 (cut the other way round with sharp corners, 0.0039 mm2
+// between a straight lane and the corners of three lanes about an island's tip: the corners of the
+// outer ring's pieces cut the lane they ran in short, and the spot its cut covered beyond it stood
+// farther than half a step from every cut left).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -535,10 +538,11 @@ const std::vector<packed_row> kPackedNamed = {
     {20561621},      {20361338},      {20261416},      {20361396},       {20661266},       {20761293},
     {20361321},      {20561695},      {40000426},      {40000113},       {42000400, 0.65}, {40000094},
     {44000624},      {46000103},      {46000256},      {42000213, 0.65}, {46000023},       {45000227},
-    {44000169},      {43000088},      {46000458}};
+    {44000169},      {43000088},      {46000458},      {43000011}};
 // Named rows cut with sharp corners whatever their place (every eighth row is too; a row put in
 // before them would move them off that place).
-const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213, 45000227, 43000088, 46000458};
+const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213,
+                                                 45000227, 43000088, 46000458, 43000011};
 // DRELAN_PACKED_SEED names one drawn seed (judged by shard 0 only); with DRELAN_PACKED_AS_NAMED set it
 // is cut as a named row with sharp corners is, both ways round and a third time sharp, to sweep it so.
 std::vector<packed_row> packed_seeds_of(int shard)
