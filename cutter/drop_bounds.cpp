@@ -33,11 +33,17 @@ double edge_envelope(const float* a, const float* b, double px, double py, const
     const double along_a = (a[0] - px) * ux + (a[1] - py) * uy, along_b = along_a + length;
     const double d = ux * (a[1] - py) - uy * (a[0] - px);
     const double radius = cutter.radius, corner = cutter.corner, flat = radius - corner;
-    if (!(std::fabs(d) < radius)) return -HUGE_VAL;
+    const double rise = (static_cast<double>(b[2]) - a[2]) / length;
+    if (!(std::fabs(d) < radius)) {
+        // An edge line tangent to the cutter's reach within rounding touches it at the foot of
+        // the axis alone (the contact kernels take such a touch), no higher than the edge there.
+        const double slack = kRounding * (1.0 + std::fabs(px) + std::fabs(py) + radius);
+        if (!(std::fabs(d) <= radius + slack) || along_a > slack || along_b < -slack) return -HUGE_VAL;
+        return a[2] + std::clamp(-along_a, 0.0, length) * rise;
+    }
     const double half = std::sqrt(radius * radius - d * d);
     const double lo = std::max(along_a, -half), hi = std::min(along_b, half);
     if (lo > hi) return -HUGE_VAL;
-    const double rise = (static_cast<double>(b[2]) - a[2]) / length;
     // The drop height and its slope at s along the line.
     auto tangent = [&](double s, double& value, double& slope) {
         const double rho = std::sqrt(s * s + d * d);

@@ -756,6 +756,8 @@ const named_surface kNamedSurfaces[] = {
     {6618, "a chord 0.008 long 0.042 under the drop across the jump where the ball's equator meets a hole's rim"},
     {6470, "an upright chord 0.23 under the drop where the pass met a hole's rim at the jump"},
     {6679, "an upright chord 1.5 under the drop where the pass runs within 0.001 of a jump beside a hole"},
+    {9409, "a cutting point 1.9 under the drop at a hole's rim, the triangle the flat end's rim just touched there "
+           "skipped by the drop's height bound"},
     {6501, "a chord 0.011 under the drop over a mesh, between the stations the touch strings tested"},
     {6319, "a chord 0.25 long 0.016 under the drop where the flat end's rim crossed edges of a steep flank"},
     {6388, "a chord 0.125 long 0.032 under the drop where the flat end's rim met a hole's far rim"},
