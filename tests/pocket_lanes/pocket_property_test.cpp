@@ -508,7 +508,10 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // vertex, so no cut began where they part, and the lane ran up one side and back down the other,
 // 0.064 of 0.107); 43000088 (as 45000227, a notch between a speck and a concave island in
 // the lane they merged into, offset by 0.116 at step 0.237, its middle 0.0002 mm2 uncut, either way
-// round and with sharp corners).
+// round and with sharp corners); 46000412 (cut the other way round, a lane 0.40 round, a lens
+// entered 0.007 short of its tip on the side it comes back along: it ran out to the tip and back
+// before it ran along the pass, whose sides part inside an arc, so no cut began where they part,
+// and the lane ran back over 0.052 of its first 0.099).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -532,7 +535,7 @@ const std::vector<packed_row> kPackedNamed = {
     {20561621},      {20361338},      {20261416},      {20361396},       {20661266},       {20761293},
     {20361321},      {20561695},      {40000426},      {40000113},       {42000400, 0.65}, {40000094},
     {44000624},      {46000103},      {46000256},      {42000213, 0.65}, {46000023},       {45000227},
-    {44000169},      {43000088}};
+    {44000169},      {43000088},      {46000412}};
 // Named rows cut with sharp corners whatever their place (every eighth row is too; a row put in
 // before them would move them off that place).
 const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213, 45000227, 43000088};
