@@ -1051,42 +1051,68 @@ double shortest_cut(const std::vector<piece>& w, double near, pass_reach& reach,
     return best.empty() ? 0.0 : whole - best_length;
 }
 
-// Whether a piece after the first runs within `near` of the point at t along the first.
-bool later_piece_near(const std::vector<piece>& w, double t, double near)
+// Whether a piece of w[from, to) runs within `near` of the point at t along piece k.
+bool piece_in_range_near(const std::vector<piece>& w, std::size_t k, double t, std::size_t from, std::size_t to,
+                         double near)
 {
     double x = 0.0, y = 0.0;
-    piece_point(w[0], t, x, y);
-    return std::any_of(w.begin() + 1, w.end(), [&](const piece& q) { return piece_near(q, x, y, near); });
+    piece_point(w[k], t, x, y);
+    return std::any_of(w.begin() + static_cast<std::ptrdiff_t>(from), w.begin() + static_cast<std::ptrdiff_t>(to),
+                       [&](const piece& q) { return piece_near(q, x, y, near); });
 }
 
-// Splits the path's first piece where the rest stops running within `near` of it: a path entered
-// at the dead end of a pass whose sides part without a vertex (two arcs meeting at a narrow tip)
-// runs out along one side within `near` of the other up to a point inside that piece. Split there,
-// that point is a foot of the pass (foot_at), from which the cut leaves the stretch out; else the
-// only cut is the path itself, there and back along the pass. The piece is tested at the points
-// run_over tests, and the place the answer changes is narrowed down as add_run_over narrows it.
-// Where the pass runs on past the first piece, the vertex after it is the foot or its sides part
-// at a later vertex; and no part is left as short as a piece that turn_at passes over (a point
-// that near the entry is only where the way out of it parts from the way in).
+// The first of the points that split piece k into `spans` along it (from the one after its start)
+// that no piece of w[from, to) runs within `near` of; spans where there is none.
+int first_point_clear(const std::vector<piece>& w, std::size_t k, int spans, std::size_t from, std::size_t to,
+                      double near)
+{
+    int j = 1;
+    while (j < spans && piece_in_range_near(w, k, static_cast<double>(j) / spans, from, to, near)) ++j;
+    return j;
+}
+
+// Splits a piece of the path's opening where the rest stops running within `near` of it: a path
+// entered at the dead end of a pass whose sides part without a vertex (two arcs meeting at a
+// narrow tip) runs out along one side within `near` of the other up to a point inside a piece.
+// Split there, that point is a foot of the pass (foot_at), from which the cut leaves the stretch
+// out; else the only cut is the path itself, there and back along the pass. The pieces are tested
+// at the points run_over tests, and the place the answer changes is narrowed down as add_run_over
+// narrows it. A path entered a little short of the tip runs out to the tip first: a piece that the
+// rest runs within `near` of all along is passed for the next up to the first turn, and the piece
+// from that turn too where it runs back along the pieces before it all along (out to the tip and
+// back to the entry, a spike, before the path runs along the pass). Where the pass runs on past
+// the piece at the turn, the vertex after it is the foot or its sides part at a later vertex; and
+// no part is left as short as a piece that turn_at passes over (a point that near the entry is
+// only where the way out of it parts from the way in).
 void split_at_opening_foot(std::vector<piece>& w, double near)
 {
-    const int spans = sample_spans(w[0], kSampleSpacing * near);
-    int j = 1;
-    while (j < spans && later_piece_near(w, static_cast<double>(j) / spans, near)) ++j;
-    if (j == 1 || j == spans) return;
-    double low = static_cast<double>(j - 1) / spans, high = static_cast<double>(j) / spans;
-    for (int h = 0; h < kTransitionHalvings; ++h) {
-        const double middle = 0.5 * (low + high);
-        (later_piece_near(w, middle, near) ? low : high) = middle;
+    const double scale = path_near(length_of(w), near), shortest = kShortShare * scale;
+    bool turned = turn_at(w, 0, scale);
+    for (std::size_t k = 0; k + 1 < w.size(); ++k) {
+        // The first turn after the entry, at the tip of the pass or of a spike from the entry.
+        const bool first_turn = k > 0 && !turned && turn_at(w, k, scale);
+        turned = turned || first_turn;
+        const int spans = sample_spans(w[k], kSampleSpacing * near);
+        const int j = first_point_clear(w, k, spans, k + 1, w.size(), near);
+        // Run along all its length before the first turn: the pass parts further on.
+        if (j == spans && !turned) continue;
+        // Out of the first turn back along the pieces before it: the spike's way back.
+        if (j == 1 && first_turn && first_point_clear(w, k, spans, 0, k, near) == spans) continue;
+        if (j == 1 || j == spans) return;
+        double low = static_cast<double>(j - 1) / spans, high = static_cast<double>(j) / spans;
+        for (int h = 0; h < kTransitionHalvings; ++h) {
+            const double middle = 0.5 * (low + high);
+            (piece_in_range_near(w, k, middle, k + 1, w.size(), near) ? low : high) = middle;
+        }
+        double x = 0.0, y = 0.0;
+        piece_point(w[k], low, x, y);
+        piece a, b;
+        split_piece(w[k], x, y, a, b);
+        if (!(a.length > shortest && b.length > shortest)) return;
+        w[k] = b;
+        w.insert(w.begin() + static_cast<std::ptrdiff_t>(k), a);
+        return;
     }
-    double x = 0.0, y = 0.0;
-    piece_point(w[0], low, x, y);
-    piece a, b;
-    split_piece(w[0], x, y, a, b);
-    const double shortest = kShortShare * path_near(length_of(w), near);
-    if (!(a.length > shortest && b.length > shortest)) return;
-    w[0] = b;
-    w.insert(w.begin(), a);
 }
 
 // The path's pieces (pieces_of) split where the sides of a pass part; false for a path of more

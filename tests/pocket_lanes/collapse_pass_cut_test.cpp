@@ -372,9 +372,10 @@ TEST_F(CollapsePassCut, CutIsCleanUnlessEnteredInAStretchRunTwiceWithoutATurn)
           {0, 0}},
          false},
         // A sliver 0.11 round entered 0.0065 from its tip: its sides stand within near of each
-        // other for a few hundredths from the tip, and the cut from the turn at the tip runs back
-        // along its opening there for more than half of it.
-        {"sliver 0.11 round entered beside its tip", sliver(), false},
+        // other for a few hundredths from the tip and part inside an arc. The cut from the turn at
+        // the tip ran back along its opening there for more than half of it; cut from where the
+        // sides part, it does not.
+        {"sliver 0.11 round entered beside its tip", sliver(), true},
         // A sliver 0.54 round entered in a side 0.13 from its tip: cut toward the tip, it comes
         // back down the other side within near of its opening for 0.069 of 0.135, a little more
         // than half, which points tested 0.0085 apart counted as 0.067.

@@ -514,7 +514,11 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // way round and with sharp corners); 43000011 (cut the other way round with sharp corners, 0.0039 mm2
 // between a straight lane and the corners of three lanes about an island's tip: the corners of the
 // outer ring's pieces cut the lane they ran in short, and the spot its cut covered beyond it stood
-// farther than half a step from every cut left).
+// farther than half a step from every cut left); 46000412 (cut the other way round, a lane 0.40
+// round, a lens
+// entered 0.007 short of its tip on the side it comes back along: it ran out to the tip and back
+// before it ran along the pass, whose sides part inside an arc, so no cut began where they part,
+// and the lane ran back over 0.052 of its first 0.099).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -538,7 +542,7 @@ const std::vector<packed_row> kPackedNamed = {
     {20561621},      {20361338},      {20261416},      {20361396},       {20661266},       {20761293},
     {20361321},      {20561695},      {40000426},      {40000113},       {42000400, 0.65}, {40000094},
     {44000624},      {46000103},      {46000256},      {42000213, 0.65}, {46000023},       {45000227},
-    {44000169},      {43000088},      {46000458},      {43000011}};
+    {44000169},      {43000088},      {46000458},      {43000011},       {46000412}};
 // Named rows cut with sharp corners whatever their place (every eighth row is too; a row put in
 // before them would move them off that place).
 const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213,
