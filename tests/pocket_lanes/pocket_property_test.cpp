@@ -515,10 +515,9 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // between a straight lane and the corners of three lanes about an island's tip: the corners of the
 // outer ring's pieces cut the lane they ran in short, and the spot its cut covered beyond it stood
 // farther than half a step from every cut left); 46000412 (cut the other way round, a lane 0.40
-// round, a lens
-// entered 0.007 short of its tip on the side it comes back along: it ran out to the tip and back
-// before it ran along the pass, whose sides part inside an arc, so no cut began where they part,
-// and the lane ran back over 0.052 of its first 0.099).
+// round, a lens entered 0.007 short of its tip on the side it comes back along: it ran out to the
+// tip and back before it ran along the pass, whose sides part inside an arc, so no cut began where
+// they part, and the lane ran back over 0.052 of its first 0.099).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
