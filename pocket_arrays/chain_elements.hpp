@@ -63,6 +63,14 @@ inline double chain_element_reach(const double* x, const double* y, const chain_
     return (minor ? chord : 2.0 * r) + 2.0 * off;
 }
 
+// The middle of element e: of its chord for a line, of its arc for an arc.
+inline void chain_element_middle(const double* x, const double* y, const chain_element& e, double& mx, double& my)
+{
+    const double sx = x[e.start], sy = y[e.start], ex = x[e.end], ey = y[e.end];
+    mx = 0.5 * (sx + ex), my = 0.5 * (sy + ey);
+    if (e.arc) arc_pnt_by_vector(e.r, e.dir, e.cx, e.cy, sx, sy, ex, ey, 0.5, mx, my);
+}
+
 // The elements of a chain of n entries in their order, up to the first that cannot be read.
 inline void chain_elements_of(const double* x, const double* y, int n, std::vector<chain_element>& out)
 {

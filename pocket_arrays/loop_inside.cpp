@@ -655,9 +655,8 @@ int middles_against_loop(const pokarr& chain, inside_loop& loop, int& status)
     const std::size_t n = elements.size();
     for (std::size_t k = 0; k < n; ++k) {
         const chain_element& e = elements[(n / 2 + k) % n];
-        const double sx = chain.x[e.start], sy = chain.y[e.start], ex = chain.x[e.end], ey = chain.y[e.end];
-        double mx = 0.5 * (sx + ex), my = 0.5 * (sy + ey);
-        if (e.arc) arc_pnt_by_vector(e.r, e.dir, e.cx, e.cy, sx, sy, ex, ey, 0.5, mx, my);
+        double mx = 0.0, my = 0.0;
+        chain_element_middle(chain.x, chain.y, e, mx, my);
         int result = kLoopOnBoundary;
         pnt_in_inside_loop(mx, my, loop, result, status);
         if (status != 0 || result != kLoopOnBoundary) return result;

@@ -706,10 +706,9 @@ bool boundary_point_inside(const pokarr& chain, inside_loop& loop, int& status)
     std::vector<chain_element> elements;
     chain_elements_of(chain.x, chain.y, chain.count, elements);
     for (const chain_element& e : elements) {
-        const double sx = chain.x[e.start], sy = chain.y[e.start], ex = chain.x[e.end], ey = chain.y[e.end];
-        double mx = 0.5 * (sx + ex), my = 0.5 * (sy + ey);
-        if (e.arc) arc_pnt_by_vector(e.r, e.dir, e.cx, e.cy, sx, sy, ex, ey, 0.5, mx, my);
-        for (const auto& [x, y] : {std::pair{ex, ey}, std::pair{mx, my}}) {
+        double mx = 0.0, my = 0.0;
+        chain_element_middle(chain.x, chain.y, e, mx, my);
+        for (const auto& [x, y] : {std::pair{chain.x[e.end], chain.y[e.end]}, std::pair{mx, my}}) {
             int result = kLoopOnBoundary;
             pnt_in_inside_loop(x, y, loop, result, status);
             if (status != 0 || result == kLoopInside) return status == 0;

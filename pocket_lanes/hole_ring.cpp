@@ -311,10 +311,9 @@ bool loop_reaches_into_islands(int lane_j, const pokarr& loop_j, const pokarr& l
     std::vector<chain_element> elements;
     chain_elements_of(loop.x, loop.y, loop.count, elements);
     for (const chain_element& e : elements) {
-        const double sx = loop.x[e.start], sy = loop.y[e.start], ex = loop.x[e.end], ey = loop.y[e.end];
-        double mx = 0.5 * (sx + ex), my = 0.5 * (sy + ey);
-        if (e.arc) arc_pnt_by_vector(e.r, e.dir, e.cx, e.cy, sx, sy, ex, ey, 0.5, mx, my);
-        for (const auto& [x, y] : {std::pair{sx, sy}, std::pair{mx, my}}) {
+        double mx = 0.0, my = 0.0;
+        chain_element_middle(loop.x, loop.y, e, mx, my);
+        for (const auto& [x, y] : {std::pair{loop.x[e.start], loop.y[e.start]}, std::pair{mx, my}}) {
             int where = kLoopOutside;
             pnt_in_inside_loop(x, y, inside_j, where, status);
             if (status != 0) return false;
