@@ -1270,18 +1270,33 @@ namespace {
 // step 0.3 an island's second offset taken in by the merged lane of a ring of islands round it
 // left its first offset out of every chain. Judged for the cutting order and the clearance of
 // every move (the other measures of so many lanes take Clipper minutes; the clearance is left to
-// the plain run as judged_in_this_run says); DRELAN_POCKETS above 300 adds 400, 600 and 800
-// islands at steps 0.2 to 1. A suite of its own, so that CTest runs it beside the other pockets:
-// the instrumented engine takes most of a minute over these 800 islands.
+// the plain run as judged_in_this_run says). DRELAN_POCKETS above 300 adds 400, 600 and 800
+// islands at steps 0.2 to 1, and DRELAN_W1_CASE="N,STEP" judges that one layout alone: these are
+// judged for the region's coverage too (minutes each; whether the lanes are simple is left out,
+// Clipper's simplifying of the merged lane round hundreds of islands takes longer still). A suite
+// of its own, so that CTest runs it beside the other pockets: the instrumented engine takes most
+// of a minute over these 800 islands.
 class W1Layout : public WholePocket {};
-}  // namespace
 
-TEST_F(W1Layout, LayoutsAreClearOfEveryIsland)
+std::vector<std::pair<int, double>> w1_cases()
 {
+    if (const char* one = std::getenv("DRELAN_W1_CASE"); one != nullptr) {
+        int n = 0;
+        double step = 0.0;
+        if (std::sscanf(one, "%d,%lf", &n, &step) == 2) return {{n, step}};
+    }
     std::vector<std::pair<int, double>> cases{{800, 0.3}};
     if (pockets_per_shard() * kShards > 300)
         for (const int n : {400, 600, 800})
             for (const double step : {0.2, 0.3, 0.5, 0.7, 1.0}) cases.emplace_back(n, step);
+    return cases;
+}
+}  // namespace
+
+TEST_F(W1Layout, LayoutsAreClearOfEveryIsland)
+{
+    const std::vector<std::pair<int, double>> cases = w1_cases();
+    const bool with_coverage = cases.size() > 1 || std::getenv("DRELAN_W1_CASE") != nullptr;
     for (const auto& [n, step] : cases) {
         pocket_case c{"W1 layout, " + std::to_string(n) + " islands, step " + std::to_string(step),
                       {rectangle(0, 0, w1_layout::kWidth, w1_layout::kHeight)},
@@ -1292,9 +1307,14 @@ TEST_F(W1Layout, LayoutsAreClearOfEveryIsland)
         const int status = compute(c);
         ASSERT_EQ(status, kEngineDone) << c.name;
         std::vector<std::string> faults = cutting_order_faults();
-        const std::vector<std::string> near =
-            judged_in_this_run() == judged::fully ? clearance_faults(c, cut_moves()) : std::vector<std::string>{};
-        faults.insert(faults.end(), near.begin(), near.end());
+        if (judged_in_this_run() == judged::fully) {
+            const std::vector<cut_move> moves = cut_moves();
+            const std::vector<std::string> near = clearance_faults(c, moves);
+            const std::vector<std::string> gaps =
+                with_coverage ? coverage_faults(c, moves) : std::vector<std::string>{};
+            faults.insert(faults.end(), near.begin(), near.end());
+            faults.insert(faults.end(), gaps.begin(), gaps.end());
+        }
         EXPECT_TRUE(faults.empty()) << report(c, faults);
     }
 }
