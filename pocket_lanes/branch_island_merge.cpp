@@ -234,15 +234,6 @@ bool record_merge(lancom_call& c, int lane_l, int lane_j, int level_i, int first
     return true;
 }
 
-// Whether L's first point lies inside island lane J's loop where none of J's islands reaches it.
-bool in_hole_of_outline(const pokarr& loop_l, int lane_j, const pokarr& loop_j, int& status)
-{
-    int where = kLoopOutside;
-    pnt_in_pokarr(loop_l.x[0], loop_l.y[0], loop_j, where, status);
-    if (status != 0 || where != kLoopInside) return false;
-    return !lane_islands_reach_point(lane_j, loop_l.x[0], loop_l.y[0], status) && status == 0;
-}
-
 // A branch lane with a group meets J; answers whether L ends without taking J in.
 // L is a hole left between the merged first offsets of its group's islands; the group's own
 // merged lane (its parent is the group) is the ring round that hole, which lies inside it
@@ -253,18 +244,20 @@ bool grouped_lane_stays(lancom_call& c, int lane_l, const pokarr& loop_l, int la
     if (!(lt.status[lane_j] == 1 && !linked) || lt.parent[lane_j] == lt.group[lane_l]) return false;
     // The group names the ring's parent only until merges of the ring give it another: the ring
     // is known by its links too. A hole that an island reaches into stays out of this rule: the
-    // ring's later merges did not cut it back. It is cut back here where it can be, and the part
-    // left meets the islands again; otherwise it ends.
+    // ring's later merges did not cut it back. It is cut back here where it can be, and the pieces
+    // left meet the islands again; where nothing is left it ends; otherwise it is judged below.
     if (lane_is_ring_of_hole(lane_j, lane_l)) {
         int status = 0;
         const bool meets = hole_meets_island(lane_l, status);
         if (status != 0) return c.stop(status);
         if (!meets) return false;
-        c.again = cut_hole_back(lane_l, status);
+        const int first_new = lane_table_block.count + 1;
+        const hole_back_cut cut = cut_hole_back(lane_l, c.branch_count, status);
         if (status != 0) return c.stop(status);
-        if (c.again) {
-            // The part left (the newest lane) takes over what L was combined with.
-            pass_pairs_on(c, lane_l, lane_table_block.count, lane_table_block.count);
+        if (cut == hole_back_cut::ended) return true;
+        if (cut == hole_back_cut::replaced) {
+            // The pieces left take over what L was combined with.
+            c.again = pass_pairs_on(c, lane_l, first_new, lane_table_block.count);
             return false;
         }
     }
@@ -272,7 +265,7 @@ bool grouped_lane_stays(lancom_call& c, int lane_l, const pokarr& loop_l, int la
     // none of them reaches L, L stands in a hole of J (the ring J closes round the islands that
     // bound L).
     int status = 0;
-    if (pocket_state_block.pocket_dimension == 2 && in_hole_of_outline(loop_l, lane_j, loop_j, status)) return false;
+    if (pocket_state_block.pocket_dimension == 2 && loop_in_hole_of_lane(lane_j, loop_j, loop_l, status)) return false;
     if (status != 0) return c.stop(status);
     // J's parent is the island's own contour when J is the island's first offset: a lane inside
     // that contour lies in the island itself, not in the hole of a ring, and ends as one outside.

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -94,45 +95,97 @@ int island_first_lane(int n)
     return 0;
 }
 
-// The island's first offset (turned counter-clockwise) cut out of `hole`: answers false when the
-// cut cannot be made or is not one loop (the hole may then be left as it was), true otherwise,
-// with `cut` set when the loops crossed and `hole` was replaced.
-bool cut_by_island(pokarr& hole, pokarr& island, bool& cut)
+// One loop of `from` (1-based) read into `loop`. Status 0, or 11 when it cannot be read.
+void buffer_loop(const loop_buffer& from, int k, pokarr& loop, int& status)
 {
-    cut = false;
+    int start = 0;
+    for (int i = 1; i < k; ++i) start += from.counts[i];
+    pokarr_replace(from.counts[k], from.points, start, loop, status);
+    if (status != 0) status = kEngineArrayFailed;
+}
+
+// Every piece of a hole cut round the first offset `island` (lane `first`, turned counter-clockwise):
+// a piece that crosses it is replaced by all its loops outside it. A piece the cut keeps nothing of,
+// or that the offset does not cross, stays where it keeps out of the offset (loop_reaches_into_islands:
+// crossings that decide nothing, where the offset only touches it; an offset apart, or standing in
+// it) and is dropped where it reaches in, a lane along it would run there. A piece whose cut cannot
+// be made stays as it is: the test of what is left against the islands judges it. `changed` set
+// when a piece was replaced or dropped. Status 0, or 11 when a loop cannot be read or kept.
+void cut_pieces_by_island(loop_buffer& pieces, int first, pokarr& island, bool& changed, int& status)
+{
     double area = 0.0;
     int direction = 0;
     pokarr_area_dir(island, area, direction);
     if (direction != kCounterClockwise) pokarr_reverse(island);
+    auto kept = std::make_unique<loop_buffer>();
     auto parts = std::make_unique<loop_buffer>();
-    int crossings = 0;
-    bool one = comlup_outside_loops(hole, island, *parts, crossings);
-    if (one && crossings > 0) {
-        one = parts->loops == 1;
-        int status = 0;
-        if (one) pokarr_replace(parts->counts[1], parts->points, 0, hole, status);
-        one = one && status == 0;
-        cut = one;
+    pokarr_work piece, part;
+    for (int k = 1; k <= pieces.loops && status == 0; ++k) {
+        buffer_loop(pieces, k, piece.a, status);
+        if (status != 0) break;
+        int crossings = 0;
+        const bool made = comlup_outside_loops(piece.a, island, *parts, crossings);
+        if (made && crossings > 0 && parts->loops > 0) {
+            for (int p = 1; p <= parts->loops && status == 0; ++p) {
+                buffer_loop(*parts, p, part.a, status);
+                if (status == 0) loop_buffer_add(*kept, part.a, kCounterClockwise, status);
+            }
+            changed = true;
+        } else if (made && loop_reaches_into_islands(first, island, piece.a, status)) {
+            changed = true;
+        } else if (status == 0) {
+            loop_buffer_add(*kept, piece.a, kCounterClockwise, status);
+        }
+        loop_buffer_clear(*parts);
     }
-    loop_buffer_clear(*parts);
-    return one;
+    loop_buffer_clear(pieces);
+    if (status != 0) {
+        status = kEngineArrayFailed;
+        loop_buffer_clear(*kept);
+        return;
+    }
+    std::swap(pieces, *kept);
+}
+
+// Hole L replaced by the pieces its cut back left (replace_hole, without a second link: a hole
+// cut back is not cut again). What is left must be clear of every island: where a piece is not (an
+// island that the cut took nothing of reaches into it), the hole stays as it was, the pieces
+// closed, and the branch merge judges it. No piece left: every part of the hole lay within the
+// first offsets, and it ends.
+hole_back_cut replace_cut_hole(int lane_l, const loop_buffer& pieces, int& branch_count, int& status)
+{
+    lane_table& lt = lane_table_block;
+    const int stage = lt.status[lane_l], branches = branch_count, first_new = lt.count + 1;
+    replace_hole(lane_l, 0, pieces, branch_count, status);
+    if (status != 0) return hole_back_cut::kept;
+    if (pieces.loops == 0) return hole_back_cut::ended;
+    bool meets = false;
+    for (int k = first_new; k <= lt.count && !meets && status == 0; ++k) meets = hole_meets_island(k, status);
+    if (status == 0 && !meets) return hole_back_cut::replaced;
+    for (int k = first_new; k <= lt.count; ++k) lt.status[k] = 0;
+    lt.status[lane_l] = stage;
+    branch_count = branches;
+    return hole_back_cut::kept;
 }
 
 }  // namespace
 
-bool cut_hole_back(int lane_l, int& status)
+hole_back_cut cut_hole_back(int lane_l, int& branch_count, int& status)
 {
     status = 0;
     lane_table& lt = lane_table_block;
     // A hole already cut back (no second link) is not cut again: the cut left it clear of every
     // island's first offset, and a crossing found again lies within the crossing search's own
     // tolerance.
-    if (pocket_state_block.pocket_dimension != kPlanar || lt.link2[lane_l] == 0) return false;
+    if (pocket_state_block.pocket_dimension != kPlanar || lt.link2[lane_l] == 0) return hole_back_cut::kept;
     pokarr_work hole, island;
-    if (!region_inside(lane_l, hole.a, status)) return false;
+    if (!region_inside(lane_l, hole.a, status)) return hole_back_cut::kept;
+    auto pieces = std::make_unique<loop_buffer>();
+    loop_buffer_add(*pieces, hole.a, kCounterClockwise, status);
+    if (status != 0) status = kEngineArrayFailed;
     bool changed = false;
     const int last = std::min(lt.count, lt.island_count + 1);
-    for (int n = 2; n <= last; ++n) {
+    for (int n = 2; n <= last && status == 0; ++n) {
         // An island whose first offset is still a lane of its own, or was merged into a lane
         // that stands apart from the ring, meets the hole in the merges themselves; only those
         // merged into the ring are cut out here.
@@ -141,31 +194,17 @@ bool cut_hole_back(int lane_l, int& status)
         lane_to_pokarr(first, island.a, status);
         if (status != 0) {
             status = kEngineArrayFailed;
-            return false;
+            break;
         }
         const bool apart = island.a.count < 1 || lane_boxes_apart(lane_l, hole.a, first, island.a, status);
-        if (status != 0) return false;
+        if (status != 0) break;
         if (apart || island_apart_from_ring(n, lane_l)) continue;
-        // A first offset that only touches the hole (one bounding the ring) gives no cut.
-        bool cut = false;
-        if (cut_by_island(hole.a, island.a, cut)) changed = changed || cut;
+        cut_pieces_by_island(*pieces, first, island.a, changed, status);
     }
-    if (!changed) return false;
-    const int stage = lt.status[lane_l];
-    lane_add(stage, lt.level[lane_l], lt.parent[lane_l], lane_l, 0, lt.offset[lane_l], lt.contour_type[lane_l], hole.a,
-             status);
-    if (status != 0) return false;
-    const int left = lt.count;
-    lt.group[left] = lt.group[lane_l];
-    // What the cut leaves must be clear of every island; otherwise the hole stays as it was (and
-    // ends), the part left closed.
-    const bool meets = hole_meets_island(left, status);
-    if (status != 0 || meets) {
-        lt.status[left] = 0;
-        return false;
-    }
-    lt.status[lane_l] = 0;
-    return true;
+    hole_back_cut cut = hole_back_cut::kept;
+    if (status == 0 && changed) cut = replace_cut_hole(lane_l, *pieces, branch_count, status);
+    loop_buffer_clear(*pieces);
+    return status == 0 ? cut : hole_back_cut::kept;
 }
 
 bool hole_crosses_branch_lane(pokarr& hole, int& status)

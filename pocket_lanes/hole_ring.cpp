@@ -325,6 +325,16 @@ bool loop_reaches_into_islands(int lane_j, const pokarr& loop_j, const pokarr& l
     return false;
 }
 
+bool loop_in_hole_of_lane(int lane_j, const pokarr& loop_j, const pokarr& loop, int& status)
+{
+    status = 0;
+    int where = kLoopOutside;
+    pnt_in_pokarr(loop.x[0], loop.y[0], loop_j, where, status);
+    if (status != 0 || where != kLoopInside) return false;
+    if (lane_islands_reach_point(lane_j, loop.x[0], loop.y[0], status) || status != 0) return false;
+    return !loop_reaches_into_islands(lane_j, loop_j, loop, status) && status == 0;
+}
+
 bool island_apart_from_ring(int n, int lane_l)
 {
     const lane_table& lt = lane_table_block;

@@ -44,6 +44,12 @@ bool lane_islands_reach_point(int lane_j, double x, double y, int& status);
 // lane_islands_reach_point's.
 bool loop_reaches_into_islands(int lane_j, const pokarr& loop_j, const pokarr& loop, int& status);
 
+// Whether the loop (a hole lane's) lies in a hole of island lane J: its first point inside J's loop
+// where none of J's islands reaches it (lane_islands_reach_point), and no point of it reaching into
+// their offsets (loop_reaches_into_islands): a loop that one point alone keeps in the hole may run
+// into an offset elsewhere. Status as lane_islands_reach_point's.
+bool loop_in_hole_of_lane(int lane_j, const pokarr& loop_j, const pokarr& loop, int& status);
+
 // Whether the island of contour row n stands as a live lane that is not the ring round hole lane
 // L: a lane of its own level (its first offset merged with other islands kept apart from the
 // ring), or the live lane of another island that its first offset was merged into: such

@@ -35,12 +35,17 @@ void clip_holes_to_branches(int first_new, int& branch_count, int& status);
 // outside a planar pocket. Status 0, or 11 when a lane cannot be read or the crossing search fails.
 bool hole_crosses_branch_lane(pokarr& hole, int& status);
 // A hole between merged island lanes (L, running counter-clockwise) that islands merged into its
-// ring after it was cut reach into: L is replaced by its part outside the first offsets of the
-// islands whose first offset crosses it, a lane of L's level, status, parent and group, first link
-// L and no second link; L's status becomes 0. Answers whether it was; not where a cut fails or
-// would leave several loops, where no first offset crosses L, for a hole already cut back, or outside a
-// planar pocket. Status 0, or 11 when a lane cannot be read or cut, or the code of lane_add.
-bool cut_hole_back(int lane_l, int& status);
+// ring after it was cut reach into: L is cut round the first offsets of those islands, each piece
+// that crosses one replaced by all its loops outside it; a piece that such a cut keeps nothing of
+// stays where it keeps out of the offset (loop_reaches_into_islands, hole_ring.hpp) and is dropped
+// where it reaches in. The pieces left replace L (its status becomes 0): lanes of L's status,
+// parent and group, first link L and no second link, the first on L's level, each other one on a
+// new branch (branch_count raised) -- `replaced`. No piece left: L ends (status 0) -- `ended`.
+// `kept` (L as it was, no lane made) where no first offset crosses L, where a piece left still
+// meets an island (hole_meets_island), for a hole already cut back, or outside a planar pocket.
+// Status 0, or 11 when a lane cannot be read or cut, or the code of lane_add.
+enum class hole_back_cut { kept, replaced, ended };
+hole_back_cut cut_hole_back(int lane_l, int& branch_count, int& status);
 
 // After branch lane L of the pass merged with lane J, an island's second offset: where L ran
 // between J and the island's first lanes (those J was made from), the merge cut L away, and L's

@@ -4,7 +4,9 @@
 #include "engine_test_support.hpp"
 
 #include "pocket/lane_table.hpp"
+#include "pocket_arrays/pokarr_measures.hpp"
 #include "pocket_lanes/hole_ring.hpp"
+#include "pocket_lanes/lane_merge.hpp"
 
 #include <cmath>
 
@@ -217,6 +219,29 @@ TEST_F(HoleRing, PointIsReachedByTheIslandsMergedIntoTheLaneAlone)
         EXPECT_EQ(status, 0) << r.name;
     }
     pocket_work_block.extra_offset = 0.0;
+    // A loop lies in the ring's hole when its first point does and none of its points reaches
+    // into the islands' offsets: one first point in the hole does not keep the rest out.
+    struct loop_row {
+        const char* name;
+        contour loop;
+        bool in_hole;
+    } loops[] = {
+        {"a square in the middle of the four", rectangle(11.3, 11.3, 11.7, 11.7), true},
+        {"from the middle, a corner 0.14 into the offset of (13, 10)", rectangle(11.3, 11.3, 12.6, 11.7), false},
+        {"from the middle, its corners clear, its sides' middles in the offsets", rectangle(11.3, 11.2, 14.4, 11.7),
+         false},
+        {"its first point within the offset of (10, 10)", rectangle(10.9, 10.9, 11.7, 11.7), false},
+        {"beside the island merged into none", rectangle(30, 11.8, 31, 12.5), false},
+    };
+    pokarr outline{};
+    lane_to_pokarr(merged, outline, status);
+    for (const loop_row& r : loops) {
+        pokarr loop = make_from(r.loop);
+        EXPECT_EQ(loop_in_hole_of_lane(merged, outline, loop, status), r.in_hole) << r.name;
+        EXPECT_EQ(status, 0) << r.name;
+        pokarr_free(loop);
+    }
+    pokarr_free(outline);
 }
 
 // One island of radius 1 (contour row 2): a point is reached when the island holds it or it
@@ -248,5 +273,77 @@ TEST_F(HoleRing, ContourReachesPointsNearerThanTheReachAskedFor)
     for (const reach_row& r : rows) {
         EXPECT_EQ(contour_reaches_point(2, r.point.x, r.point.y, r.distance, status), r.reached) << r.name;
         EXPECT_EQ(status, 0) << r.name;
+    }
+}
+
+// A hole of a ring (the square from (10, 10) to (14, 14), second link the ring's island B) cut back
+// round the first offset of island A, merged into the ring after the hole was cut (lane 4, offset
+// `offset`; B's stands far off): every piece the cut leaves becomes a lane that keeps out of A's
+// offset, the first on the hole's level (2, of two branches) and each other one on a new branch; a hole wholly inside
+// A's offset ends. The pieces' area and the count of branches say what was kept.
+TEST_F(HoleRing, HoleCutBackKeepsEveryPieceOutsideTheOffsetAndNoneInside)
+{
+    constexpr int first_a = 4, ring = 6, hole = 7;
+    struct row {
+        const char* name;
+        contour island;
+        double offset;
+        hole_back_cut cut;
+        int pieces, branches;
+        double area;
+    } rows[] = {
+        {"an offset across the hole: two pieces", rectangle(8, 11.8, 16, 12.2), 0.5, hole_back_cut::replaced, 2, 3,
+         10.4},
+        {"an offset over one side: one piece", rectangle(13, 9, 16, 15), 0.5, hole_back_cut::replaced, 1, 2, 10.0},
+        {"a speck whose offset covers the hole", rectangle(11.9, 11.9, 12.1, 12.1), 3.0, hole_back_cut::ended, 0, 2,
+         0.0},
+    };
+    for (const row& r : rows) {
+        lane_table_reset();
+        int status = 0;
+        const auto add = [&status](int lane_status, int level, int parent, int link1, int link2, double offset,
+                                   const contour& c) {
+            pokarr loop = make_from(c);
+            lane_add(lane_status, level, parent, link1, link2, offset, 0, loop, status);
+            pokarr_free(loop);
+        };
+        const auto offset_of = [](const contour& c, double d) {
+            return rectangle(c[0].x - d, c[0].y - d, c[2].x + d, c[2].y + d);
+        };
+        const contour island_b = rectangle(30, 20, 32, 22);
+        add(0, 1, 0, 0, 0, 0.0, rectangle(0, 0, 40, 30));
+        add(0, kLevelIsland + 1, 0, 0, 0, r.offset, r.island);
+        add(0, kLevelIsland + 2, 0, 0, 0, 0.5, island_b);
+        lane_table_block.island_count = 2;
+        add(0, kLevelIsland + 1, 2, 2, 0, r.offset, offset_of(r.island, r.offset));
+        add(0, kLevelIsland + 2, 3, 3, 0, 0.5, offset_of(island_b, 0.5));
+        add(1, kLevelIsland + 1, 0, first_a, 5, 0.5, rectangle(5, 5, 35, 28));
+        add(2, 2, 1, ring, 5, 1.0, rectangle(10, 10, 14, 14));
+        ASSERT_EQ(status, 0) << r.name;
+        lane_table_block.group[hole] = 1;
+        int branches = 2;
+        EXPECT_EQ(cut_hole_back(hole, branches, status), r.cut) << r.name;
+        EXPECT_EQ(status, 0) << r.name;
+        EXPECT_EQ(branches, r.branches) << r.name;
+        EXPECT_EQ(lane_table_block.status[hole], 0) << r.name;
+        pokarr offset = make_from(offset_of(r.island, r.offset)), piece{};
+        int pieces = 0;
+        double area = 0.0;
+        for (int k = hole + 1; k <= lane_table_block.count; ++k) {
+            if (!lane_live(k)) continue;
+            ++pieces;
+            lane_to_pokarr(k, piece, status);
+            double a = 0.0;
+            int direction = 0;
+            pokarr_area_dir(piece, a, direction);
+            area += std::fabs(a);
+            EXPECT_FALSE(loop_reaches_into_islands(first_a, offset, piece, status)) << r.name << " piece " << k;
+            EXPECT_EQ(lane_table_block.link2[k], 0) << r.name;
+            EXPECT_EQ(lane_table_block.level[k], 1 + k - hole) << r.name;
+        }
+        pokarr_free(piece);
+        pokarr_free(offset);
+        EXPECT_EQ(pieces, r.pieces) << r.name;
+        EXPECT_NEAR(area, r.area, 1e-6) << r.name;
     }
 }
