@@ -188,14 +188,18 @@ struct step_search {
             return tip + rise_along * (place - sample[0]) + lift(std::hypot(place - x, off));
         };
         float low = x - reach, high = x + reach;
+        float a = high - kGolden * (high - low), b = low + kGolden * (high - low);
+        float at_a = height(a), at_b = height(b);
         for (int k = 0; k < kSweepSearches; ++k) {
-            const float a = high - kGolden * (high - low), b = low + kGolden * (high - low);
-            if (height(a) < height(b))
-                high = b;
-            else
-                low = a;
+            if (at_a < at_b) {
+                high = b, b = a, at_b = at_a;
+                a = high - kGolden * (high - low), at_a = height(a);
+            } else {
+                low = a, a = b, at_a = at_b;
+                b = low + kGolden * (high - low), at_b = height(b);
+            }
         }
-        return std::min({height(low), height(high), height(x)});
+        return std::min({at_a, at_b, height(x)});
     }
 
     // What the passes through the sample and the trial leave, at least, where the cutter dropped
