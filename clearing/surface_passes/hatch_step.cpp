@@ -40,6 +40,13 @@ constexpr float kAlongShare = 0.25f;
 // below the plane of their tips, the passes leave more than the plane shows.
 constexpr float kBetweenShares[] = {0.25f, 0.5f, 0.75f};
 constexpr int kSectionPlaces = 16;
+// About the point where that cutter touches, the passes' sweep is compared with it at this many
+// places on each side across the lines, this share of the diameter apart; the sweep's least along
+// a line is found in this many golden-section steps.
+constexpr int kContactPlaces = 3;
+constexpr float kContactSpacing = 0.05f;
+constexpr int kSweepSearches = 24;
+constexpr float kGolden = 0.618034f;
 // The search limit of a sample: the step is cut to the range's limit afterwards.
 constexpr float kNoLimit = 1.0e10f;
 // Samples per segment (without a usable diameter, and the most with one) and refinements. The
@@ -155,7 +162,7 @@ struct step_search {
         int status = 0;
         scallop_between_contacts(diameter, corner, base, at, normal, along, scallop, status);
         const float normal_z = 1.0f / std::sqrt(1.0f + rise_along * rise_along + rise_across * rise_across);
-        scallop = std::max(scallop, normal_z * left_between(trial, at.tip[2]));
+        scallop = std::max(scallop, left_between(trial, at.tip[2], normal_z));
         return true;
     }
 
@@ -167,11 +174,43 @@ struct step_search {
         return corner - std::sqrt(std::max(0.0f, corner * corner - out * out));
     }
 
+    // The lowest the cutter's lower surface comes over the hatch-frame point (x, y) as a pass runs
+    // it along the line at ordinate `line`, its tip at `tip` over the sample and rising by
+    // rise_along along the line; HUGE_VALF when the line lies out of the cutter's reach. The height
+    // over the point is convex in the tool's place along the line (a linear tip under a convex
+    // lift), so a golden-section search finds its least.
+    float swept_pass(float line, float tip, float x, float y) const
+    {
+        const float radius = 0.5f * diameter, off = std::fabs(y - line);
+        if (off > radius) return HUGE_VALF;
+        const float reach = std::sqrt(radius * radius - off * off);
+        const auto height = [&](float place) {
+            return tip + rise_along * (place - sample[0]) + lift(std::hypot(place - x, off));
+        };
+        float low = x - reach, high = x + reach;
+        float a = high - kGolden * (high - low), b = low + kGolden * (high - low);
+        float at_a = height(a), at_b = height(b);
+        for (int k = 0; k < kSweepSearches; ++k) {
+            if (at_a < at_b) {
+                high = b, b = a, at_b = at_a;
+                a = high - kGolden * (high - low), at_a = height(a);
+            } else {
+                low = a, a = b, at_a = at_b;
+                b = low + kGolden * (high - low), at_b = height(b);
+            }
+        }
+        return std::min({at_a, at_b, height(x)});
+    }
+
     // What the passes through the sample and the trial leave, at least, where the cutter dropped
-    // between them stands lower than they cut: the most by which their section across the lines
-    // stands above that cutter's (the surface lies nowhere above that cutter). 0 where nothing
-    // lies under it.
-    float left_between(float trial, float trial_tip) const
+    // between them stands lower than they cut (the surface lies nowhere above that cutter). Two
+    // measures, the larger kept: the most by which their section across the lines at the sample
+    // stands above that cutter's, times normal_z (the slope of the tips' plane); and the height of
+    // the passes' sweep over that cutter's lower surface about the point where it touches the
+    // surfaces, along its contact normal. The first alone misses a facet between the contacts that
+    // tilts away from the tips' plane: a bull-nose on a flank touches it uphill of its axis, where
+    // the section through the axis does not look. 0 where nothing lies under the cutter.
+    float left_between(float trial, float trial_tip, float normal_z) const
     {
         const float radius = 0.5f * diameter;
         float most = 0.0f;
@@ -185,8 +224,33 @@ struct step_search {
                 if (std::fabs(y) <= radius) cut = std::min(cut, base.tip[2] + lift(std::fabs(y)));
                 if (std::fabs(y - trial) <= radius) cut = std::min(cut, trial_tip + lift(std::fabs(y - trial)));
                 if (cut == HUGE_VALF) continue;
-                most = std::max(most, cut - (middle.tip[2] + lift(std::fabs(y - across))));
+                most = std::max(most, normal_z * (cut - (middle.tip[2] + lift(std::fabs(y - across)))));
             }
+            most = std::max(most, left_about_contact(middle, across, trial, trial_tip));
+        }
+        return most;
+    }
+
+    // The height of the two passes' sweep over the lower surface of the cutter dropped `across`
+    // from the sample (its contact `middle`), along its contact normal, at places across the lines
+    // about the point it touches.
+    float left_about_contact(const cutter_contact& middle, float across, float trial, float trial_tip) const
+    {
+        const float radius = 0.5f * diameter;
+        const float length = std::sqrt(middle.normal[0] * middle.normal[0] + middle.normal[1] * middle.normal[1] +
+                                       middle.normal[2] * middle.normal[2]);
+        if (!(length > 0.0f)) return 0.0f;
+        float touched[2] = {0.0f, 0.0f};
+        hatchx(angle, middle.touched, touched);
+        float most = 0.0f;
+        for (int k = -kContactPlaces; k <= kContactPlaces; ++k) {
+            const float x = touched[0], y = touched[1] + kContactSpacing * diameter * static_cast<float>(k);
+            const float rho = std::hypot(x - sample[0], y - (sample[1] + across));
+            if (rho > radius) continue;
+            const float cut =
+                std::min(swept_pass(sample[1], base.tip[2], x, y), swept_pass(sample[1] + trial, trial_tip, x, y));
+            if (cut == HUGE_VALF) continue;
+            most = std::max(most, (cut - (middle.tip[2] + lift(rho))) * std::fabs(middle.normal[2]) / length);
         }
         return most;
     }

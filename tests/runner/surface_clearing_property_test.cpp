@@ -750,6 +750,8 @@ const named_surface kNamedSurfaces[] = {
     {6494, "1.21 x by a segment's start, where the pass beside it climbs a cone's foot"},
     {6653, "1.22 x where the tool's contact reaches a crest along the line between two samples"},
     {9338, "1.17 x measured from pass positions 0.2 apart beside a cone's foot, where they stand 1.002 x"},
+    {9413, "1.15 x between passes down a cone's flank over a mesh, the bull-nose touching facets uphill of its axis "
+           "that tilt across the lines from the plane of its tips"},
     {9366, "0.10 under the clearance at an approach's end, where the tool's equator meets a hole's far rim"},
     {6769, "a chord 0.2 long 0.18 under the drop at a hole's rim, laid in the touch-point mode's coarse steps"},
     {6740, "a chord 0.2 long 0.039 under the drop over the grid, laid in the touch-point mode's coarse steps"},
