@@ -236,6 +236,40 @@ void test_points(const walk_pieces& w, std::size_t k, point3& before, point3& af
     after = middle(x, ahead);
 }
 
+// The side of the piece from -> to: that of its middle, or when the middle lies on the contour,
+// that of its first part off the contour between the contour's corners lying on the piece. A
+// piece may run along one of the contour's sides and leave it at the side's corner without
+// crossing the contour: its middle on that side says nothing of the rest.
+int piece_side(const contour_view& c, const point3& from, const point3& to)
+{
+    const int side = side_of(c, middle(from, to));
+    if (side != kOnContour) return side;
+    double a[2], b[2];
+    plane_xy(c, from, a);
+    plane_xy(c, to, b);
+    const double dx = b[0] - a[0], dy = b[1] - a[1], length2 = dx * dx + dy * dy;
+    if (length2 <= 0.0) return side;
+    std::vector<double> cuts{0.0, 1.0};
+    for (int i = 0; i < c.count; ++i) {
+        const double* v = c.points + 2 * i;
+        const double t = ((v[0] - a[0]) * dx + (v[1] - a[1]) * dy) / length2;
+        if (t > 0.0 && t < 1.0 && std::hypot(a[0] + t * dx - v[0], a[1] + t * dy - v[1]) <= kWalkTouchTolerance)
+            cuts.push_back(t);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    const auto at = [&](double t) {
+        return point3{static_cast<float>(from[0] + t * (to[0] - from[0])),
+                      static_cast<float>(from[1] + t * (to[1] - from[1])),
+                      static_cast<float>(from[2] + t * (to[2] - from[2]))};
+    };
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+        if (pts_differ(at(cuts[i]), at(cuts[i + 1])) == 0) continue;
+        const int part = side_of(c, at((cuts[i] + cuts[i + 1]) / 2));
+        if (part != kOnContour) return part;
+    }
+    return kOnContour;
+}
+
 // The side the polyline goes on on after crossing k: that of its first piece off the contour up to
 // the next crossing (on the contour when there is none). A crossing at a shallow angle leaves the
 // polyline near the contour for a while: a test point next to the crossing would stand on it.
@@ -247,7 +281,7 @@ int side_after(const contour_view& c, const walk_pieces& w, std::size_t k)
     for (auto v = static_cast<std::size_t>(w.crossings[k].segment); v <= next && v < w.points.size(); ++v) {
         const point3& to = v == next && k + 1 < w.crossings.size() ? w.at[k + 1] : w.points[v];
         if (pts_differ(from, to) != 0) {
-            const int side = side_of(c, middle(from, to));
+            const int side = piece_side(c, from, to);
             if (side != kOnContour) return side;
         }
         from = to;

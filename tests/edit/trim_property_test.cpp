@@ -3,7 +3,8 @@
 // rings; convex and star contours, combs whose edge carries the links, contours with corners on
 // the path's vertices and links; both sides, both connections through the clearance.
 // DRELAN_TRIMS sets the number of trims (240 by default, 24 under the sanitizers, whose run looks
-// for memory faults while the plain run judges every seed), DRELAN_TRIM_SEED judges one seed.
+// for memory faults while the plain run judges every seed), DRELAN_TRIM_SEED judges one seed, or
+// with DRELAN_TRIMS that many seeds from it, to sweep a range.
 #include "tests/edit/trim_judge.hpp"
 #include "tests/support/build_under_test.hpp"
 
@@ -278,36 +279,72 @@ std::string contour_text(const trim_judge::polygon& p)
     return out;
 }
 
+namespace {
+
+// One seed's trim and what the judge found wrong with it.
+struct trim_outcome {
+    trim_judge::trim_case c;
+    int operations = 0;
+    std::string faults, before, after;
+};
+
+trim_outcome trim_seed(int seed)
+{
+    std::mt19937 g(static_cast<unsigned>(seed));
+    const scene s = scene_of(g, seed % 3);
+    trim_outcome out;
+    trim_judge::trim_case& c = out.c;
+    c.contour = random_contour(g, s, between(g, 0, 3));
+    c.side = between(g, 1, 2);
+    c.connection = between(g, 1, 2);
+    c.cut_z = s.cut_z;
+    trim_part::part_options options;
+    options.ucs = between(g, 0, 4) != 0;  // a part without a UCS now and then
+    const point3 home = trim_part::make_part(s.p, options);
+    const auto before = trim_part::sublist();
+    trim_part::store_page(c.side, c.connection);
+    out.operations = trim_part::trim_to_end(trim_part::contour_entities(c.contour));
+    const auto after = trim_part::sublist();
+    out.faults = trim_judge::judge(c, home, before, after);
+    for (const std::string& line : control::lines_of("eroutc")) out.faults += "error: " + line + "\n";
+    for (const std::string& line : trim_part::reopen_errors()) out.faults += "reopening: " + line + "\n";
+    if (!out.faults.empty()) {
+        out.before = trim_judge::listing(before);
+        out.after = trim_judge::listing(after);
+    }
+    return out;
+}
+
+}  // namespace
+
 TEST_F(TrimProperty, DeletedRangesLeaveTheKeptSideWhole)
 {
     const char* one = std::getenv("DRELAN_TRIM_SEED");
-    const int first = one ? std::atoi(one) : 0, count = one ? 1 : trims_to_run();
+    const int first = one ? std::atoi(one) : 0;
+    const int count = one && !std::getenv("DRELAN_TRIMS") ? 1 : trims_to_run();
     int failed = 0;
     for (int seed = first; seed < first + count && failed < 5; ++seed) {
-        std::mt19937 g(static_cast<unsigned>(seed));
-        const scene s = scene_of(g, seed % 3);
-        trim_judge::trim_case c;
-        c.contour = random_contour(g, s, between(g, 0, 3));
-        c.side = between(g, 1, 2);
-        c.connection = between(g, 1, 2);
-        c.cut_z = s.cut_z;
-        trim_part::part_options options;
-        options.ucs = between(g, 0, 4) != 0;  // a part without a UCS now and then
-        const point3 home = trim_part::make_part(s.p, options);
-        const auto before = trim_part::sublist();
-        trim_part::store_page(c.side, c.connection);
-        const int operations = trim_part::trim_to_end(trim_part::contour_entities(c.contour));
-        const auto after = trim_part::sublist();
-        std::string faults = trim_judge::judge(c, home, before, after);
-        for (const std::string& line : control::lines_of("eroutc")) faults += "error: " + line + "\n";
-        for (const std::string& line : trim_part::reopen_errors()) faults += "reopening: " + line + "\n";
-        if (faults.empty()) continue;
+        const trim_outcome t = trim_seed(seed);
+        if (t.faults.empty()) continue;
         ++failed;
-        ADD_FAILURE() << "seed " << seed << " (DRELAN_TRIM_SEED=" << seed << "), " << operations << " operations:\n"
-                      << faults
-                      << (one ? "contour (side " + std::to_string(c.side) + "):" + contour_text(c.contour) +
-                                    "\nbefore:\n" + trim_judge::listing(before) + "after:\n" +
-                                    trim_judge::listing(after)
+        ADD_FAILURE() << "seed " << seed << " (DRELAN_TRIM_SEED=" << seed << "), " << t.operations << " operations:\n"
+                      << t.faults
+                      << (one ? "contour (side " + std::to_string(t.c.side) + "):" + contour_text(t.c.contour) +
+                                    "\nbefore:\n" + t.before + "after:\n" + t.after
                               : std::string());
+    }
+}
+
+// Seeds beyond the default run that once went wrong, judged whatever the run's size: in both a
+// motion came across the contour and ran on along one of its sides, a hair on the kept side, then
+// left that side at its corner without crossing it and went on well inside; the side after the
+// crossing was judged by the middle of the run, which stood on the contour, and the whole motion
+// was deleted with the run along the contour (24358: a spiral's pass down a comb's tooth, 25218: a
+// zig-zag pass along a tooth's edge into the comb's back).
+TEST_F(TrimProperty, SeedsOnceTrimmedAlongTheContour)
+{
+    for (const int seed : {24358, 25218}) {
+        const trim_outcome t = trim_seed(seed);
+        EXPECT_EQ(t.faults, "") << "seed " << seed;
     }
 }

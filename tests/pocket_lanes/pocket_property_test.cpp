@@ -247,14 +247,18 @@ protected:
 class WholePocketShard : public WholePocket, public ::testing::WithParamInterface<int> {};
 
 // The seeds a shard judges: DRELAN_POCKET_SEED names one seed (judged by shard 0 only) to look at
-// a failure again.
+// a failure again; DRELAN_POCKET_FIRST=K starts each shard at its K-th seed, to sweep seeds beyond
+// those swept before.
 std::vector<unsigned> seeds_of(int shard)
 {
     if (const char* one = std::getenv("DRELAN_POCKET_SEED"); one != nullptr)
         return shard == 0 ? std::vector<unsigned>{static_cast<unsigned>(std::strtoul(one, nullptr, 10))}
                           : std::vector<unsigned>{};
+    const char* from = std::getenv("DRELAN_POCKET_FIRST");
+    const int first = from != nullptr ? std::atoi(from) : 0;
     std::vector<unsigned> seeds;
-    for (int i = 0; i < pockets_per_shard(); ++i) seeds.push_back(kSeed + static_cast<unsigned>(shard * 100000 + i));
+    for (int i = first; i < first + pockets_per_shard(); ++i)
+        seeds.push_back(kSeed + static_cast<unsigned>(shard * 100000 + i));
     return seeds;
 }
 

@@ -7,7 +7,8 @@
 // none passes through an island or a wall, and no arc's chord lies on the material's side.
 // DRELAN_HATCH_POCKETS sets how many random pockets a run judges (90 by default, 12 under the
 // sanitizers, whose run looks for memory faults while the plain run judges every seed: 12 of the
-// 300 pockets the seeded suites cut there, tests/pocket_lanes/pocket_property_test.cpp says which).
+// 300 pockets the seeded suites cut there, tests/pocket_lanes/pocket_property_test.cpp says which);
+// DRELAN_RUNNER_FIRST_POCKET passes by that many of each shard's pockets first).
 #include "random_pocket_support.hpp"
 #include "tests/support/build_under_test.hpp"
 
@@ -69,8 +70,10 @@ TEST_P(HatchMovesShard, RandomPocketsKeepEveryMoveBelowTheTopInTheRegion)
     const fs::path folder = runner_test::fresh_folder("hatch_moves_" + std::to_string(GetParam()));
     // The hatch method (line 10), then the page as the words give it.
     const json pages = json::array({{{"line", 10}, {"value", 1}}, 0});
-    for (int n = 0, count = pockets_per_shard("DRELAN_HATCH_POCKETS", kDefaultPockets, kShards); n < count; ++n) {
+    const int first = first_pocket(), count = pockets_per_shard("DRELAN_HATCH_POCKETS", kDefaultPockets, kShards);
+    for (int n = 0; n < first + count; ++n) {
         const runner_pocket p = random_pocket(rng);
+        if (n < first) continue;
         SCOPED_TRACE(::testing::Message() << "seed " << seed << ", pocket " << n << ", islands "
                                           << p.shape.contours.size() - 1 << ", words " << json(p.words).dump());
         const run_verdict v = run_and_judge(p, pages, folder, kTop, kMoveSlack);

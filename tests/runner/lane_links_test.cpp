@@ -5,7 +5,8 @@
 // The README's example 12 and 16 deep, and seeded random pockets of several levels with round,
 // polygonal and slot islands; DRELAN_LANE_LINK_POCKETS sets how many a run judges (60 by default,
 // 12 under the sanitizers, a share of the 300 pockets the seeded suites cut there:
-// tests/pocket_lanes/pocket_property_test.cpp says which).
+// tests/pocket_lanes/pocket_property_test.cpp says which; DRELAN_RUNNER_FIRST_POCKET passes by
+// that many of each shard's pockets first).
 #include "random_pocket_support.hpp"
 #include "tests/support/build_under_test.hpp"
 
@@ -113,10 +114,12 @@ TEST_P(LaneLinksShard, RandomDeepPocketsPassOverTheirIslands)
     const unsigned seed = kFirstSeed + static_cast<unsigned>(GetParam());
     std::mt19937 rng(seed);
     const fs::path folder = runner_test::fresh_folder("lane_links_" + std::to_string(GetParam()));
-    for (int n = 0, count = pockets_per_shard("DRELAN_LANE_LINK_POCKETS", kDefaultDeepPockets, kLinkShards); n < count;
-         ++n) {
+    const int first = first_pocket(),
+              count = pockets_per_shard("DRELAN_LANE_LINK_POCKETS", kDefaultDeepPockets, kLinkShards);
+    for (int n = 0; n < first + count; ++n) {
         double tolerance = 0.0;
         const runner_pocket p = random_deep_pocket(rng, tolerance);
+        if (n < first) continue;
         SCOPED_TRACE(::testing::Message() << "seed " << seed << ", pocket " << n << ", islands "
                                           << p.shape.contours.size() - 1 << ", words " << json(p.words).dump());
         const run_verdict v = run_and_judge(p, json::array({0}), folder, kPartTop, tolerance + kMoveSlack);

@@ -43,6 +43,14 @@ inline int pockets_per_shard(const char* variable, int fallback, int shards)
     return std::max(1, (total + shards - 1) / shards);
 }
 
+// How many pockets each shard draws and passes by before those it judges: DRELAN_RUNNER_FIRST_POCKET,
+// to sweep pockets beyond those swept before (0 by default).
+inline int first_pocket()
+{
+    const char* text = std::getenv("DRELAN_RUNNER_FIRST_POCKET");
+    return text != nullptr ? std::max(0, std::atoi(text)) : 0;
+}
+
 // A pocket of the runner: its shape (every contour at offset 0, the extra offset the pocket's) and
 // its stored parameters (word of the parameter block and its value, reals as reals).
 struct runner_pocket {
