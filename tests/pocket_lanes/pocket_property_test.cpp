@@ -2,12 +2,9 @@
 // (convex, star and wandering outer contours; round, convex, mildly and deeply concave polygonal
 // islands; steps from 0.4 to 4; a share cut with sharp lane corners), and a named corpus of
 // pockets that once went wrong. DRELAN_POCKETS sets how many random pockets a run judges (300 by
-// default, spread over shards; 120 under the sanitizers, the first 20 seeds of each shard, whose
-// run looks for memory faults while the plain run judges the geometry of the same seeds:
-// judged_in_this_run); DRELAN_POCKET_STEP gives every random and packed pocket that step instead
-// of its own. Under the sanitizers the seeded suites cut 174 pockets in all: these 120, 6 drawn packed
-// pockets and 24 named ones (every third), 12 of tests/runner/hatch_moves_test.cpp and 12 of
-// tests/runner/lane_links_test.cpp.
+// default, spread over shards, in the sanitizers' run too, which judges them by their lanes and
+// looks for memory faults while the plain run judges their geometry in full: judged_in_this_run);
+// DRELAN_POCKET_STEP gives every random and packed pocket that step instead of its own.
 #include "pocket_judge.hpp"
 
 #include "bench/pocket_w1_layout.hpp"
@@ -36,7 +33,7 @@ constexpr unsigned kSeed = 20261208u;
 int pockets_per_shard()
 {
     const char* text = std::getenv("DRELAN_POCKETS");
-    const int total = text != nullptr ? std::atoi(text) : test_support::sanitized_run() ? 120 : 300;
+    const int total = text != nullptr ? std::atoi(text) : 300;
     return std::max(1, (total + kShards - 1) / kShards);
 }
 

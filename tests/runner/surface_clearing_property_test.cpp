@@ -8,7 +8,7 @@
 // plane at or above the drop plus the approach height (the user's clearance) less the tolerance,
 // and the scallop between neighbouring passes stays within 1.1 x the allowed height; a run counts
 // only when it ends with status 0 and no error line. DRELAN_SURFACE_CASES raises the surfaces (102
-// by default, 24 under the sanitizers, which with the surface lanes suite's 24 judge about fifty
+// by default, 48 under the sanitizers, which with the surface lanes suite's 52 judge a hundred
 // surfaces there), DRELAN_SURFACE_SEED moves the first seed; a failure prints the surface's seed
 // and kind.
 #include "cutter/exact_drop_reference.hpp"
@@ -713,9 +713,9 @@ int environment_number(const char* name, int fallback)
 }
 
 // The default run: its surfaces (each cleared by the mill its seed picks in turn) and its first
-// seed, in shards that CTest may run side by side. Under the sanitizers the run takes the first 24
-// (four a shard): with the surface lanes suite's 24 about fifty surfaces in that run too.
-const int kDefaultCases = test_support::sanitized_run() ? 24 : 102;
+// seed, in shards that CTest may run side by side. Under the sanitizers the run takes the first 48
+// (eight a shard): with the surface lanes suite's 52 a hundred surfaces in that run too.
+const int kDefaultCases = test_support::sanitized_run() ? 48 : 102;
 constexpr int kDefaultSeed = 6300, kClearingShards = 6;
 
 class SurfaceClearingProperty : public testing::TestWithParam<int> {};

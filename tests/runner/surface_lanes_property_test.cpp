@@ -9,7 +9,7 @@
 // the pocket, its offset away from every contour and every hole of the grid in the plane and off every other lane in
 // space, every point of the pocket beyond the band the lanes leave beside the contours and the grid's holes within a
 // step of a lane, and the run ending without a message (a run that leaves part of the pocket uncut must end with one,
-// and its execution must fail). DRELAN_SURFACES sets the number of surfaces (100, or the first 24 under the sanitizers,
+// and its execution must fail). DRELAN_SURFACES sets the number of surfaces (100, or the first 52 under the sanitizers,
 // spread over the shards), DRELAN_SURFACE_SEED the first seed; DRELAN_SURFACE_KEEP names a folder that keeps every
 // run's part, script, tool path and transcript; DRELAN_SURFACE_LOG prints every run's faults.
 #include "hostrun_support.hpp"
@@ -66,10 +66,9 @@ constexpr bool kOnEachOtherInPlane = false;
 // The pocket's points judged for their lanes lie on a lattice of this spacing.
 constexpr double kLattice = 0.5;
 constexpr int kShards = 4;
-// The surfaces of a default run: the plain build judges them all, the sanitizer build the first 24
-// (with the surface clearing suite's 24 about fifty surfaces in that run, which looks for memory
-// faults along the paths the plain run judges).
-const int kDefaultSurfaces = test_support::sanitized_run() ? 24 : 100;
+// The surfaces of a default run: the plain build judges them all, the sanitizer build the first 52
+// (with the surface clearing suite's 48 a hundred surfaces in that run).
+const int kDefaultSurfaces = test_support::sanitized_run() ? 52 : 100;
 
 // The segments of all lanes bucketed by the grid's cells their XY boxes touch, for the distance
 // of a point to the lanes. A lane of one point (a loop the tool cannot go into, where it goes
@@ -119,7 +118,8 @@ using gap_of = std::function<std::optional<double>(const p3&)>;
 // A mill other than the ball dropped onto the grid's triangles within its reach (exact_drop_reference),
 // and how far a tip stands above that drop across the mill's height (the height over the
 // plane less the drop's, times the z of the drop's normal, from its slopes over kSlopeStep): as
-// deep as the mill would cut.
+// deep as the mill would cut. Within the tolerance of the drop the height over it stands for
+// that: the judge asks no more there than that it lies within the tolerance.
 class mill_drop_reference {
 public:
     mill_drop_reference(const grid_surface& g, const lane_mill& mill)
@@ -139,6 +139,10 @@ public:
         constexpr double kSlopeStep = 1e-3;
         const double here = drop(tip[0], tip[1]);
         if (here == exact_drop_reference::kNothing) return std::nullopt;
+        // The height across the mill is the height over the drop times the normal's z, at most
+        // one: a tip within the tolerance of the drop straight up is within it across as well
+        // (whichever side), so the four drops that give the slopes would tell the judge nothing.
+        if (std::fabs(tip[2] - here) <= kTolerance) return tip[2] - here;
         const double dx = (drop(tip[0] + kSlopeStep, tip[1]) - drop(tip[0] - kSlopeStep, tip[1])) / (2 * kSlopeStep);
         const double dy = (drop(tip[0], tip[1] + kSlopeStep) - drop(tip[0], tip[1] - kSlopeStep)) / (2 * kSlopeStep);
         return (tip[2] - here) / std::sqrt(1.0 + dx * dx + dy * dy);
