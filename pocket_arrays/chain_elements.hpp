@@ -83,6 +83,23 @@ inline void chain_elements_of(const double* x, const double* y, int n, std::vect
     }
 }
 
+// Points of a chain's boundary in its order, two of each element: its start (its end with
+// `ends`), then its middle. Calls visit(x, y) on each until it answers true; answers whether one
+// did.
+template <class Visit> bool chain_boundary_points_until(const pokarr& chain, bool ends, Visit&& visit)
+{
+    std::vector<chain_element> elements;
+    chain_elements_of(chain.x, chain.y, chain.count, elements);
+    for (const chain_element& e : elements) {
+        const int vertex = ends ? e.end : e.start;
+        if (visit(chain.x[vertex], chain.y[vertex])) return true;
+        double mx = 0.0, my = 0.0;
+        chain_element_middle(chain.x, chain.y, e, mx, my);
+        if (visit(mx, my)) return true;
+    }
+    return false;
+}
+
 // An element with a box that holds it (x min, y min, x max, y max): its ends' box, widened for an
 // arc to its circle's.
 struct boxed_chain_element {

@@ -703,18 +703,14 @@ constexpr double kDetourBoxSlack = 100.0 * kPocketRangeSlack;
 // crossing and without either lying inside the other whole.
 bool boundary_point_inside(const pokarr& chain, inside_loop& loop, int& status)
 {
-    std::vector<chain_element> elements;
-    chain_elements_of(chain.x, chain.y, chain.count, elements);
-    for (const chain_element& e : elements) {
-        double mx = 0.0, my = 0.0;
-        chain_element_middle(chain.x, chain.y, e, mx, my);
-        for (const auto& [x, y] : {std::pair{chain.x[e.end], chain.y[e.end]}, std::pair{mx, my}}) {
-            int result = kLoopOnBoundary;
-            pnt_in_inside_loop(x, y, loop, result, status);
-            if (status != 0 || result == kLoopInside) return status == 0;
-        }
-    }
-    return false;
+    bool inside = false;
+    chain_boundary_points_until(chain, true, [&](double x, double y) {
+        int result = kLoopOnBoundary;
+        pnt_in_inside_loop(x, y, loop, result, status);
+        inside = status == 0 && result == kLoopInside;
+        return status != 0 || result == kLoopInside;
+    });
+    return inside;
 }
 
 // Whether two loops that do not cross have area in common: one lies in the other, or they share

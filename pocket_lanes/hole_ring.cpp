@@ -308,21 +308,16 @@ bool loop_reaches_into_islands(int lane_j, const pokarr& loop_j, const pokarr& l
     ring_ancestors_find(lane_j, islands);
     inside_loop inside_j;
     inside_loop_make(loop_j, inside_j);
-    std::vector<chain_element> elements;
-    chain_elements_of(loop.x, loop.y, loop.count, elements);
-    for (const chain_element& e : elements) {
-        double mx = 0.0, my = 0.0;
-        chain_element_middle(loop.x, loop.y, e, mx, my);
-        for (const auto& [x, y] : {std::pair{loop.x[e.start], loop.y[e.start]}, std::pair{mx, my}}) {
-            int where = kLoopOutside;
-            pnt_in_inside_loop(x, y, inside_j, where, status);
-            if (status != 0) return false;
-            if (where != kLoopInside) continue;
-            const bool reached = ancestors_reach_point(islands, x, y, -pocket_work_block.tolerance, status);
-            if (status != 0 || reached) return reached;
-        }
-    }
-    return false;
+    bool reached = false;
+    chain_boundary_points_until(loop, false, [&](double x, double y) {
+        int where = kLoopOutside;
+        pnt_in_inside_loop(x, y, inside_j, where, status);
+        if (status != 0) return true;
+        if (where != kLoopInside) return false;
+        reached = ancestors_reach_point(islands, x, y, -pocket_work_block.tolerance, status);
+        return status != 0 || reached;
+    });
+    return reached;
 }
 
 bool loop_in_hole_of_lane(int lane_j, const pokarr& loop_j, const pokarr& loop, int& status)
