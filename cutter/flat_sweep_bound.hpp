@@ -1,0 +1,20 @@
+// How high an untilted, untapered flat end's height stands above a straight line over a stretch
+// of a straight move, from the triangle model itself: the touch strings hold their chords to the
+// tolerance with it where checked stations cannot tell what the height does between them (a
+// flat bottom resting on a vertex, its rim meeting the surface across a hole).
+#pragma once
+
+// The stretch of a move: from `from` (x, y) along the unit direction (ux, uy) over `length`, and
+// the line z = z0 + rise * s over it (s the distance from `from`).
+struct flat_sweep {
+    double from[2];
+    double ux, uy;
+    double length;
+    double z0, rise;
+};
+
+// Whether a flat end of the radius, its axis moved along the stretch, stands anywhere higher than
+// `margin` above the line (exactly: over one triangle its height less the line is concave along
+// the move, and its highest lies at a stretch's end, where a corner enters or leaves the bottom,
+// or where the rim sweeps over an edge). Reads tri_store and qt_nodes; false with no model held.
+bool flat_sweep_above(const flat_sweep& sweep, double radius, double margin);
