@@ -6,7 +6,8 @@
 // step, the tolerance, of where the surfaces end), or while the height may bulge above the chord
 // by more than the tolerance between two checked stations (bulges: where the slopes about them
 // tell it may bend downwards, jump or pass to a steeper contact, the tool is dropped between
-// them); below the
+// them; an untapered, untilted flat end without stock is bounded exactly from the triangles it
+// sweeps over instead: swept_above); below the
 // smallest a step is halved only while the chord dips into the part or its rise is more than the
 // slopes of the tool's height at its ends tell (a jump: the tool's equator meeting the rim of a
 // hole); a step that cannot be halved further and still rises by more than the tolerance spans a
@@ -16,9 +17,11 @@
 #include "cutter/linnet_touch_point.hpp"
 
 #include "cutter/drop_front.hpp"
+#include "cutter/flat_sweep_bound.hpp"
 #include "cutter/stock_cutter.hpp"
 #include "cutter/tool_push.hpp"
 #include "host/vantu_messages.hpp"
+#include "nc_services/linnet_params_least.hpp"
 #include "pocket_arrays/status_words.hpp"
 
 #include <algorithm>
@@ -121,11 +124,13 @@ struct touch_strings {
 // The walk of one move.
 class touch_walk {
 public:
-    // sharp: the cutter has no corner radius (a flat end, tapered or not), see bulges.
-    touch_walk(const float* start, const float* end, float tolerance, float stock, bool sharp)
+    // sharp: the cutter has no corner radius (a flat end, tapered or not), see bulges; flat: the
+    // radius of a flat end whose height the triangle model bounds between stations (untapered,
+    // untilted, without stock), else 0 (see swept_above).
+    touch_walk(const float* start, const float* end, float tolerance, float stock, bool sharp, double flat)
         : start_(start), end_(end), tolerance_(tolerance), stock_(stock),
           length_(std::hypot(static_cast<double>(end[0]) - start[0], static_cast<double>(end[1]) - start[1])),
-          spacing_(drop_station_spacing(tolerance, stock)), sharp_(sharp)
+          spacing_(drop_station_spacing(tolerance, stock)), sharp_(sharp), flat_(flat)
     {}
 
     double length() const { return length_; }
@@ -179,7 +184,9 @@ public:
                 return true;
             row.push_back(between);
         }
-        for (std::size_t k = 0; !smallest && k + 1 < row.size(); ++k) {
+        if (smallest) return false;
+        if (flat_ > 0.0) return swept_above(s);
+        for (std::size_t k = 0; k + 1 < row.size(); ++k) {
             // The slopes about the stretch where the normals tell none: the chord before a, the
             // lines through the neighbouring stations, or the stretch's own.
             const double own = secant(row[k], row[k + 1]);
@@ -190,6 +197,20 @@ public:
             if (failed) return false;
         }
         return false;
+    }
+
+    // Whether a flat end's height stands more than the tolerance above the chord of the step
+    // anywhere between its stations: from the triangles it sweeps over, exactly, where the slopes
+    // at the stations cannot tell it (the bottom resting on a vertex between two, its rim meeting
+    // the surface across a hole: seeds 10591 and 10687 of the surface clearing, 0.036 and 0.011
+    // over the chord).
+    bool swept_above(const step& s) const
+    {
+        const double ux = (end_[0] - start_[0]) / length_, uy = (end_[1] - start_[1]) / length_;
+        const double along = s.a.t * length_;
+        const flat_sweep sweep{
+            {start_[0] + along * ux, start_[1] + along * uy}, ux, uy, s.h, s.line.start, s.line.rise};
+        return flat_sweep_above(sweep, flat_, tolerance_);
     }
 
     // The cutter lowered at distance x along the step s; false when it could not be lowered.
@@ -382,6 +403,7 @@ private:
     double length_;
     double spacing_;  // of the stations checked between two string points
     bool sharp_;      // the contacts may bend sharper than the spacing's radius
+    double flat_;     // the radius of a flat end checked by swept_above, else 0
     // The stations checked within a step, kept from one step to the next.
     mutable std::vector<placed> row_;
 };
@@ -417,7 +439,9 @@ void linnet_touch_point(int /*context*/, int mode, const float* start, const flo
                       point_counts,
                       touch_mode ? std::min(point_capacity, kTouchPointsMost) : point_capacity,
                       string_capacity};
-    const touch_walk walk(start, end, tolerance, stock, cutter.corner <= 0.0f);
+    const bool exact_flat =
+        cutter.corner <= 0.0f && !cutter.tapered && stock == 0.0f && linnet_params_block.tilted_axis == 0;
+    const touch_walk walk(start, end, tolerance, stock, cutter.corner <= 0.0f, exact_flat ? cutter.radius : 0.0);
     const double length = walk.length();
     step_limits limits;
     limits.least = length * kFinestShare;

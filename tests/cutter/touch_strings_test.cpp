@@ -45,6 +45,7 @@ const float kTaperedBallCorner = 0.5f / std::tan(static_cast<float>(M_PI / 4) - 
 const grown_cutter kGrownCutters[] = {
     {"ball", kCutterBall, 1.0f, 0.5f, 0.0f, 0.0f, 0.0f},
     {"ball with stock", kCutterBall, 1.0f, 0.5f, 0.0f, 0.0f, 0.3f},
+    {"flat end", kCutterFlat, 1.5f, 0.0f, 0.0f, 0.0f, 0.0f},
     {"flat end with stock", kCutterFlat, 1.5f, 0.0f, 0.0f, 0.0f, 0.2f},
     {"bull-nose", kCutterBullNose, 1.5f, 0.3f, 0.0f, 0.0f, 0.0f},
     {"tapered bull-nose with stock", kCutterBullNose + kCutterTapered, 1.0f, 0.2f, kTenDegrees, 1.0f, 0.1f},

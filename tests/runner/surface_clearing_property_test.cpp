@@ -778,6 +778,10 @@ const named_surface kNamedSurfaces[] = {
            "at the end"},
     {6574, "a chord 0.5 long 0.011 under the drop where the flat end's rim fell from a face onto a lower one and met "
            "the next at a crease, the slopes at the stations parting by less than one bend"},
+    {10591, "a chord 0.5 long 0.036 under the drop where the flat end's rim met the surface across a hole between "
+            "two stations, neither station's slope telling it"},
+    {10687, "a chord 0.25 long 0.011 under the drop on a ridge where the flat bottom rested on a vertex between two "
+            "stations, neither station's slope telling it"},
 };
 
 // Every row in the plain run; every third under the sanitizers (named_row_stride).
