@@ -25,6 +25,8 @@ constexpr float kUnderCutNormalZ = -1.0e-4f;
 // A contact lies on an edge within this share of its coordinates' size (a few single-precision
 // roundings): a solver's contact on an edge lies on it only within them.
 constexpr double kOffEdgeShare = 1.0e-6;
+// A contact's coordinates in single precision lie within this share of their size (a few roundings).
+constexpr double kSingleRoundingShare = 5.0e-7;
 // The machining type whose surfaces are always taken as level.
 constexpr int kLevelMachiningType = 14;
 
@@ -96,16 +98,15 @@ int corner_at(const vec3* corners, const vec3& point)
 }
 
 // Whether an edge of direction d (in the plane, any sense) meets the rim at q from the axis so
-// nearly along it that its line may as well only touch the rim: it passes inside the rim by no
-// more than the rounding of the contact. Moved across such an edge, the cutter's height bends at
-// once (the edge leaves the rim behind, or holds it over a chord whose ends run apart), so the
-// crossing's slope holds over no step that the contact can tell.
+// nearly along it that its line may as well only touch the rim: q runs along the edge by no more
+// than the rounding of the contact, so the angle at which they cross is lost in it. Moved across
+// such an edge, the cutter's height bends at once (the edge leaves the rim behind, or holds it
+// over a chord whose ends run apart), so the crossing's slope holds over no step that the contact
+// can tell.
 bool grazes_rim(const vec3& d, const vec3& q, double rounding)
 {
-    const double across = std::hypot(d.x, d.y) * std::hypot(q.x, q.y);
-    if (!(across > 0.0)) return false;
-    const double sine = dot_xy(q, d) / across;  // of the angle between the edge and the rim
-    return 0.5 * std::hypot(q.x, q.y) * sine * sine <= rounding;
+    const double along = std::hypot(d.x, d.y);
+    return along > 0.0 && std::fabs(dot_xy(q, d)) <= rounding * along;
 }
 
 // The normal (upwards, not unit) of a flat end's height where an edge of direction d (in the
@@ -304,8 +305,14 @@ void flat_rim_normal(const float* tip, const float* contact, const float* corner
     const vec3 touched{contact[0], contact[1], contact[2]};
     const vec3 q{touched.x - tip[0], touched.y - tip[1], 0.0};
     vec3 n = cross(c[1] - c[0], c[2] - c[0]);
-    const int corner = on_face ? -1 : corner_at(c, touched);
+    int corner = on_face ? -1 : corner_at(c, touched);
     const double rounding = kOffEdgeShare * coordinate_size(touched);
+    // A corner beyond the rim by more than the contact's own rounding is not what the rim touches
+    // (a flat end does not reach it; a tapered one would hold it on its flank, above the tip), however
+    // near it lies: the contact is where an edge from it crosses the rim.
+    if (corner >= 0 && std::hypot(c[corner].x - tip[0], c[corner].y - tip[1]) >
+                           std::hypot(q.x, q.y) + kSingleRoundingShare * coordinate_size(touched))
+        corner = -1;
     if (corner >= 0) {
         n = rim_corner_normal(c, corner, q, rounding);
     } else if (!on_face) {

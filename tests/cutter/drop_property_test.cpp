@@ -305,7 +305,7 @@ TEST_F(DropPropertyTest, ContactNormalTellsTheSlopeOfTheHeight)
     // under its flank just beyond the rim (38076, 38149, 38167: the rim's normal where the flank's
     // holds), and one pushed onto an edge grazing its rim (38227: a crossing's normal, nearly level,
     // on a near-level face).
-    const unsigned named[] = {38076, 38149, 38167, 38227};
+    const unsigned named[] = {38076, 38149, 38167, 38227, 40168};
     const unsigned count = seed_count(4), first = first_seed(37900);
     std::vector<unsigned> seeds(std::begin(named), std::end(named));
     for (unsigned seed = first; seed < first + count; ++seed) seeds.push_back(seed);
