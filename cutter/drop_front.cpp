@@ -46,6 +46,8 @@ constexpr int kBoxSlack = 2;
 constexpr float kRoundingSlack = 1.0e-4f;
 // The rounding of a contact's height over the tip, relative to the heights (at least 1).
 constexpr double kRimLiftRounding = 1.0e-6;
+// The rounding of a tip resting on a corner, relative to the heights (a few single-precision roundings).
+constexpr double kCornerRestRounding = 5.0e-7;
 
 int to_micrometres(float value)
 {
@@ -288,13 +290,23 @@ namespace {
 // comparisons' tolerance of 1e-4 of it in plan) lies on the flank beyond it: a flank rises from the
 // rim by the cotangent of the taper (5.7 at 10 degrees, 5.7e-4 over that tolerance), so the contact
 // stands above the tip by more than the rounding of the two heights (a height rounded up to single
-// precision, the solver's slack of 1e-7 on the contact along the flank).
-bool on_tapered_flank(const float* tip, const float* contact)
+// precision, the solver's slack of 1e-7 on the contact along the flank). A corner of the triangle
+// is told more finely, from its own place: beyond the rim, with the tip resting on it there.
+bool on_tapered_flank(const located_cutter& cutter, const float* tip, const float* contact, const float* corners,
+                      bool on_face)
 {
     const double rise = static_cast<double>(contact[2]) - tip[2];
     const double size =
         std::max({1.0, std::fabs(static_cast<double>(tip[2])), std::fabs(static_cast<double>(contact[2]))});
-    return rise > kRimLiftRounding * size;
+    if (rise > kRimLiftRounding * size) return true;
+    const int k = on_face ? -1 : contact_corner(corners, contact);
+    if (k < 0) return false;
+    const double beyond =
+        std::hypot(static_cast<double>(corners[3 * k]) - tip[0], static_cast<double>(corners[3 * k + 1]) - tip[1]) -
+        0.5 * static_cast<double>(cutter.diameter);
+    const double lift = beyond / std::tan(static_cast<double>(cutter.taper));
+    return beyond > 0.0 &&
+           std::fabs(static_cast<double>(corners[3 * k + 2]) - lift - tip[2]) <= kCornerRestRounding * size;
 }
 
 // The normal of a tapered flank at the contact: level towards the axis, raised by the taper.
@@ -325,7 +337,7 @@ void located_contact_normal(const located_cutter& cutter, const float* tip, cons
     const bool rim = cutter.type == kCutterFlat && status != kContactOnAxis &&
                      (!cutter.tapered || normal[2] < 0.5f * std::sin(cutter.taper));
     if (!rim) return;
-    if (cutter.tapered && on_tapered_flank(tip, contact)) {
+    if (cutter.tapered && on_tapered_flank(cutter, tip, contact, corners, on_face)) {
         flank_normal(cutter.taper, tip, contact, normal);
         return;
     }

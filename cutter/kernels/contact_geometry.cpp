@@ -334,3 +334,10 @@ bool contact_on_face(const float* corners, const float* contact)
     edge_nearest_to(c, touched, distance);
     return distance > kOffEdgeShare * coordinate_size(touched);
 }
+
+int contact_corner(const float* corners, const float* contact)
+{
+    vec3 c[3];
+    for (int k = 0; k < 3; ++k) c[k] = {corners[3 * k], corners[3 * k + 1], corners[3 * k + 2]};
+    return corner_at(c, {contact[0], contact[1], contact[2]});
+}

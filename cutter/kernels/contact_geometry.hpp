@@ -44,6 +44,10 @@ void flat_rim_normal(const float* tip, const float* contact, const float* corner
 // its rounding from every edge: for a caller whose solver does not say whether it met the face.
 bool contact_on_face(const float* corners, const float* contact);
 
+// The corner (0 to 2) of the triangle of the corners (9 floats) that the contact lies on within
+// its rounding; -1 for none.
+int contact_corner(const float* corners, const float* contact);
+
 // The tool tip T of a cutter touching a contact. a in degrees. The contact record is the point,
 // followed for a mode other than 0 by two surface tangents T1, T2: mode 0 takes N as given, mode
 // 1 N = T1 x T2, other modes T2 x T1 (normalised; (0, 0, 1) while the machining type is 14).

@@ -302,10 +302,11 @@ TEST_F(DropPropertyTest, ContactNormalTellsTheSlopeOfTheHeight)
     // with each flat end.
     constexpr int kFewestRims = 40;
     // Seeds that once failed, besides the range: a tapered flat end dropped onto a triangle's corner
-    // under its flank just beyond the rim (38076, 38149, 38167: the rim's normal where the flank's
-    // holds), and one pushed onto an edge grazing its rim (38227: a crossing's normal, nearly level,
-    // on a near-level face).
-    const unsigned named[] = {38076, 38149, 38167, 38227, 40168};
+    // under its flank just beyond the rim (38076, 38149, 38167, and 40338 at 3e-7 beyond it: the
+    // rim's normal where the flank's holds), one pushed onto an edge grazing its rim (38227: a
+    // crossing's normal, nearly level, on a near-level face), and one whose rim crosses an edge 9e-6
+    // before its corner beyond the rim (40168: taken for the corner, level).
+    const unsigned named[] = {38076, 38149, 38167, 38227, 40168, 40338};
     const unsigned count = seed_count(4), first = first_seed(37900);
     std::vector<unsigned> seeds(std::begin(named), std::end(named));
     for (unsigned seed = first; seed < first + count; ++seed) seeds.push_back(seed);
