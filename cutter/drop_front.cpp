@@ -44,6 +44,10 @@ constexpr int kBoxSlack = 2;
 // Raise of a box's top for the bound, relative to its height: a height rounded up to single
 // precision, with room to spare.
 constexpr float kRoundingSlack = 1.0e-4f;
+// The rounding of a contact's height over the tip, relative to the heights (at least 1).
+constexpr double kRimLiftRounding = 1.0e-6;
+// The rounding of a tip resting on a corner, relative to the heights (a few single-precision roundings).
+constexpr double kCornerRestRounding = 5.0e-7;
 
 int to_micrometres(float value)
 {
@@ -280,6 +284,45 @@ bool located_cutter_get(const char* caller, located_cutter& cutter)
     return false;
 }
 
+namespace {
+
+// Whether a contact that tool_contact_offset takes for a tapered flat end's rim (it lies within the
+// comparisons' tolerance of 1e-4 of it in plan) lies on the flank beyond it: a flank rises from the
+// rim by the cotangent of the taper (5.7 at 10 degrees, 5.7e-4 over that tolerance), so the contact
+// stands above the tip by more than the rounding of the two heights (a height rounded up to single
+// precision, the solver's slack of 1e-7 on the contact along the flank). A corner of the triangle
+// is told more finely, from its own place: beyond the rim, with the tip resting on it there.
+bool on_tapered_flank(const located_cutter& cutter, const float* tip, const float* contact, const float* corners,
+                      bool on_face)
+{
+    const double rise = static_cast<double>(contact[2]) - tip[2];
+    const double size =
+        std::max({1.0, std::fabs(static_cast<double>(tip[2])), std::fabs(static_cast<double>(contact[2]))});
+    if (rise > kRimLiftRounding * size) return true;
+    const int k = on_face ? -1 : contact_corner(corners, contact);
+    if (k < 0) return false;
+    const double beyond =
+        std::hypot(static_cast<double>(corners[3 * k]) - tip[0], static_cast<double>(corners[3 * k + 1]) - tip[1]) -
+        0.5 * static_cast<double>(cutter.diameter);
+    const double lift = beyond / std::tan(static_cast<double>(cutter.taper));
+    return beyond > 0.0 &&
+           std::fabs(static_cast<double>(corners[3 * k + 2]) - lift - tip[2]) <= kCornerRestRounding * size;
+}
+
+// The normal of a tapered flank at the contact: level towards the axis, raised by the taper.
+void flank_normal(float taper, const float* tip, const float* contact, float* normal)
+{
+    const double out_x = static_cast<double>(tip[0]) - contact[0], out_y = static_cast<double>(tip[1]) - contact[1];
+    const double across = std::hypot(out_x, out_y);
+    if (!(across > 0.0)) return;
+    const double c = std::cos(static_cast<double>(taper)), s = std::sin(static_cast<double>(taper));
+    normal[0] = static_cast<float>(c * out_x / across);
+    normal[1] = static_cast<float>(c * out_y / across);
+    normal[2] = static_cast<float>(s);
+}
+
+}  // namespace
+
 void located_contact_normal(const located_cutter& cutter, const float* tip, const float* contact, const float* corners,
                             bool on_face, float* normal)
 {
@@ -293,7 +336,12 @@ void located_contact_normal(const located_cutter& cutter, const float* tip, cons
     // by the taper): the cutter's own normal there lies level, the surface's tells the height's slope.
     const bool rim = cutter.type == kCutterFlat && status != kContactOnAxis &&
                      (!cutter.tapered || normal[2] < 0.5f * std::sin(cutter.taper));
-    if (rim) flat_rim_normal(tip, contact, corners, on_face, normal);
+    if (!rim) return;
+    if (cutter.tapered && on_tapered_flank(cutter, tip, contact, corners, on_face)) {
+        flank_normal(cutter.taper, tip, contact, normal);
+        return;
+    }
+    flat_rim_normal(tip, contact, corners, on_face, normal);
 }
 
 namespace {

@@ -42,8 +42,10 @@ bool located_cutter_get(const char* caller, located_cutter& cutter);
 // touching the triangle of `corners` (9 floats) at `contact`, on its face (on_face) or not, all in
 // the cutter's frame: the cutter's own normal there (tool_contact_offset), or where a flat end's
 // rim touches, tapered or not (its own normal lies level there), the normal of its height
-// (flat_rim_normal), which tells the height's slope as a ball's contact normal does. The drop and
-// the push take their normals from it.
+// (flat_rim_normal), which tells the height's slope as a ball's contact normal does; a tapered flat
+// end's contact on its flank a hair beyond the rim (which tool_contact_offset takes for the rim
+// within its tolerance) stands above the tip, and has the flank's normal. The drop and the push
+// take their normals from it.
 void located_contact_normal(const located_cutter& cutter, const float* tip, const float* contact, const float* corners,
                             bool on_face, float* normal);
 

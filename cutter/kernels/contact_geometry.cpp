@@ -25,6 +25,8 @@ constexpr float kUnderCutNormalZ = -1.0e-4f;
 // A contact lies on an edge within this share of its coordinates' size (a few single-precision
 // roundings): a solver's contact on an edge lies on it only within them.
 constexpr double kOffEdgeShare = 1.0e-6;
+// A contact's coordinates in single precision lie within this share of their size (a few roundings).
+constexpr double kSingleRoundingShare = 5.0e-7;
 // The machining type whose surfaces are always taken as level.
 constexpr int kLevelMachiningType = 14;
 
@@ -95,11 +97,25 @@ int corner_at(const vec3* corners, const vec3& point)
     return -1;
 }
 
-// The normal (upwards, not unit) of a flat end's height where an edge of direction d (in the
-// plane, any sense) crosses its rim at q from the axis.
-vec3 rim_edge_normal(const vec3& d, const vec3& q)
+// Whether an edge of direction d (in the plane, any sense) meets the rim at q from the axis so
+// nearly along it that its line may as well only touch the rim: q runs along the edge by no more
+// than the rounding of the contact, so the angle at which they cross is lost in it. Moved across
+// such an edge, the cutter's height bends at once (the edge leaves the rim behind, or holds it
+// over a chord whose ends run apart), so the crossing's slope holds over no step that the contact
+// can tell.
+bool grazes_rim(const vec3& d, const vec3& q, double rounding)
 {
-    const vec3 n{-d.z * q.x, -d.z * q.y, dot_xy(q, d)};
+    const double along = std::hypot(d.x, d.y);
+    return along > 0.0 && std::fabs(dot_xy(q, d)) <= rounding * along;
+}
+
+// The normal (upwards, not unit) of a flat end's height where an edge of direction d (in the
+// plane, any sense) crosses its rim at q from the axis. One that grazes the rim carries the
+// height along it at its own slope and not across it: the edge's normal upright over it.
+vec3 rim_edge_normal(const vec3& d, const vec3& q, double rounding)
+{
+    const vec3 n = grazes_rim(d, q, rounding) ? vec3{-d.z * d.x, -d.z * d.y, d.x * d.x + d.y * d.y}
+                                              : vec3{-d.z * q.x, -d.z * q.y, dot_xy(q, d)};
     return n.z < 0.0 || (n.z == 0.0 && dot_xy(n, q) > 0.0) ? -n : n;
 }
 
@@ -107,13 +123,13 @@ vec3 rim_edge_normal(const vec3& d, const vec3& q)
 // towards the corner, the cutter holds it under its bottom (the height stands level) or meets
 // one of its two edges running out of the rim from it, so the normal is the one of the three that
 // rises the most that way.
-vec3 rim_corner_normal(const vec3* corners, int k, const vec3& q)
+vec3 rim_corner_normal(const vec3* corners, int k, const vec3& q, double rounding)
 {
     vec3 best{0.0, 0.0, 1.0};
     double steepest = 0.0;
     for (const int other : {(k + 1) % 3, (k + 2) % 3}) {
         const vec3 out = corners[other] - corners[k];
-        const vec3 n = rim_edge_normal(out, q);
+        const vec3 n = rim_edge_normal(out, q, rounding);
         if (!(dot_xy(out, q) > 0.0) || !(n.z > 0.0)) continue;
         const double rise = -dot_xy(n, q) / n.z;
         if (rise > steepest) steepest = rise, best = n;
@@ -289,12 +305,19 @@ void flat_rim_normal(const float* tip, const float* contact, const float* corner
     const vec3 touched{contact[0], contact[1], contact[2]};
     const vec3 q{touched.x - tip[0], touched.y - tip[1], 0.0};
     vec3 n = cross(c[1] - c[0], c[2] - c[0]);
-    const int corner = on_face ? -1 : corner_at(c, touched);
+    int corner = on_face ? -1 : corner_at(c, touched);
+    const double rounding = kOffEdgeShare * coordinate_size(touched);
+    // A corner beyond the rim by more than the contact's own rounding is not what the rim touches
+    // (a flat end does not reach it; a tapered one would hold it on its flank, above the tip), however
+    // near it lies: the contact is where an edge from it crosses the rim.
+    if (corner >= 0 && std::hypot(c[corner].x - tip[0], c[corner].y - tip[1]) >
+                           std::hypot(q.x, q.y) + kSingleRoundingShare * coordinate_size(touched))
+        corner = -1;
     if (corner >= 0) {
-        n = rim_corner_normal(c, corner, q);
+        n = rim_corner_normal(c, corner, q, rounding);
     } else if (!on_face) {
         double distance = 0.0;
-        n = rim_edge_normal(edge_nearest_to(c, touched, distance), q);
+        n = rim_edge_normal(edge_nearest_to(c, touched, distance), q, rounding);
     }
     if (n.z < 0.0) n = -n;
     const double l = length(n);
@@ -310,4 +333,11 @@ bool contact_on_face(const float* corners, const float* contact)
     double distance = 0.0;
     edge_nearest_to(c, touched, distance);
     return distance > kOffEdgeShare * coordinate_size(touched);
+}
+
+int contact_corner(const float* corners, const float* contact)
+{
+    vec3 c[3];
+    for (int k = 0; k < 3; ++k) c[k] = {corners[3 * k], corners[3 * k + 1], corners[3 * k + 2]};
+    return corner_at(c, {contact[0], contact[1], contact[2]});
 }

@@ -31,8 +31,10 @@ void tool_contact_offset(const float& diameter, const float& corner_radius, cons
 // height's slope as a ball's contact normal does. Resting on the face (on_face), the face's normal
 // (its height rises as the face does); on an edge crossing the rim, moving the tip by dp moves the
 // crossing along the edge by q.dp / q.D (q the contact from the axis, D the edge's direction in the
-// plane) and the height by dz times that, so the normal is (-dz q, q.D), upwards; level, towards
-// the axis, where the edge runs along the rim (the height rises upright there); on a corner of the
+// plane) and the height by dz times that, so the normal is (-dz q, q.D), upwards; where the edge
+// runs along the rim within the contact's rounding (a push's first touch of a triangle beyond the
+// rim), the crossing's slope holds over no step the contact can tell, and the height follows the
+// edge along it and bends across it: the edge's own normal upright over it, (-dz D, D.D); on a corner of the
 // triangle, moved towards it the height stands level (the corner under the bottom) or rises with
 // one of its two edges crossing the rim: the normal of the one that rises the most.
 // The normal is left as it is where none can be formed.
@@ -41,6 +43,10 @@ void flat_rim_normal(const float* tip, const float* contact, const float* corner
 // Whether the contact lies on the face of the triangle of the corners (9 floats), farther than
 // its rounding from every edge: for a caller whose solver does not say whether it met the face.
 bool contact_on_face(const float* corners, const float* contact);
+
+// The corner (0 to 2) of the triangle of the corners (9 floats) that the contact lies on within
+// its rounding; -1 for none.
+int contact_corner(const float* corners, const float* contact);
 
 // The tool tip T of a cutter touching a contact. a in degrees. The contact record is the point,
 // followed for a mode other than 0 by two surface tangents T1, T2: mode 0 takes N as given, mode

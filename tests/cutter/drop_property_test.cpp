@@ -5,7 +5,8 @@
 // reference finds nothing. Tapered cutters also beside steep and vertical walls, thin spikes and
 // faces wider than the cutter, where the tapered solver moved straight down must meet the same
 // contact. And a mesh with a hole: a cutter over the hole meets nothing, one beside it only the
-// triangles under it. DRELAN_DROP_SEEDS raises the number of seeds (4, and 10 beside walls).
+// triangles under it. DRELAN_DROP_SEEDS raises the number of seeds (4, and 10 beside walls);
+// DRELAN_DROP_FIRST_SEED starts them at another seed (37900, and 37950 beside walls).
 #include "cutter_test_support.hpp"
 #include "exact_drop_reference.hpp"
 
@@ -57,6 +58,12 @@ unsigned seed_count(unsigned fallback)
 {
     const char* more = std::getenv("DRELAN_DROP_SEEDS");
     return more != nullptr ? static_cast<unsigned>(std::strtoul(more, nullptr, 10)) : fallback;
+}
+
+unsigned first_seed(unsigned fallback)
+{
+    const char* first = std::getenv("DRELAN_DROP_FIRST_SEED");
+    return first != nullptr ? static_cast<unsigned>(std::strtoul(first, nullptr, 10)) : fallback;
 }
 
 // The tip height of the tapered cutter of linnet_params moved straight down from above the model
@@ -256,8 +263,8 @@ protected:
 TEST_F(DropPropertyTest, DropIsNeverBelowTheExactContact)
 {
     const char* kinds[] = {"bump field", "terraced field", "tilted plane", "triangle soup"};
-    const unsigned seeds = seed_count(4);
-    for (unsigned seed = 37900; seed < 37900 + seeds; ++seed) {
+    const unsigned seeds = seed_count(4), first = first_seed(37900);
+    for (unsigned seed = first; seed < first + seeds; ++seed) {
         std::mt19937 random(seed);
         for (int kind = 0; kind < 4; ++kind) {
             build_seeded_model(kind, random);
@@ -294,9 +301,17 @@ TEST_F(DropPropertyTest, ContactNormalTellsTheSlopeOfTheHeight)
     // Each way of finding a contact meets a flat end's rim touching a slope at least this often
     // with each flat end.
     constexpr int kFewestRims = 40;
-    const unsigned seeds = seed_count(4);
+    // Seeds that once failed, besides the range: a tapered flat end dropped onto a triangle's corner
+    // under its flank just beyond the rim (38076, 38149, 38167, and 40338 at 3e-7 beyond it: the
+    // rim's normal where the flank's holds), one pushed onto an edge grazing its rim (38227: a
+    // crossing's normal, nearly level, on a near-level face), and one whose rim crosses an edge 9e-6
+    // before its corner beyond the rim (40168: taken for the corner, level).
+    const unsigned named[] = {38076, 38149, 38167, 38227, 40168, 40338};
+    const unsigned count = seed_count(4), first = first_seed(37900);
+    std::vector<unsigned> seeds(std::begin(named), std::end(named));
+    for (unsigned seed = first; seed < first + count; ++seed) seeds.push_back(seed);
     std::map<std::string, int> rims;
-    for (unsigned seed = 37900; seed < 37900 + seeds; ++seed) {
+    for (const unsigned seed : seeds) {
         std::mt19937 random(seed);
         std::uniform_real_distribution<double> turn(0.0, 2 * M_PI);
         for (int kind = 0; kind < 4; ++kind) {
@@ -391,8 +406,8 @@ TEST_F(DropPropertyTest, DropBesideAHoleMeetsOnlyTheTrianglesUnderTheCutter)
 
 TEST_F(DropPropertyTest, TaperedDropAndSolverMeetTheExactContactBesideSteepWalls)
 {
-    const unsigned seeds = seed_count(10);
-    for (unsigned seed = 37950; seed < 37950 + seeds; ++seed) {
+    const unsigned seeds = seed_count(10), first = first_seed(37950);
+    for (unsigned seed = first; seed < first + seeds; ++seed) {
         std::mt19937 random(seed);
         build_steep_model(random);
         for (const cutter_case& cutter : kTaperedCutters) {
