@@ -297,8 +297,8 @@ bool hole_reaches_into_island(ilscom_call& c, int h, pokarr& hole, int island_la
 // before (live lanes of this call up to `last`) tried only the islands of later levels when they
 // were cut, and an island of an earlier level that the ring meets only in a later sweep may reach
 // into them. Each is tried against it as merge_again tries the later islands, its lanes so cut
-// left to try the levels it had still to try.
-void cut_ring_holes(ilscom_call& c, int ring, int island_lane, int last)
+// left to try the levels it had still to try. Answers whether a hole was cut or ended.
+bool cut_ring_holes(ilscom_call& c, int ring, int island_lane, int last)
 {
     lane_table& lt = lane_table_block;
     pokarr_work hole(lane_array_dimension()), island(lane_array_dimension());
@@ -307,6 +307,7 @@ void cut_ring_holes(ilscom_call& c, int ring, int island_lane, int last)
     // The ring's ancestors, found at the first live hole: the ring is asked of every such hole.
     ring_ancestors ancestors;
     bool ancestors_found = false;
+    bool changed = false;
     for (int h = c.first_lane; h <= last && !c.done; ++h) {
         if (lt.group[h] == 0 || !lane_live(h)) continue;
         if (!ancestors_found) ring_ancestors_find(ring, ancestors);
@@ -317,12 +318,12 @@ void cut_ring_holes(ilscom_call& c, int ring, int island_lane, int last)
         // decide nothing and may keep the island's side of them.
         if (branch_cut_from(h, island_lane)) continue;
         if (!island_read) {
-            if (!c.read(island_lane, false, island.a)) return;
+            if (!c.read(island_lane, false, island.a)) return changed;
             reach = apart_reach_of(island.a);
         }
         island_read = true;
         if (beyond_reach(reach, h, nullptr)) continue;
-        if (!c.read(h, false, hole.a)) return;
+        if (!c.read(h, false, hole.a)) return changed;
         if (beyond_reach(reach, h, &hole.a)) continue;
         // A hole that the cut would end without a lane left in its place stays as it is where it
         // keeps out of the island's offset: what of it lies outside is still to be cleared, and the
@@ -335,16 +336,20 @@ void cut_ring_holes(ilscom_call& c, int ring, int island_lane, int last)
         if (cut_hole(c, h, hole.a, island_lane, island.a, c.next.at(h)) == hole_cut::nothing_kept &&
             !hole_reaches_into_island(c, h, hole.a, island_lane, island.a))
             lt.status[h] = status;
+        changed = changed || lt.status[h] != status;
     }
+    return changed;
 }
 
 // The branches' lanes C that may keep an island apart from a merged lane k, per branch level 1 to
 // the branch count: each level's newest lane of the stage's closed status (or live), when it has
 // a group (as lane_find finds it in group mode 2). They are found in one scan of the table at the
 // first island k holds, and each is read and made ready for the inside tests once, with whether it
-// lies in k, for every island after: the islands' tests change no branch lane.
+// lies in k, for every island after: the islands' tests change no branch lane but where a hole
+// of k is cut round an island k holds, after which they are found again.
 class merge_branches {
 public:
+    void forget() { known_ = false; }
     // Branch lane b made ready, read at its first use; null when it cannot be read (the call
     // ends) or the level has none.
     struct prepared {
@@ -479,6 +484,26 @@ bool branch_keeps_apart(ilscom_call& c, merge_branches& branches, int island_lan
     return false;
 }
 
+// The holes of lane k that this call made tried only the islands of the levels after the merge
+// that made them, and an island of an earlier level that k holds may reach into one. Kept apart by
+// that hole, the island's lane would be cut through k's islands, and the hole's lane through the
+// island's offset. The island is met as one joining k is: the holes are cut round it
+// (cut_ring_holes), and the lanes so cut try the levels left to them; those no longer keep it
+// apart. Answers whether a hole was cut or ended.
+bool cut_holes_round_held_island(ilscom_call& c, int k, int island_lane)
+{
+    lane_table& lt = lane_table_block;
+    const int first_new = lt.count + 1;
+    if (!cut_ring_holes(c, k, island_lane, lt.count)) return false;
+    pokarr_work hole(lane_array_dimension());
+    for (int h = first_new; h <= lt.count && !c.done; ++h) {
+        if (lt.group[h] == 0 || !lane_live(h)) continue;
+        if (!c.read(h, false, hole.a)) break;
+        merge_again(c, h, hole.a, island_lane);
+    }
+    return true;
+}
+
 // Whether island lane n hangs from a live first offset of its own island.
 bool first_offset_live(int n)
 {
@@ -493,9 +518,12 @@ bool first_offset_live(int n)
 // dropped (islands in a ring round it), where the branch lanes that take it in still run. One that
 // no branch lane meets is settled after the last pass (close_apart_islands), its first offset with
 // it.
-void take_in_held_island(ilscom_call& c, merge_branches& branches, int other, pokarr& island, inside_loop& inside_k)
+void take_in_held_island(ilscom_call& c, merge_branches& branches, int k, int other, pokarr& island,
+                         inside_loop& inside_k)
 {
     if (c.stage == kStageTwo && first_offset_live(other)) return;
+    if (cut_holes_round_held_island(c, k, other)) branches.forget();
+    if (c.done) return;
     const bool kept = branch_keeps_apart(c, branches, other, island, inside_k);
     if (!c.done && !kept) lane_table_block.status[other] = 0;
 }
@@ -537,7 +565,7 @@ void absorb_islands(ilscom_call& c, int k, pokarr& kloop, int lane_a, int lane_b
             return;
         }
         if (crossing > 0) continue;
-        take_in_held_island(c, branches, other, island.a, inside_k);
+        take_in_held_island(c, branches, k, other, island.a, inside_k);
     }
 }
 
@@ -572,7 +600,7 @@ void take_in_nested_island(ilscom_call& c, int lane_a, pokarr& a, int lane_b, po
         }
         if (where != kLoopInside) continue;
         merge_branches branches;
-        take_in_held_island(c, branches, inner, *inner_loop, inside_outer);
+        take_in_held_island(c, branches, outer, inner, *inner_loop, inside_outer);
         return;
     }
 }
