@@ -518,7 +518,11 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // farther than half a step from every cut left); 46000412 (cut the other way round, a lane 0.40
 // round, a lens entered 0.007 short of its tip on the side it comes back along: it ran out to the
 // tip and back before it ran along the pass, whose sides part inside an arc, so no cut began where
-// they part, and the lane ran back over 0.052 of its first 0.099).
+// they part, and the lane ran back over 0.052 of its first 0.099); 49000226 (a lane 0.47 round
+// between the arcs of islands 122 and 123, a small lens at its tip and a larger one beyond a pinch
+// 0.07 long where the arcs come within the tolerance's half: entered at the tip, the one place clear
+// of the islands, it ran through the pinch and back, 0.068 of its first 0.117, either way round and
+// with sharp corners).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -542,7 +546,7 @@ const std::vector<packed_row> kPackedNamed = {
     {20561621},      {20361338},      {20261416},      {20361396},       {20661266},       {20761293},
     {20361321},      {20561695},      {40000426},      {40000113},       {42000400, 0.65}, {40000094},
     {44000624},      {46000103},      {46000256},      {42000213, 0.65}, {46000023},       {45000227},
-    {44000169},      {43000088},      {46000458},      {43000011},       {46000412}};
+    {44000169},      {43000088},      {46000458},      {43000011},       {46000412},       {49000226}};
 // Named rows cut with sharp corners whatever their place (every eighth row is too; a row put in
 // before them would move them off that place).
 const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213,
