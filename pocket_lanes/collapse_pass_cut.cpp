@@ -1071,6 +1071,53 @@ int first_point_clear(const std::vector<piece>& w, std::size_t k, int spans, std
     return j;
 }
 
+// The place along piece k where pieces [from, to) stop running within `near` of it, between
+// `in_range` (a place they run within `near` of) and `clear` (one they do not), narrowed as
+// add_run_over narrows it: the last place found in range.
+double range_change(const std::vector<piece>& w, std::size_t k, double in_range, double clear, std::size_t from,
+                    std::size_t to, double near)
+{
+    for (int h = 0; h < kTransitionHalvings; ++h) {
+        const double middle = 0.5 * (in_range + clear);
+        (piece_in_range_near(w, k, middle, from, to, near) ? in_range : clear) = middle;
+    }
+    return in_range;
+}
+
+// Splits piece k of the path, clear of the rest of the path a little after its start, at both ends
+// of a stretch further inside it along which the rest runs within `near` (a pinch: a lens between
+// two arcs that come within `near` of each other and part again), and the rest at the points
+// opposite them (split_at_vertices), so that the pinch is a pass with a foot at each end
+// (foot_at): a path entered at the lens's tip, beyond the pinch, is then cut from the foot on the
+// far side, the pinch run once. The points tested stand a sixteenth of the shortest opening apart
+// (run_over_share), so that no pinch long enough to run back over half an opening is missed. No
+// part is left as short as a piece that turn_at passes over.
+void split_at_pinch(std::vector<piece>& w, std::size_t k, double near, double shortest)
+{
+    const int spans = sample_spans(w[k], std::min(kSampleSpacing * near, 0.25 * length_of(w) / kOpeningSamples));
+    const auto in_range = [&](int j) {
+        return piece_in_range_near(w, k, static_cast<double>(j) / spans, k + 1, w.size(), near);
+    };
+    int first = first_point_clear(w, k, spans, k + 1, w.size(), near) + 1;
+    while (first < spans && !in_range(first)) ++first;
+    int after = first + 1;
+    while (after < spans && in_range(after)) ++after;
+    if (after >= spans) return;
+    const double step = 1.0 / spans;
+    const double from = range_change(w, k, first * step, (first - 1) * step, k + 1, w.size(), near);
+    const double to = range_change(w, k, (after - 1) * step, after * step, k + 1, w.size(), near);
+    double fx = 0.0, fy = 0.0, tx = 0.0, ty = 0.0;
+    piece_point(w[k], from, fx, fy);
+    piece_point(w[k], to, tx, ty);
+    piece a, rest, middle, b;
+    split_piece(w[k], fx, fy, a, rest);
+    split_piece(rest, tx, ty, middle, b);
+    if (!(a.length > shortest && middle.length > shortest && b.length > shortest)) return;
+    w[k] = b;
+    w.insert(w.begin() + static_cast<std::ptrdiff_t>(k), {a, middle});
+    split_at_vertices(w, near);
+}
+
 // Splits a piece of the path's opening where the rest stops running within `near` of it: a path
 // entered at the dead end of a pass whose sides part without a vertex (two arcs meeting at a
 // narrow tip) runs out along one side within `near` of the other up to a point inside a piece.
@@ -1083,7 +1130,8 @@ int first_point_clear(const std::vector<piece>& w, std::size_t k, int spans, std
 // back to the entry, a spike, before the path runs along the pass). Where the pass runs on past
 // the piece at the turn, the vertex after it is the foot or its sides part at a later vertex; and
 // no part is left as short as a piece that turn_at passes over (a point that near the entry is
-// only where the way out of it parts from the way in).
+// only where the way out of it parts from the way in). A piece clear of the rest just after its
+// start may still meet it further on, at a pinch (split_at_pinch).
 void split_at_opening_foot(std::vector<piece>& w, double near)
 {
     const double scale = path_near(length_of(w), near), shortest = kShortShare * scale;
@@ -1098,12 +1146,13 @@ void split_at_opening_foot(std::vector<piece>& w, double near)
         if (j == spans && !turned) continue;
         // Out of the first turn back along the pieces before it: the spike's way back.
         if (j == 1 && first_turn && first_point_clear(w, k, spans, 0, k, near) == spans) continue;
-        if (j == 1 || j == spans) return;
-        double low = static_cast<double>(j - 1) / spans, high = static_cast<double>(j) / spans;
-        for (int h = 0; h < kTransitionHalvings; ++h) {
-            const double middle = 0.5 * (low + high);
-            (piece_in_range_near(w, k, middle, k + 1, w.size(), near) ? low : high) = middle;
+        if (j == 1) {
+            split_at_pinch(w, k, near, shortest);
+            return;
         }
+        if (j == spans) return;
+        const double low = range_change(w, k, static_cast<double>(j - 1) / spans, static_cast<double>(j) / spans, k + 1,
+                                        w.size(), near);
         double x = 0.0, y = 0.0;
         piece_point(w[k], low, x, y);
         piece a, b;

@@ -522,7 +522,12 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // lane held inside a ring of merged islands reached into a hole that the ring's merges had cut
 // only against islands of later levels: kept apart by that hole, it was merged with a neighbour
 // and left live after the hole ended inside their offsets, and its second offset and a collapse
-// lane beside it stood in no chain, status 51 where no lane has room).
+// lane beside it stood in no chain, status 51 where no lane has room);
+// 49000226 (a lane 0.47 round
+// between the arcs of islands 122 and 123, a small lens at its tip and a larger one beyond a pinch
+// 0.07 long where the arcs come within the tolerance's half: entered at the tip, the one place clear
+// of the islands, it ran through the pinch and back, 0.068 of its first 0.117, either way round and
+// with sharp corners).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -546,7 +551,8 @@ const std::vector<packed_row> kPackedNamed = {
     {20561621},      {20361338},      {20261416},      {20361396},       {20661266},       {20761293},
     {20361321},      {20561695},      {40000426},      {40000113},       {42000400, 0.65}, {40000094},
     {44000624},      {46000103},      {46000256},      {42000213, 0.65}, {46000023},       {45000227},
-    {44000169},      {43000088},      {46000458},      {43000011},       {46000412},       {47500486, 2.5}};
+    {44000169},      {43000088},      {46000458},      {43000011},       {46000412},       {47500486, 2.5},
+    {49000226}};
 // Named rows cut with sharp corners whatever their place (every eighth row is too; a row put in
 // before them would move them off that place).
 const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213,
