@@ -522,8 +522,7 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // lane held inside a ring of merged islands reached into a hole that the ring's merges had cut
 // only against islands of later levels: kept apart by that hole, it was merged with a neighbour
 // and left live after the hole ended inside their offsets, and its second offset and a collapse
-// lane beside it stood in no chain, status 51 where no lane has room);
-// 49000226 (a lane 0.47 round
+// lane beside it stood in no chain, status 51 where no lane has room); 49000226 (a lane 0.47 round
 // between the arcs of islands 122 and 123, a small lens at its tip and a larger one beyond a pinch
 // 0.07 long where the arcs come within the tolerance's half: entered at the tip, the one place clear
 // of the islands, it ran through the pinch and back, 0.068 of its first 0.117, either way round and
