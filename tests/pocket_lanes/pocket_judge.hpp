@@ -720,8 +720,10 @@ inline std::vector<std::string> simplicity_faults(const std::vector<cut_move>& m
         if (std::hypot(a.x - b.x, a.y - b.y) > 1e-9) continue;
         ClipperLib::Path p = kernel_geometry::path_of(kernel_geometry::flatten(m.entries, kJudgeSagitta));
         if (!ClipperLib::Orientation(p)) ClipperLib::ReversePath(p);
-        ClipperLib::Paths covered;
-        ClipperLib::SimplifyPolygon(p, covered, ClipperLib::pftNonZero);
+        // The area covered, as the union of the loop with itself: its pieces' signed areas add up
+        // alike whether they touch or not, so the strictly simple pieces that SimplifyPolygon
+        // splits them into (a pass over every pair of output points) are not needed.
+        const ClipperLib::Paths covered = boolean(ClipperLib::ctUnion, {p}, {});
         const double enclosed = std::fabs(ClipperLib::Area(p)) / (kScale * kScale);
         const double perimeter = kernel_geometry::perimeter_of({p});
         if (std::fabs(kernel_geometry::area_of(covered) - enclosed) > tolerance * perimeter * 0.01)

@@ -1091,6 +1091,21 @@ TEST(CoverageJudge, GapsAreMeasuredFromTheArcs)
     }
 }
 
+// A closed cut lane crosses itself when the area it covers differs from the area it encloses; a
+// lane that runs out and back along a slit only touches itself.
+TEST(SimplicityJudge, CrossingLanesAreFaultsTouchingOnesAreNot)
+{
+    const std::vector<std::pair<loop, bool>> rows = {
+        {{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}, false},
+        {{{0, 0}, {4, 4}, {4, 0}, {0, 4}, {0, 0}}, true},                                   // a figure eight
+        {{{0, 0}, {4, 0}, {4, 2}, {2, 2}, {4, 2}, {4, 4}, {0, 4}, {0, 0}}, false},          // a slit in and out
+        {{{0, 0}, {6, 0}, {6, 6}, {2, 6}, {2, 2}, {4, 2}, {4, 8}, {0, 8}, {0, 0}}, true}};  // a loop over itself
+    for (const auto& [lane, crosses] : rows) {
+        const std::vector<std::string> faults = simplicity_faults({{3, false, lane}}, 1e-3);
+        EXPECT_EQ(!faults.empty(), crosses) << "lane from " << at(lane[1]) << (faults.empty() ? "" : ": " + faults[0]);
+    }
+}
+
 TEST(CutOnceJudge, StretchIsCutAtItsBounds)
 {
     const std::vector<xy> lane{{0, 0}, {10, 0}, {10, 10}};

@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -251,6 +252,13 @@ public:
             const double length = std::sqrt(dot(f.normal, f.normal)) * (f.normal[2] < 0.0 ? -1.0 : 1.0);
             if (length != 0.0)
                 for (double& e : f.normal) e /= length;
+            f.low = {std::min({t[0][0], t[1][0], t[2][0]}), std::min({t[0][1], t[1][1], t[2][1]})};
+            f.high = {std::max({t[0][0], t[1][0], t[2][0]}), std::max({t[0][1], t[1][1], t[2][1]})};
+            f.top = std::max({t[0][2], t[1][2], t[2][2]});
+            if (f.normal[2] >= 1e-6) {
+                f.tube_rise = (mill.radius - mill.corner) * (std::hypot(f.normal[0], f.normal[1]) / f.normal[2]);
+                f.corner_rise = mill.corner * (1.0 / f.normal[2] - 1.0);
+            }
             faces_.push_back(f);
             for (int a = 0; a < 2; ++a) {
                 low_[a] = std::min({low_[a], t[0][a], t[1][a], t[2][a]});
@@ -383,8 +391,13 @@ public:
 
 private:
     struct face {
-        std::vector<double> corners;  // 9: three corners
-        p3 normal;                    // upward unit normal
+        std::vector<double> corners;      // 9: three corners
+        p3 normal;                        // upward unit normal
+        std::array<double, 2> low, high;  // the box in the plane
+        double top;                       // the highest corner
+        // What a drop onto the plane rises over the plane's height at the axis: by the disc's
+        // rim and by the corner (0 for a plane too steep to bound the drop)
+        double tube_rise = 0.0, corner_rise = 0.0;
     };
     static constexpr double kBucket = 1.0;
     static int cell(double v) { return static_cast<int>(std::floor(v / kBucket)); }
@@ -399,19 +412,24 @@ private:
     // lies out of its reach): the lower of the drop onto the face's whole plane (its lowest point
     // towards the plane is the tube's, or the disc's rim, on the uphill side) and the face's
     // highest corner less the cutter's lift at the face's nearest point.
+    // A face whose box lies beyond the radius from the point (by a margin over the rounding of the
+    // squares) is out of reach without its distance.
     double drop_bound(const face& f, double x, double y) const
     {
+        const double off_x = std::max({0.0, f.low[0] - x, x - f.high[0]});
+        const double off_y = std::max({0.0, f.low[1] - y, y - f.high[1]});
+        if (off_x * off_x + off_y * off_y > mill_.radius * mill_.radius * (1.0 + 1e-9)) return kNothing;
         const double* c = f.corners.data();
         const double nearest = plane_distance_to_face(c, x, y);
         if (nearest > mill_.radius) return kNothing;
-        const double top = std::max({c[2], c[5], c[8]}) - profile_.height_at(nearest);
+        const double top = f.top - profile_.height_at(nearest);
         const p3& n = f.normal;
         if (n[2] < 1e-6) return top;
         const double height = c[2] - (n[0] * (x - c[0]) + n[1] * (y - c[1])) / n[2];
-        const double slope = std::hypot(n[0], n[1]) / n[2];
-        return std::min(top, height + (mill_.radius - mill_.corner) * slope + mill_.corner * (1.0 / n[2] - 1.0));
+        return std::min(top, height + f.tube_rise + f.corner_rise);
     }
-    // The distance in the plane from (x, y) to the triangle (0 over it).
+    // The distance in the plane from (x, y) to the triangle (0 over it): the nearest side by its
+    // square, then its length.
     static double plane_distance_to_face(const double* c, double x, double y)
     {
         const double ux = c[3] - c[0], uy = c[4] - c[1], vx = c[6] - c[0], vy = c[7] - c[1];
@@ -420,15 +438,16 @@ private:
             const double a = ((x - c[0]) * vy - (y - c[1]) * vx) / det, b = (ux * (y - c[1]) - uy * (x - c[0])) / det;
             if (a >= 0.0 && b >= 0.0 && a + b <= 1.0) return 0.0;
         }
-        double best = std::numeric_limits<double>::infinity();
+        double best = std::numeric_limits<double>::infinity(), best_x = 0.0, best_y = 0.0;
         for (int k = 0; k < 3; ++k) {
             const double* a = c + 3 * k;
             const double* b = c + 3 * ((k + 1) % 3);
             const double dx = b[0] - a[0], dy = b[1] - a[1], l2 = dx * dx + dy * dy;
             const double t = l2 > 0.0 ? std::clamp(((x - a[0]) * dx + (y - a[1]) * dy) / l2, 0.0, 1.0) : 0.0;
-            best = std::min(best, std::hypot(a[0] + t * dx - x, a[1] + t * dy - y));
+            const double ex = a[0] + t * dx - x, ey = a[1] + t * dy - y;
+            if (ex * ex + ey * ey < best) best = ex * ex + ey * ey, best_x = ex, best_y = ey;
         }
-        return best;
+        return std::hypot(best_x, best_y);
     }
 
     cutter_profile profile_;
