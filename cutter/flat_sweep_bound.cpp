@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr double kMillimetresPerMicrometre = 1.0e-3;
 // An edge whose direction crosses the move's by less than this (the sine of the angle between
 // them times the edge's length) runs along it: its highest lies at its corners or at an end.
 constexpr double kAlongMove = 1.0e-12;

@@ -3,6 +3,8 @@
 // (boxes and points in integer micrometres).
 #pragma once
 
+#include "surfaces/tri_store_least.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,7 +32,6 @@ inline float vertex_drop_height(const float* axis, const float* vertex, const fl
 // offsets in micrometres under it: the drop front end bounds dozens of boxes per point.
 inline void qt_capped_distance(double dx_um, double dy_um, float cap, float& distance, int& status)
 {
-    constexpr double kMillimetresPerMicrometre = 1.0e-3;
     const double d = std::sqrt(dx_um * dx_um + dy_um * dy_um) * kMillimetresPerMicrometre;
     status = d > cap ? 1 : 0;
     distance = status ? cap : static_cast<float>(d);

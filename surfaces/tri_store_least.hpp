@@ -32,6 +32,9 @@ struct qt_node {
 };
 static_assert(sizeof(qt_node) == 9 * 4, "a quadtree node is 9 words");
 
+// The boxes of the quadtree's entries and nodes are in integer micrometres.
+inline constexpr double kMillimetresPerMicrometre = 1.0e-3;
+
 inline constexpr int kQtNodes = 1365;
 inline constexpr int kQtLevels = 6;
 

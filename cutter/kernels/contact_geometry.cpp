@@ -137,6 +137,12 @@ vec3 rim_corner_normal(const vec3* corners, int k, const vec3& q, double roundin
     return best;
 }
 
+// The three corners of a triangle from its 9 floats.
+void read_corners(const float* corners, vec3 (&c)[3])
+{
+    for (int k = 0; k < 3; ++k) c[k] = {corners[3 * k], corners[3 * k + 1], corners[3 * k + 2]};
+}
+
 }  // namespace
 
 void tool_contact_offset(const float& diameter, const float& corner_radius, const float& taper, const float& x_fillet,
@@ -301,7 +307,7 @@ void offset_point_d(const float* a, const float* b, const float* c, const float*
 void flat_rim_normal(const float* tip, const float* contact, const float* corners, bool on_face, float* normal)
 {
     vec3 c[3];
-    for (int k = 0; k < 3; ++k) c[k] = {corners[3 * k], corners[3 * k + 1], corners[3 * k + 2]};
+    read_corners(corners, c);
     const vec3 touched{contact[0], contact[1], contact[2]};
     const vec3 q{touched.x - tip[0], touched.y - tip[1], 0.0};
     vec3 n = cross(c[1] - c[0], c[2] - c[0]);
@@ -328,7 +334,7 @@ void flat_rim_normal(const float* tip, const float* contact, const float* corner
 bool contact_on_face(const float* corners, const float* contact)
 {
     vec3 c[3];
-    for (int k = 0; k < 3; ++k) c[k] = {corners[3 * k], corners[3 * k + 1], corners[3 * k + 2]};
+    read_corners(corners, c);
     const vec3 touched{contact[0], contact[1], contact[2]};
     double distance = 0.0;
     edge_nearest_to(c, touched, distance);
@@ -338,6 +344,6 @@ bool contact_on_face(const float* corners, const float* contact)
 int contact_corner(const float* corners, const float* contact)
 {
     vec3 c[3];
-    for (int k = 0; k < 3; ++k) c[k] = {corners[3 * k], corners[3 * k + 1], corners[3 * k + 2]};
+    read_corners(corners, c);
     return corner_at(c, {contact[0], contact[1], contact[2]});
 }
