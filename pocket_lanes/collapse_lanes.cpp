@@ -457,8 +457,9 @@ constexpr double kBeyondWallShares[2] = {1.0 / 3.0, 2.0 / 3.0};
 
 // The witness points of a piece (witness_points) into `points`, then from place `beyond` on the
 // wall points beyond its walls that its lane would cut; false when it has none or is too thick to
-// hold material: the part a piece lies in is half as wide as the distance less the piece's half
-// width, and a piece that thick holds no point farther than `reach` from its walls.
+// hold material about its centre line: the part a swallowtail lies in is half as wide as the
+// distance less the swallowtail's half width, and a swallowtail that thick holds no point farther
+// than `reach` from its walls.
 bool piece_witnesses(const pokarr& piece, double distance, double reach, std::vector<double>& points,
                      std::size_t& beyond, int& status)
 {
@@ -476,27 +477,17 @@ bool piece_witnesses(const pokarr& piece, double distance, double reach, std::ve
     return beyond > 0;
 }
 
-// Whether some point about the piece's centre line lies inside it (or on it) farther than `reach`
-// from the source and from every new lane (`measured`), or some point beyond its walls that its
-// lane would cut does. Where a lane recorded before runs beside the piece (a lens whose other
-// wall it is), every point about the centre line may lie within reach of that lane while material
-// beside the piece, between its wall and the source, stands farther from every lane. A point
-// less than the reach beyond a wall and farther than the reach from every measured loop lies on
-// the same side of each as the wall (the way from the wall to it crosses none), inside the
-// source and outside the new lanes as the piece: material, which no inside test need confirm.
-bool holds_material(const pokarr& piece, measured_loops& measured, double distance, double reach, int& status)
+// Whether a witness point of the piece (piece_witnesses: `points`, about its centre line before
+// place `about_centre`, beyond its walls after) stands farther than `reach` from every measured
+// loop, inside the piece for a point about its centre line.
+bool witness_holds_material(const pokarr& piece, std::deque<indexed_loop>& loops, std::vector<boxed_element>& near,
+                            const std::vector<double>& points, std::size_t about_centre, double reach, int& status)
 {
-    std::vector<double>& points = measured.points;
-    std::size_t about_centre = 0;
-    if (!piece_witnesses(piece, distance, reach, points, about_centre, status)) return false;
     double box[4] = {points[0], points[1], points[0], points[1]};
     for (std::size_t k = 0; k + 1 < points.size(); k += 2) {
         box[0] = std::min(box[0], points[k]), box[1] = std::min(box[1], points[k + 1]);
         box[2] = std::max(box[2], points[k]), box[3] = std::max(box[3], points[k + 1]);
     }
-    std::deque<indexed_loop>& loops = measured.get(status);
-    if (status != 0) return false;
-    std::vector<boxed_element>& near = measured.near;
     near.clear();
     for (indexed_loop& l : loops) elements_near(l, box, reach, near);
     inside_loop inside;
@@ -517,15 +508,42 @@ bool holds_material(const pokarr& piece, measured_loops& measured, double distan
     }
     for (std::size_t k = about_centre; k + 1 < points.size(); k += 2)
         if (!near_within(near, points[k], points[k + 1], reach)) return true;
+    return false;
+}
+
+// Whether some point about the piece's centre line lies inside it (or on it) farther than `reach`
+// from the source and from every new lane (`measured`), or some point beyond its walls that its
+// lane would cut does. Where a lane recorded before runs beside the piece (a lens whose other
+// wall it is), every point about the centre line may lie within reach of that lane while material
+// beside the piece, between its wall and the source, stands farther from every lane. A point
+// less than the reach beyond a wall and farther than the reach from every measured loop lies on
+// the same side of each as the wall (the way from the wall to it crosses none), inside the
+// source and outside the new lanes as the piece: material, which no inside test need confirm.
+bool holds_material(const pokarr& piece, measured_loops& measured, double distance, double reach, int& status)
+{
+    std::vector<double>& points = measured.points;
+    std::size_t about_centre = 0;
+    const bool witnessed = piece_witnesses(piece, distance, reach, points, about_centre, status);
+    if (status != 0) return false;
+    std::deque<indexed_loop>& loops = measured.get(status);
+    if (status != 0) return false;
+    std::vector<boxed_element>& near = measured.near;
+    if (witnessed && witness_holds_material(piece, loops, near, points, about_centre, reach, status)) return true;
+    if (status != 0) return false;
     // A part wider than the reach (where three walls meet about a point a little farther than
     // half a step from each, or a lens whose middle the points above miss) may hold its material
     // off every point about a centre line: a point inside it farther than half a step and the
-    // tolerance from the source and the new lanes is sought. The part's depth lifted by that
-    // distance (the least of the two passes it only inside the part) bounds the distance measured
-    // from the elements near the part. A thinner part holds its material about its centre line.
+    // tolerance from the source and the new lanes is sought. So is a part too thick for its centre
+    // line to hold material: its thickness bounds the part's width only where it is one
+    // swallowtail, and a part the clip cut from a piece that ran through several (a lens between
+    // two offsets that passed each other, beyond the neck of a bay) may hold such a lens beside
+    // wider stretches (an offset no farther than that distance leaves no point beyond it outside
+    // its lanes). The part's depth lifted by that distance (the least of the two passes it only
+    // inside the part) bounds the distance measured from the elements near the part. A thinner
+    // part holds its material about its centre line.
     const pocket_work& w = pocket_work_block;
     const double depth = 0.5 * w.engine_step + w.tolerance, most = depth + w.tolerance;
-    if (!searched_deep(piece, reach)) return false;
+    if ((!witnessed && !(distance > depth)) || !searched_deep(piece, reach)) return false;
     const outline_distance inside_part(piece);
     double part_box[4];
     if (!inside_part.box(part_box)) return false;
@@ -767,15 +785,52 @@ void parts_restart(loop_buffer& parts, int& status)
     if (status != 0) status = kEngineArrayFailed;
 }
 
+// The piece moved by a hair (far below every tolerance), into `moved`: each point and arc centre.
+void moved_piece(const pokarr& piece, double dx, double dy, pokarr& moved, int& status)
+{
+    pokarr_copy(piece, moved, status);
+    if (status != 0) return;
+    for (int i = 0; i < moved.count;) {
+        // An arc record's marker and radius stay; its centre and end move.
+        const int first = pk_is_marker(moved.x[i]) ? i + 2 : i, next = first == i ? i + 1 : i + kArcRecordEntries;
+        for (int j = first; j < next && j < moved.count; ++j) moved.x[j] += dx, moved.y[j] += dy;
+        i = next;
+    }
+}
+
+// A clip of the piece (`clip`, the piece to `parts`, its crossings to `crossings`), and where it
+// fails, of the piece moved by a hair each way in turn: a vertex of the piece standing on the
+// source within the crossing search's snap is seen to cross it on one side only, the rows (an odd
+// number) close into no loops, and the part the piece holds inside the source, material farther
+// than half a step from every lane, would be left out. Moved off the touch, the piece crosses
+// cleanly; its parts keep the source's runs as they are.
+template <typename Clip> bool clip_nudged(pokarr& piece, loop_buffer& parts, int& status, const Clip& clip)
+{
+    constexpr double kHair = 1.0e-4;
+    constexpr double kWays[4][2] = {{kHair, 0.0}, {0.0, kHair}, {-kHair, 0.0}, {0.0, -kHair}};
+    if (clip(piece)) return true;
+    pokarr_work moved;
+    for (const auto& way : kWays) {
+        parts_restart(parts, status);
+        if (status == 0) moved_piece(piece, way[0], way[1], moved.a, status);
+        if (status != 0) {
+            status = kEngineArrayFailed;
+            return false;
+        }
+        if (clip(moved.a)) return true;
+    }
+    return false;
+}
+
 // The parts of the piece (running counter-clockwise) that lie inside the source, into `parts`;
 // the piece itself is not copied there when it lies inside (`whole`). Where a lane
 // narrows into a horn (a crescent's end, a cusp round an island, a sharp corner), the walls'
 // offsets pass each other and the loop removal cuts out the swallowtail between them, which runs
 // along the horn's middle and on past its end, out of the source where the walls stand less than
 // a step apart: its part inside the source holds every point of the horn farther than half a
-// step from the walls. A piece that cannot be cut is left out. A piece that does not cross the
-// source is a part only when it lies inside and holds material (`whole` then): the material is
-// measured first, as most such pieces hold none and the inside test costs more.
+// step from the walls. A piece that cannot be cut, moved by a hair too, is left out. A piece that
+// does not cross the source is a part only when it lies inside and holds material (`whole` then):
+// the material is measured first, as most such pieces hold none and the inside test costs more.
 void parts_inside_source(pokarr& piece, measured_loops& measured, double distance, double reach, loop_buffer& parts,
                          bool& whole, int& status)
 {
@@ -788,12 +843,16 @@ void parts_inside_source(pokarr& piece, measured_loops& measured, double distanc
         // The region lies outside an island's lane: the parts outside it.
         pokarr& island = measured.turned_source(status);
         if (status != 0) return;
-        clipped = comlup_outside_loops(piece, island, parts, crossings);
+        clipped = clip_nudged(piece, parts, status,
+                              [&](pokarr& p) { return comlup_outside_loops(p, island, parts, crossings); });
+        if (status != 0) return;
     } else {
         clipped = horn_tail_inside_loops(measured.source, measured.source_index(), piece, parts, crossings, status);
         if (status != 0) return;
         pokarr source = measured.source;  // the crossing search reads it only
-        clipped = clipped || comlup_inside_loops(source, piece, parts, crossings);
+        clipped = clipped || clip_nudged(piece, parts, status,
+                                         [&](pokarr& p) { return comlup_inside_loops(source, p, parts, crossings); });
+        if (status != 0) return;
     }
     if (!clipped) {
         loop_buffer_clear(parts);
