@@ -1059,6 +1059,7 @@ void luplup_into(int mode, pokarr& a, const pokarr& b, const pk_box_table& b_box
         return;
     }
     int restarts_left = kLuplupRestarts;
+    if (md.self) pokarr_nudge_forget();
     std::vector<int> by_b, candidates;
     const pk_box_table* boxes = &b_boxes;
     // After a nudge the search groups B's box table afresh, as far as the nudge changed it.

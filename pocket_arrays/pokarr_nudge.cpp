@@ -13,6 +13,7 @@
 #include "pocket_arrays/pokarr_convert.hpp"
 #include "pocket_arrays/pokarr_join_arc.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -151,7 +152,40 @@ void clean_whole(pokarr& loop, double w)
     c.pocket_dimension = pocket_state_block.pocket_dimension;
 }
 
+// ---- how far the nudges have moved their points --------------------------------------------------
+
+// The points the nudges since pokarr_nudge_forget placed, each with how far they moved it in all
+// (compared bit for bit: a point no nudge placed was moved by none).
+struct nudged_point {
+    double x, y, moved;
+};
+
+std::vector<nudged_point>& nudged_points()
+{
+    static std::vector<nudged_point> kept;
+    return kept;
+}
+
+double moved_so_far(double x, double y)
+{
+    for (const nudged_point& p : nudged_points())
+        if (p.x == x && p.y == y) return p.moved;
+    return 0.0;
+}
+
+void note_moved(double x, double y, double moved)
+{
+    for (nudged_point& p : nudged_points())
+        if (p.x == x && p.y == y) {
+            p.moved = std::max(p.moved, moved);
+            return;
+        }
+    nudged_points().push_back({x, y, moved});
+}
+
 }  // namespace
+
+void pokarr_nudge_forget() { nudged_points().clear(); }
 
 int pokarr_nudge_move(pokarr& loop, int i, int j, int& status)
 {
@@ -172,6 +206,13 @@ int pokarr_nudge_move(pokarr& loop, int i, int j, int& status)
     const double length = std::hypot(dx, dy);
     if (!(length > 0.0)) {
         status = kNudgeNotMoved;
+        return -1;
+    }
+    const double moved =
+        std::max(moved_so_far(loop.x[e - 1], loop.y[e - 1]), moved_so_far(loop.x[e], loop.y[e])) + kNudgeDistance;
+    const double bound = pocket_work_block.tolerance;
+    if (bound > 0.0 && moved > bound) {
+        status = kNudgeAsFarAsAllowed;
         return -1;
     }
     const double nx = kNudgeDistance * dy / length, ny = -kNudgeDistance * dx / length;
@@ -197,6 +238,8 @@ int pokarr_nudge_move(pokarr& loop, int i, int j, int& status)
     } else {
         set_point(loop, e - 1, start[0], start[1]);
     }
+    note_moved(loop.x[e - 1], loop.y[e - 1], moved);
+    note_moved(loop.x[e], loop.y[e], moved);
     return e;
 }
 

@@ -8,8 +8,9 @@
 // Distance of the nudge, to the element's right-hand side.
 inline constexpr double kNudgeDistance = 0.0005;
 // Statuses besides 0 (moved) and a negative failed insertion.
-inline constexpr int kNudgeBothArcs = 1;  // both elements are arcs: nothing moves
-inline constexpr int kNudgeNotMoved = 2;  // a pooled loop of a dimension other than 2
+inline constexpr int kNudgeBothArcs = 1;        // both elements are arcs: nothing moves
+inline constexpr int kNudgeNotMoved = 2;        // a pooled loop of a dimension other than 2
+inline constexpr int kNudgeAsFarAsAllowed = 3;  // the nudges so far have moved the element as far as allowed
 
 // Moves the straight element at i or j (the element that ends at that entry) by 0.0005 to its
 // right: the other one when one of them is an arc, otherwise the one with fewer arcs next to it
@@ -18,8 +19,15 @@ inline constexpr int kNudgeNotMoved = 2;  // a pooled loop of a dimension other 
 // (reads pocket_work.working_tolerance, and through the re-fit and the clean-up
 // pocket_work.tolerance and pocket_state.pocket_dimension). A copy of the last loop the clean-up
 // found clean is kept: a nudge of that loop away from its ends looks only at the elements round
-// what moved, with the same result.
+// what moved, with the same result. Nudges since pokarr_nudge_forget move no point further than
+// pocket_work.tolerance in all (when it is set): a nudge that would is refused
+// (kNudgeAsFarAsAllowed). Where the offsets of a tine's two walls nearly touch (a tine about twice
+// the offset wide), one is nudged towards its wall, again while the contact stays: so bounded, the
+// lane keeps its offset less the tolerance, as the offset's piece tests ask.
 void pokarr_nudge_elem(pokarr& loop, int i, int j, int& status);
+// Forgets how far the nudges so far moved their points: a search of a loop against itself starts
+// with it.
+void pokarr_nudge_forget();
 // The move of pokarr_nudge_elem without the clean-up. Answers the entry that ends the moved
 // element, or -1 when nothing moved (the status then says why).
 int pokarr_nudge_move(pokarr& loop, int i, int j, int& status);

@@ -416,6 +416,15 @@ inline double segment_distance(xy p, xy a, xy b)
     return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
 }
 
+// Distance of the segments a..b and c..d; -1 when they cross.
+inline double segments_distance(xy a, xy b, xy c, xy d)
+{
+    auto side = [](xy p, xy q, xy r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
+    if (side(a, b, c) * side(a, b, d) < 0.0 && side(c, d, a) * side(c, d, b) < 0.0) return -1.0;
+    return std::min(
+        {segment_distance(a, c, d), segment_distance(b, c, d), segment_distance(c, a, b), segment_distance(d, a, b)});
+}
+
 // The boundary segments of a region, with a bucket grid for near queries.
 class boundary {
 public:
@@ -450,6 +459,24 @@ public:
             }
         if (best <= cell_) return best;
         for (const auto& s : segments_) best = std::min(best, segment_distance(p, s.a, s.b));
+        return best;
+    }
+
+    // Distance of the segment a..b from the boundary, 0 where it crosses it (exact when within a
+    // cell, else by a full search).
+    double distance(xy a, xy b) const
+    {
+        auto from = [&](const segment& s) { return std::max(0.0, segments_distance(a, b, s.a, s.b)); };
+        double best = 1e300;
+        for (long i = cell_of(std::min(a.x, b.x)) - 1; i <= cell_of(std::max(a.x, b.x)) + 1; ++i)
+            for (long j = cell_of(std::min(a.y, b.y)) - 1; j <= cell_of(std::max(a.y, b.y)) + 1; ++j) {
+                auto it = std::lower_bound(grid_.begin(), grid_.end(), std::make_pair(key(i, j), std::size_t{0}),
+                                           [](const auto& u, const auto& v) { return u.first < v.first; });
+                for (; it != grid_.end() && it->first == key(i, j); ++it)
+                    best = std::min(best, from(segments_[it->second]));
+            }
+        if (best <= cell_) return best;
+        for (const auto& s : segments_) best = std::min(best, from(s));
         return best;
     }
 

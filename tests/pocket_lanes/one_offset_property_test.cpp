@@ -6,6 +6,7 @@
 #include "engine_test_support.hpp"
 
 #include "pocket_arrays/kernel_geometry.hpp"
+#include "pocket_arrays/lane_offset.hpp"
 #include "pocket_lanes/engine_codes.hpp"
 #include "pocket_lanes/one_offset.hpp"
 
@@ -68,7 +69,23 @@ int offset_once(const kg::loop& source, double d, bool island, std::vector<kg::l
     return status;
 }
 
-// What is wrong with the lanes of one offset ("" when nothing): a vertex nearer the source than
+// The least distance of the lanes from the source contour, every element measured (arcs as
+// chords within kg::kSagitta, as the contour's arcs are).
+double nearest_of(const std::vector<kg::loop>& lanes, const kg::boundary& contour)
+{
+    double nearest = 1e300;
+    for (const kg::loop& l : lanes) {
+        std::vector<xy> p = kg::flatten(l, kg::kSagitta);
+        if (!l.empty()) p.push_back(l.back());
+        for (std::size_t k = 0; k + 1 < p.size(); ++k) nearest = std::min(nearest, contour.distance(p[k], p[k + 1]));
+    }
+    return nearest;
+}
+
+// What the chords of the lanes and of the contour may put them nearer each other.
+constexpr double kChordSlack = 2.0 * kg::kSagitta;
+
+// What is wrong with the lanes of one offset ("" when nothing): a lane nearer the source than
 // d less the tolerance, a lane far from every reference loop, a large reference loop without a
 // lane, a count outside what the reference allows.
 std::string judge(const kg::loop& source, double d, bool island, int status, const std::vector<kg::loop>& lanes)
@@ -80,9 +97,8 @@ std::string judge(const kg::loop& source, double d, bool island, int status, con
     const kg::boundary contour({kg::path_of(kg::flatten(source, kg::kSagitta))}, 0.5);
     const kg::boundary theirs(all, 0.05), mine(ours, 0.05);
     const double allowance = 10.0 * kTolerance + d * (1.0 / std::cos(0.5 * std::acos(0.99)) - 1.0);
-    double nearest = d, stray = 0.0, missed = 0.0;
-    for (const kg::loop& l : lanes)
-        for (const kg::element& e : kg::elements_of(l)) nearest = std::min(nearest, contour.distance(e.s));
+    const double nearest = nearest_of(lanes, contour);
+    double stray = 0.0, missed = 0.0;
     for (const xy& p : mine.samples()) stray = std::max(stray, theirs.distance(p));
     if (!large.empty())
         for (const xy& p : kg::boundary(large, 0.05).samples()) missed = std::max(missed, mine.distance(p));
@@ -90,7 +106,7 @@ std::string judge(const kg::loop& source, double d, bool island, int status, con
     if (status != 0 && !(status == kOneoffNoOffset && large.empty())) why << "status " << status << "; ";
     if (ours.size() < large.size() || ours.size() > all.size())
         why << ours.size() << " lanes, reference " << large.size() << " to " << all.size() << "; ";
-    if (nearest < d - kTolerance) why << "a vertex " << nearest << " from the source; ";
+    if (nearest < d - kTolerance - kChordSlack) why << "a lane " << nearest << " from the source; ";
     if (stray > allowance) why << "a lane " << stray << " from the reference; ";
     if (missed > allowance) why << "a reference loop " << missed << " from the lanes; ";
     return why.str();
@@ -211,16 +227,130 @@ TEST_F(OneOffsetProperty, IslandOffsetsAreOneLoopRoundTheIsland)
 
 namespace {
 
-class IslandLanes : public EngineTest {};
+// One tine of a comb: its walls and top; a round tip is two quarter arcs.
+struct tine {
+    double left, right, top;
+    bool round;
+};
 
-// Distance of the segments a..b and c..d; -1 when they cross.
-double segments_distance(xy a, xy b, xy c, xy d)
+// A comb, counter-clockwise: a base strip from y 0 to `base` with the tines (from left to right,
+// the first at x 0) standing on it.
+kg::loop comb_of(double base, const std::vector<tine>& tines)
 {
-    auto side = [](xy p, xy q, xy r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
-    if (side(a, b, c) * side(a, b, d) < 0.0 && side(c, d, a) * side(c, d, b) < 0.0) return -1.0;
-    return std::min({kg::segment_distance(a, c, d), kg::segment_distance(b, c, d), kg::segment_distance(c, a, b),
-                     kg::segment_distance(d, a, b)});
+    kg::loop l{{0.0, 0.0}, {tines.back().right, 0.0}};
+    for (std::size_t k = tines.size(); k-- > 0;) {
+        const tine& t = tines[k];
+        l.push_back({t.right, t.top});
+        if (t.round) {
+            const double half = 0.5 * (t.right - t.left), middle = 0.5 * (t.right + t.left);
+            push_arc(l, half, 1.0, middle, t.top, middle, t.top + half);
+            push_arc(l, half, 1.0, middle, t.top, t.left, t.top);
+        } else {
+            l.push_back({t.left, t.top});
+        }
+        if (k > 0) l.push_back({t.left, base}), l.push_back({tines[k - 1].right, base});
+    }
+    l.push_back({0.0, 0.0});
+    return l;
 }
+
+// A comb whose tines are about 2 d wide, so that the offsets of a tine's walls nearly touch or
+// just meet: exactly 2 d, a hair wider, or some wider. Its base is wider than 2 d: the offset
+// keeps a lane there whatever its tines leave.
+kg::loop comb(std::mt19937& rng, double d)
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int count = 3 + static_cast<int>(unit(rng) * 6);
+    const double base = 2.0 * d + 0.5 + 2.0 * unit(rng);
+    std::vector<tine> tines;
+    double x = 0.0;
+    for (int k = 0; k < count; ++k) {
+        const double roll = unit(rng);
+        const double width = 2.0 * d + (roll < 0.3 ? 0.0 : roll < 0.8 ? 0.003 * unit(rng) : 0.5 * unit(rng));
+        tines.push_back({x, x + width, base + 2.0 + 6.0 * unit(rng), unit(rng) < 0.5});
+        x += width + 0.2 + 2.0 * unit(rng);
+    }
+    return comb_of(base, tines);
+}
+
+// A waist between two arcs that bulge towards each other, 2 d apart or a hair more or less.
+kg::loop waist(std::mt19937& rng, double d)
+{
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const double length = 4.0 + 10.0 * unit(rng);
+    const double low = length * (0.05 + 0.3 * unit(rng)), high = length * (0.05 + 0.3 * unit(rng));
+    const double height = low + high + 2.0 * d + (unit(rng) < 0.4 ? 0.0 : (unit(rng) - 0.5) * 0.02 * d);
+    auto radius = [&](double sagitta) { return (length * length / 4.0 + sagitta * sagitta) / (2.0 * sagitta); };
+    kg::loop l{{0.0, 0.0}};
+    push_arc(l, radius(low), -1.0, 0.5 * length, low - radius(low), length, 0.0);
+    l.push_back({length, height});
+    push_arc(l, radius(high), -1.0, 0.5 * length, height - high + radius(high), 0.0, height);
+    l.push_back({0.0, 0.0});
+    return l;
+}
+
+}  // namespace
+
+TEST_F(OneOffsetProperty, NearTouchingLanesKeepTheirDistance)
+{
+    // A comb offset by 0.75 at the finest tolerance, one of its round-tipped tines 1.5 and a hair
+    // wide: the walls' offsets up its middle were nudged apart three times, 0.0015 towards the
+    // contour, and the piece tests then dropped the whole offset.
+    {
+        const std::vector<tine> tines = {
+            {0, 1.6392536110273626, 7.005343384726186, true},
+            {2.155100021664909, 3.65612683815449, 9.538890001975725, true},
+            {4.840975081352358, 6.33482014558232, 8.280018061402803, true},
+            {6.592078439055299, 8.092086106741652, 9.711621886632681, true},
+            {9.722678554445563, 11.325524101531887, 5.626456405107292, true},
+            {13.303985176628926, 15.276580013145844, 8.906987846744816, false},
+            {17.33200949817122, 18.835028805240764, 5.237741866894313, true},
+            {20.95448228873788, 22.44916913879114, 8.503433605141417, false},
+            {23.252306732931295, 24.75302528730075, 4.375341536138237, false},
+            {26.328797856693996, 27.830436006150826, 8.682092869020902, true},
+        };
+        const kg::loop source = comb_of(1.8125822978348889, tines);
+        std::vector<kg::loop> lanes;
+        const int status = offset_once(source, 0.75, false, lanes, 0.001);
+        const kg::boundary contour({kg::path_of(kg::flatten(source, kg::kSagitta))}, 0.5);
+        EXPECT_EQ(status, 0);
+        EXPECT_FALSE(lanes.empty());
+        EXPECT_GE(nearest_of(lanes, contour), 0.75 - 0.001 - kChordSlack);
+    }
+    // Where the offsets of two walls nearly touch, the loop removal nudges one of them apart and
+    // the join clean-up follows it: neither may bring a lane nearer its source than the offset
+    // less the tolerance (or the raw offset's own accuracy, where larger). Every element of every
+    // lane is measured, not only its vertices: combs, waists between arcs and loops of tiny and
+    // nearly collinear elements, at the finest tolerance and at a coarser one.
+    std::mt19937 rng(kSeed + 3);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 72; ++i) {
+        const double tolerance = i % 2 == 0 ? 0.001 : kTolerance;
+        double d = unit(rng) < 0.5 ? 0.125 * (1 + static_cast<int>(unit(rng) * 16)) : 0.1 + 2.0 * unit(rng);
+        const unsigned loop_seed = rng();
+        std::mt19937 loop_rng(loop_seed);
+        const int kind = i / 2 % 3;
+        kg::loop source;
+        if (kind == 0) source = comb(loop_rng, d);
+        if (kind == 1) source = waist(loop_rng, d);
+        if (kind == 2) {
+            source = kg::make_loop(kg::kind::near_degenerate, 8 + static_cast<int>(unit(rng) * 200), loop_rng);
+            d *= 2.0;
+        }
+        std::vector<kg::loop> lanes;
+        const int status = offset_once(source, d, false, lanes, tolerance);
+        const kg::boundary contour({kg::path_of(kg::flatten(source, kg::kSagitta))}, 0.5);
+        const double least = d - std::max(tolerance, raw_offset_accuracy(d)) - kChordSlack;
+        EXPECT_EQ(status, 0) << "row " << i << ", loop seed " << loop_seed << ", d " << d;
+        EXPECT_FALSE(lanes.empty()) << "row " << i << ", loop seed " << loop_seed << ", d " << d;
+        EXPECT_GE(nearest_of(lanes, contour), least) << "row " << i << " (kind " << kind << "), loop seed " << loop_seed
+                                                     << ", d " << d << ", tolerance " << tolerance;
+    }
+}
+
+namespace {
+
+class IslandLanes : public EngineTest {};
 
 std::vector<xy> lane_path(int n)
 {
@@ -247,7 +377,7 @@ std::string cuts_into(const kg::loop& island, double clearance)
         for (std::size_t k = 0; k + 1 < path.size(); ++k) {
             double distance = ClipperLib::PointInPolygon(kg::path_of({path[k]})[0], polygon) == 1 ? -1.0 : 1e300;
             for (std::size_t e = 1; e < island.size(); ++e)
-                distance = std::min(distance, segments_distance(path[k], path[k + 1], island[e - 1], island[e]));
+                distance = std::min(distance, kg::segments_distance(path[k], path[k + 1], island[e - 1], island[e]));
             if (distance < clearance - slack)
                 out << "(" << path[k].x << ", " << path[k].y << ") at " << distance << "; ";
         }
