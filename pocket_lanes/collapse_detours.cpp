@@ -187,9 +187,9 @@ void vertex_box(const pokarr& loop, double* box)
 }
 
 // The detour's first vertex within the working tolerance of the candidate elements, else its
-// vertex nearest to the path.
+// vertex nearest to the path (`whole_path` then set: the answer depends on every element of it).
 attachment first_joining_vertex(const pokarr& loop, const pokarr& path,
-                                const std::vector<const boxed_chain_element*>& candidates)
+                                const std::vector<const boxed_chain_element*>& candidates, bool& whole_path)
 {
     const double on_path = pocket_work_block.working_tolerance;
     attachment best;
@@ -204,6 +204,7 @@ attachment first_joining_vertex(const pokarr& loop, const pokarr& path,
                 a = nearest_within(path, candidates, loop.x[e.end], loop.y[e.end], on_path);
                 if (a.element == 0 || a.distance > on_path) continue;
             } else {
+                whole_path = true;
                 const double q[3] = {loop.x[e.end], loop.y[e.end], 0.0};
                 a.element = 0;
                 pokarr_nearest_pnt(kPlanar, q, path, a.element, a.t, a.point, a.distance);
@@ -568,9 +569,10 @@ bool stretch_joins(const pokarr& loop, const pokarr& path, const std::vector<con
 
 // Where the detour joins the path: the start of its way out when it has one, else its first
 // vertex on the path (or nearest to it); or, where that cuts less, one join for each of its
-// stretches off the path (off_stretches), appended to `joins` as well.
+// stretches off the path (off_stretches), appended to `joins` as well. `whole_path` is set where
+// the path's elements beyond the candidates were searched.
 void joining(const pokarr& loop, const pokarr& path, const std::vector<const boxed_chain_element*>& candidates,
-             run_scratch& scratch, spur_judge& judge, int lane, std::vector<attachment>& joins)
+             run_scratch& scratch, spur_judge& judge, int lane, std::vector<attachment>& joins, bool& whole_path)
 {
     int vertex = -1, run_end = -1;
     if (!candidates.empty()) {
@@ -582,7 +584,7 @@ void joining(const pokarr& loop, const pokarr& path, const std::vector<const box
     }
     attachment at;
     if (vertex < 0) {
-        at = first_joining_vertex(loop, path, candidates);
+        at = first_joining_vertex(loop, path, candidates, whole_path);
     } else {
         const double on_path = pocket_work_block.working_tolerance;
         at = nearest_within(path, candidates, loop.x[vertex], loop.y[vertex], on_path);
@@ -593,13 +595,11 @@ void joining(const pokarr& loop, const pokarr& path, const std::vector<const box
     if (at.vertex >= 0) joins.push_back(at);
 }
 
-// A detour lane shares a point with its source where the horn it fills ends: its first vertex
-// within the working tolerance of the path joins there; else its vertex nearest to the path. The
-// path's elements clearly apart from every vertex are left out once, before the vertices are
-// tried one by one.
-void attach(const pokarr& loop, const pokarr& path, const path_elements& elements,
-            std::vector<const boxed_chain_element*>& candidates, run_scratch& scratch, spur_judge& judge, int lane,
-            std::vector<attachment>& joins)
+// The path's elements that may come within the working tolerance of the loop's vertices, in the
+// path's order (which decides between equally near elements): those clearly apart from the box of
+// its vertices left out.
+void candidates_of(const pokarr& loop, const path_elements& elements,
+                   std::vector<const boxed_chain_element*>& candidates)
 {
     const double on_path = pocket_work_block.working_tolerance;
     double box[4];
@@ -608,7 +608,6 @@ void attach(const pokarr& loop, const pokarr& path, const path_elements& element
     if (elements.by_left.empty()) {
         for (const boxed_chain_element& b : elements.boxed)
             if (!clearly_apart(b, box, on_path)) candidates.push_back(&b);
-        joining(loop, path, candidates, scratch, judge, lane, joins);
         return;
     }
     // An element whose left side lies beyond these bounds is apart from the box by its own box
@@ -621,9 +620,93 @@ void attach(const pokarr& loop, const pokarr& path, const path_elements& element
         const boxed_chain_element& b = elements.boxed[static_cast<std::size_t>(*k)];
         if (!clearly_apart(b, box, on_path)) candidates.push_back(&b);
     }
-    // In the path's order, which decides between equally near elements.
     std::sort(candidates.begin(), candidates.end());
-    joining(loop, path, candidates, scratch, judge, lane, joins);
+}
+
+// The joins of a detour lane found against one set of candidate elements, with what they depend
+// on: the detour as read (the other way round from the path or not; a lane keeps its points while
+// the detours stay listed), the judge's distances, the working tolerance and every candidate's
+// ends, way and circle, in the path's order, to the bit. `element` of each join is
+// the place of its element among the candidates + 1 (0: none).
+struct joins_found {
+    std::vector<std::uint64_t> key;
+    std::vector<attachment> joins;
+};
+
+// The joins found by detour lane. Stage 1 lays one source out from every entry it tries, each
+// time restarted there, and asks again where its detours join it: away from the entry, a detour
+// meets the same elements in the same order, and its joins are those found before, on the
+// elements at the same places among the candidates. Two sets are kept for each lane: the first
+// found (most entries lie away from the detour), and the last of the others; and only those of
+// the detours of the source cut last.
+constexpr std::size_t kJoinsKept = 2;
+struct known_joins {
+    int source = 0;
+    std::unordered_map<int, std::vector<joins_found>> by_lane;
+    std::vector<std::uint64_t> key;  // of the candidates being asked about
+};
+
+void joins_key(const pokarr& loop, const pokarr& path, const std::vector<const boxed_chain_element*>& candidates,
+               const spur_judge& judge, std::vector<std::uint64_t>& key)
+{
+    key.clear();
+    const auto bits = [&key](double v) { key.push_back(std::bit_cast<std::uint64_t>(v)); };
+    key.push_back(static_cast<std::uint64_t>(loop.count) << 1 | (judge.reversed ? 1 : 0));
+    bits(judge.clears);
+    bits(judge.smallest);
+    bits(pocket_work_block.working_tolerance);
+    for (const boxed_chain_element* b : candidates) {
+        const chain_element& e = b->e;
+        key.push_back(static_cast<std::uint64_t>(e.arc) << 32 | static_cast<std::uint32_t>(e.dir));
+        bits(path.x[e.start]), bits(path.y[e.start]), bits(path.x[e.end]), bits(path.y[e.end]);
+        if (e.arc) bits(e.r), bits(e.cx), bits(e.cy);
+    }
+}
+
+// Keeps the joins that joining appended from `before` on, their elements as places among the
+// candidates; none where one lies on an element that is no candidate.
+void keep_joins(const std::vector<const boxed_chain_element*>& candidates, const std::vector<attachment>& joins,
+                std::size_t before, std::vector<std::uint64_t> key, std::vector<joins_found>& found)
+{
+    joins_found kept{std::move(key), {joins.begin() + static_cast<std::ptrdiff_t>(before), joins.end()}};
+    for (attachment& at : kept.joins) {
+        if (at.element == 0) continue;
+        const auto place = std::find_if(candidates.begin(), candidates.end(),
+                                        [&at](const boxed_chain_element* b) { return b->e.start + 1 == at.element; });
+        if (place == candidates.end()) return;
+        at.element = static_cast<int>(place - candidates.begin()) + 1;
+    }
+    if (found.size() >= kJoinsKept)
+        found.back() = std::move(kept);
+    else
+        found.push_back(std::move(kept));
+}
+
+// A detour lane shares a point with its source where the horn it fills ends: its first vertex
+// within the working tolerance of the path joins there; else its vertex nearest to the path. The
+// path's elements clearly apart from every vertex are left out once, before the vertices are
+// tried one by one; the joins found before against the same candidates are taken again
+// (known_joins).
+void attach(const pokarr& loop, const pokarr& path, const path_elements& elements,
+            std::vector<const boxed_chain_element*>& candidates, run_scratch& scratch, spur_judge& judge, int lane,
+            known_joins& known, std::vector<attachment>& joins)
+{
+    candidates_of(loop, elements, candidates);
+    joins_key(loop, path, candidates, judge, known.key);
+    std::vector<joins_found>& found = known.by_lane[judge.lane];
+    for (const joins_found& f : found) {
+        if (f.key != known.key) continue;
+        for (attachment at : f.joins) {
+            at.element = at.element > 0 ? candidates[static_cast<std::size_t>(at.element - 1)]->e.start + 1 : 0;
+            at.lane = lane;
+            joins.push_back(at);
+        }
+        return;
+    }
+    const std::size_t before = joins.size();
+    bool whole_path = false;
+    joining(loop, path, candidates, scratch, judge, lane, joins, whole_path);
+    if (!whole_path) keep_joins(candidates, joins, before, known.key, found);
 }
 
 // Appends the loop's entries after v up to entry `to` (round past the loop's end when `to` comes
@@ -733,6 +816,7 @@ struct collapse_detour_room {
     run_scratch runs;
     spur_judge judge;
     std::vector<attachment> joins;
+    known_joins known;
     pokarr_work out{kPlanar};
     pokarr_work run{kPlanar};  // a detour's way out along its run off the path
 };
@@ -762,6 +846,7 @@ void collapse_detours_list()
         d.room->runs.chords.known.clear();
         live_lanes_clear(d.room->judge.live);
         d.room->judge.answers.clear();
+        d.room->known.by_lane.clear();
     }
     d.first.assign(static_cast<std::size_t>(std::max(last, 0)) + 1, 0);
     d.next.assign(d.first.size(), 0);
@@ -796,6 +881,10 @@ void collapse_detours_cut(int lane, pokarr& path, int& status)
     // the path as it comes, and all go in with one walk along it.
     room.used = 0;
     room.joins.clear();
+    if (room.known.source != lane) {
+        room.known.by_lane.clear();
+        room.known.source = lane;
+    }
     const pocket_work& w = pocket_work_block;
     room.judge.clears = 0.5 * w.engine_step + w.tolerance;
     room.judge.smallest = kSmallestCell * room.judge.clears;
@@ -816,7 +905,7 @@ void collapse_detours_cut(int lane, pokarr& path, int& status)
         room.judge.reversed = area_direction(loop) == direction;
         if (room.judge.reversed) pokarr_reverse(loop);
         attach(loop, path, room.elements, room.candidates, room.runs, room.judge, static_cast<int>(room.used) - 1,
-               room.joins);
+               room.known, room.joins);
     }
     if (room.joins.empty()) return;
     // In the path's order; joins at one point keep the order of their lanes.

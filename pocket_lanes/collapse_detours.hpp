@@ -18,8 +18,9 @@ struct collapse_detour_room;
 struct collapse_detours {
     std::vector<int> first, next;
     // The working room of collapse_detours_cut (the detour lanes read, the path's elements, the
-    // path being made), kept from one path to the next so that it is made once per cut, not once
-    // per path; freed by collapse_detours_clear.
+    // path being made, and the joins found for the detours of the source cut last, taken again
+    // where a detour meets the same elements of the path), kept from one path to the next so that
+    // it is made once per cut, not once per path; freed by collapse_detours_clear.
     std::unique_ptr<collapse_detour_room> room;
     collapse_detours();
     ~collapse_detours();

@@ -3,9 +3,16 @@
 // and the same again when the next path is cut in the room the last one left.
 #include "engine_test_support.hpp"
 
+#include "pocket_arrays/chain_elements.hpp"
 #include "pocket_arrays/pokarr_measures.hpp"
+#include "pocket_arrays/pokarr_restart.hpp"
 #include "pocket_lanes/collapse_detours.hpp"
 #include "pocket_lanes/engine_codes.hpp"
+
+#include <bit>
+#include <cstdint>
+#include <random>
+#include <utility>
 
 namespace {
 
@@ -135,6 +142,83 @@ TEST_F(CollapseDetours, EachGoesInOnceWhereItMeetsThePathInThePathsOrder)
             EXPECT_TRUE(again.x[i] == path.x[i] && again.y[i] == path.y[i]) << row.name << " entry " << i;
         pokarr_free(again);
         pokarr_free(path);
+        collapse_detours_clear();
+    }
+}
+
+// A source restarted at many entries, as stage 1 lays it out from each entry it tries: cut one
+// after another, each path takes the joins found on the paths before where its detours meet the
+// same elements, and must come out as cut with nothing kept (listed afresh), entry for entry.
+// Seeded entries over every element, half of them on the path run backwards; the paths: a square
+// with three notches (each detour asks about every element), a circle of two arcs with two, and a
+// strip with nine, some on short steps (the elements found by their left sides); and a slot whose
+// detour caps it and kinks up from its floor (stretches off the path, one wall cut).
+TEST_F(CollapseDetours, ARestartedSourceIsCutAsWithNothingKept)
+{
+    contour fine_strip;
+    for (int x = 0; x <= 40; x += 2) fine_strip.push_back({double(x), 0.0});
+    fine_strip.insert(fine_strip.end(), {{40, 10}, {0, 10}, {0, 0}});
+    const contour slot{{0, 0}, {3, 0}, {3, -2}, {4, -2}, {4, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
+    const std::vector<std::pair<contour, std::vector<contour>>> rows{
+        {rectangle(0, 0, 10, 10), {notch(4, 10, 0, -1), notch(10, 5, -1, 0), notch(5, 0, 0, 1)}},
+        {circle(5, 5, 5), {notch(5, 10, 0, -1), notch(5, 0, 0, 1)}},
+        {fine_strip,
+         {notch(35, 10, 0, -1), notch(37, 0, 0, 1), notch(40, 5, -1, 0), notch(3, 0, 0, 1), notch(21, 0, 0, 1),
+          notch(5, 10, 0, -1), notch(0, 5, 1, 0), notch(13, 0, 0, 1), notch(20, 10, 0, -1)}},
+        {slot, {{{3, 0}, {3.5, 1}, {4, 0}, {4, -2}, {3.5, -1.8}, {3, -2}, {3, 0}}}},
+    };
+    constexpr int kEntries = 40;
+    std::mt19937 random(20261214);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        to_load_state();
+        add(1, 0, kContourPart, rows[row].first);
+        for (const contour& d : rows[row].second) add(0, 1, kContourCollapse, d);
+        pocket_box_block.first_output_lane = lane_table_block.count + 1;
+        pokarr source = make_from(rows[row].first);
+        std::vector<int> elements;
+        for (int i = 1; i < source.count;) {
+            const chain_element e = chain_element_at(source.x, source.y, source.count, i);
+            elements.push_back(i);
+            i = e.next;
+        }
+        pokarr_free(source);
+        std::vector<contour> paths, kept;
+        for (int k = 0; k < kEntries; ++k) {
+            pokarr path = make_from(rows[row].first);
+            const int element = elements[random() % elements.size()];
+            const double t = std::uniform_real_distribution<double>(0.05, 0.95)(random);
+            double x = 0.0, y = 0.0;
+            int status = -7;
+            pokarr_restart_at(path, element, kRestartAtParam, t, x, y, status);
+            ASSERT_EQ(status, 0);
+            if (random() % 2 == 1) pokarr_reverse(path);
+            paths.push_back(entries_of(path));
+            pokarr_free(path);
+        }
+        collapse_detours_list();
+        for (const contour& c : paths) {
+            pokarr cut = make_from(c);
+            int status = -7;
+            collapse_detours_cut(1, cut, status);
+            EXPECT_EQ(status, 0) << "row " << row;
+            kept.push_back(entries_of(cut));
+            pokarr_free(cut);
+        }
+        for (std::size_t k = 0; k < paths.size(); ++k) {
+            collapse_detours_list();
+            pokarr cut = make_from(paths[k]);
+            int status = -7;
+            collapse_detours_cut(1, cut, status);
+            const contour fresh = entries_of(cut);
+            pokarr_free(cut);
+            // More entries than the path: its detours went in.
+            EXPECT_GT(fresh.size(), paths[k].size()) << "row " << row << " entry " << k;
+            ASSERT_EQ(kept[k].size(), fresh.size()) << "row " << row << " entry " << k;
+            for (std::size_t i = 0; i < fresh.size(); ++i)
+                EXPECT_TRUE(std::bit_cast<std::uint64_t>(kept[k][i].x) == std::bit_cast<std::uint64_t>(fresh[i].x) &&
+                            std::bit_cast<std::uint64_t>(kept[k][i].y) == std::bit_cast<std::uint64_t>(fresh[i].y))
+                    << "row " << row << " entry " << k << " point " << i;
+        }
         collapse_detours_clear();
     }
 }
