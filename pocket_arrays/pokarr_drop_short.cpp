@@ -70,6 +70,44 @@ void remove_entries(pokarr& a, int first, int n)
         remove_entries(a, i - 1, step);
 }
 
+// Elements a run of short ones between two arcs may hold for the arcs to be taken as touching.
+constexpr int kTouchRunMost = 16;
+
+// The marker of the arc after the run of short elements whose first record is at entry `first`,
+// its start point at entry `from` (the run's records stand one after another from `first` on):
+// the first arc whose chord is not short. -1 when an element of the run is not short, the run is
+// longer than kTouchRunMost or the loop ends before such an arc.
+int arc_after_short_run(const pokarr& a, int from, int first, double tol)
+{
+    int start = from;
+    for (int k = first, n = 0; n <= kTouchRunMost && k < a.count; ++n) {
+        const int step = pk_is_marker(a.x[k]) ? kArcRecordEntries : 1;
+        if (k + step - 1 >= a.count) return -1;
+        const int end = k + step - 1;
+        const double dx = a.x[end] - a.x[start], dy = a.y[end] - a.y[start];
+        if (!(dx * dx + dy * dy < tol * tol)) return step == kArcRecordEntries && n > 0 ? k : -1;
+        start = end;
+        k += step;
+    }
+    return -1;
+}
+
+// Where the short element whose record is at entry `at` (its start point at `from`) follows an
+// arc (marker at from - 3) whose circle touches or nearly touches that of the arc after the run of
+// short elements it starts, no farther from it than the run reaches or the tolerance
+// (pokarr_arcs_touch): answers that arc's marker and the touching point. Both arcs then end there,
+// each on its own circle, and the run goes with the sliver the two arcs close beyond that point.
+// Re-fitted to the run's end instead, the first arc's centre would move, by more than its end
+// moved where the run turns off its circle, and could cross the other arc. -1 when not so.
+int touching_arc_after(const pokarr& a, int from, int at, double tol, double* point)
+{
+    if (a.dimension != 2 || a.z != nullptr || from < 4 || !pk_is_marker(a.x[from - 3])) return -1;
+    const int next = arc_after_short_run(a, from, at, tol);
+    if (next < 0) return -1;
+    const double span = std::hypot(a.x[next - 1] - a.x[from], a.y[next - 1] - a.y[from]);
+    return pokarr_arcs_touch(a, from - 3, next, std::max(tol, span), point) ? next : -1;
+}
+
 // Where the pass over the elements from entry i has something to do: the first element that is
 // short as judged after a long one (the running sum of a 2-D array starts from zero there), or
 // the entry at which the pass ends (n, the count, or a broken trailing record). Long elements
@@ -205,6 +243,15 @@ void drop_short_split(pokarr& array, int i, double tol, double sum)
             remove_short(array, i, step);
             continue;
         }
+        double touch[2];
+        if (const int next = touching_arc_after(array, run.gap - 1, at, tol, touch); next >= 0) {
+            array.x[next - 1] = touch[0];
+            array.y[next - 1] = touch[1];
+            for (int k = at; k < next; k += pk_is_marker(array.x[k]) ? kArcRecordEntries : 1)
+                run.drop(pk_is_marker(array.x[k]) ? kArcRecordEntries : 1);
+            sum = 0.0;
+            continue;
+        }
         // An arc before it is re-fitted to the element's end point where that stands, a line
         // before it kept off the disc of the arc after: the joins read the element before, the
         // records after the end point and the loop's first and last entries, which all stand as
@@ -289,6 +336,14 @@ void merge_arcs_split(pokarr& array, int i)
             break;
         }
         moved += array.count - i;
+        double touch[2];
+        if (const int next = touching_arc_after(array, i - 1, i, tol, touch); next >= 0) {
+            array.x[next - 1] = touch[0];
+            array.y[next - 1] = touch[1];
+            remove_entries(array, i - 1, next - i);
+            sum = 0.0;
+            continue;
+        }
         remove_short(array, i, step);
     }
     pokarr_merge_arcs(array);

@@ -230,7 +230,71 @@ int line_end_after(const pokarr& a, int j)
     return pk_is_marker(a.x[from + 1]) ? -1 : from + 1;
 }
 
+// An arc of the loop as the touch test reads it: its record's marker at m, its start before it.
+junction_arc arc_at_marker(const pokarr& a, int m) { return arc_of(a, m, m - 1); }
+
+// The point of p's direction from the arc's centre that lies on its circle.
+void onto_circle(const junction_arc& arc, const double* p, double* q)
+{
+    const double d = std::sqrt(squared(p, arc.centre));
+    q[0] = arc.centre[0] + arc.r * (p[0] - arc.centre[0]) / d;
+    q[1] = arc.centre[1] + arc.r * (p[1] - arc.centre[1]) / d;
+}
+
+// The angle the arc turns from `from` to `to` (both on its circle), in its direction.
+double turn_between(const junction_arc& arc, const double* from, const double* to)
+{
+    double turn = 0.0;
+    arc_sweep(arc.direction, arc.centre[0], arc.centre[1], from[0], from[1], to[0], to[1], turn);
+    return turn;
+}
+
+// Whether the arc passes p (taken onto its circle), `before` its end or after its start by less
+// than a quarter turn, with p farther than `reach` from its other end.
+bool passes_near_end(const junction_arc& arc, const double* p, bool before_end, double reach)
+{
+    double q[2];
+    onto_circle(arc, p, q);
+    if (pnt_on_arc(arc.centre, arc.direction, arc.start, arc.end, q) != 1) return false;
+    const double turn = before_end ? turn_between(arc, q, arc.end) : turn_between(arc, arc.start, q);
+    const double* other = before_end ? arc.start : arc.end;
+    return turn < 0.5 * std::numbers::pi && squared(q, other) > reach * reach;
+}
+
+// Where two circles that do not meet come nearest: midway between their nearest points (apart,
+// or one inside the other).
+void nearest_between(const junction_arc& a, const junction_arc& b, double distance, bool apart, double* point)
+{
+    double u[2] = {(b.centre[0] - a.centre[0]) / distance, (b.centre[1] - a.centre[1]) / distance};
+    const double b_side = apart ? -1.0 : 1.0;
+    if (!apart && b.r > a.r) u[0] = -u[0], u[1] = -u[1];  // the first circle inside the second
+    point[0] = 0.5 * (a.centre[0] + a.r * u[0] + b.centre[0] + b_side * b.r * u[0]);
+    point[1] = 0.5 * (a.centre[1] + a.r * u[1] + b.centre[1] + b_side * b.r * u[1]);
+}
+
 }  // namespace
+
+bool pokarr_arcs_touch(const pokarr& array, int m, int n, double reach, double* point)
+{
+    if (array.dimension != 2 || !arc_at(array, m) || !arc_at(array, n)) return false;
+    const junction_arc a = arc_at_marker(array, m), b = arc_at_marker(array, n);
+    const double distance = std::sqrt(squared(a.centre, b.centre));
+    const double apart_gap = distance - a.r - b.r, inside_gap = std::fabs(a.r - b.r) - distance;
+    const bool apart = std::fabs(apart_gap) <= std::fabs(inside_gap);
+    if (!(distance > 0.0) || !(std::fabs(apart ? apart_gap : inside_gap) <= reach)) return false;
+    double q[2][2];
+    int count = 0;
+    circle_circle_intersect(a.centre, a.r, b.centre, b.r, q[0], q[1], count);
+    if (count < 1) {
+        nearest_between(a, b, distance, apart, point);
+    } else {
+        // The crossing the first arc meets first.
+        const bool second = count == 2 && turn_between(a, a.start, q[1]) < turn_between(a, a.start, q[0]);
+        point[0] = q[second ? 1 : 0][0];
+        point[1] = q[second ? 1 : 0][1];
+    }
+    return passes_near_end(a, point, true, reach) && passes_near_end(b, point, false, reach);
+}
 
 void pokarr_join_line(int a, int b, pokarr& array)
 {

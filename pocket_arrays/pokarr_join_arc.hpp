@@ -26,3 +26,11 @@ void pokarr_join_arc(int a, int b, int mode, pokarr& array);
 // and cross itself. The junction then moves to that crossing, the line and the arc both ending
 // there. Anything else changes nothing.
 void pokarr_join_line(int a, int b, pokarr& array);
+// Where the circles of two arcs of the loop (markers at m and n, each with its start point before
+// it) touch or nearly touch, their gap or overlap no wider than `reach`, at a point both arcs pass
+// (the crossing the first arc meets first, or midway between the circles where they come
+// nearest), less than a quarter turn before the first arc's end and after the second's start and
+// farther than `reach` from the first's start and from the second's end. The two arcs then run
+// on past that point, side by side, to whatever joins them there: a sliver that stands no wider
+// than the join. False when they do not.
+bool pokarr_arcs_touch(const pokarr& array, int m, int n, double reach, double* point);

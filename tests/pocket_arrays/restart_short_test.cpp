@@ -71,6 +71,27 @@ void drop_short_plain(pokarr& a)
             i = j;
             continue;
         }
+        // After an arc whose circle touches that of the arc after the run of short elements this
+        // one starts, the run goes and both arcs end where they touch.
+        int next = i, shorts = 0;
+        for (int start = i - 1; next < a.count && shorts <= 16; ++shorts) {
+            const int end = next + (a.x[next] > 1e20 ? 3 : 0);
+            if (end >= a.count) break;
+            const double dx = a.x[end] - a.x[start], dy = a.y[end] - a.y[start];
+            if (!(dx * dx + dy * dy < tol * tol)) break;
+            start = end;
+            next = end + 1;
+        }
+        double touch[2];
+        if (i > 4 && a.x[i - 4] > 1e20 && next > i && shorts <= 16 && next + 3 < a.count && a.x[next] > 1e20 &&
+            pokarr_arcs_touch(a, i - 4, next,
+                              std::max(tol, std::hypot(a.x[next - 1] - a.x[i - 1], a.y[next - 1] - a.y[i - 1])),
+                              touch)) {
+            a.x[next - 1] = touch[0], a.y[next - 1] = touch[1];
+            take_out(i - 1, next - i);
+            sum = 0.0;
+            continue;
+        }
         // The element before ends at the removed one's end: an arc re-fitted, a line kept off the
         // disc of an arc it meets.
         const auto join = [&a](int before, int end) {
@@ -473,6 +494,55 @@ TEST_F(RestartTest, ALineThatAShortElementsRemovalTurnsIntoAnArcsDiscEndsWhereIt
         EXPECT_NEAR((at.x - start.x) * (along.y - start.y) - (at.y - start.y) * (along.x - start.x), 0.0, 1e-9)
             << r.name;
         EXPECT_EQ(std::hypot(at.x - junction.x, at.y - junction.y) > 0.04, r.moved) << r.name;
+        pokarr_free(a);
+    }
+}
+
+// The hole between three island lanes of packed seed 50000336 (step 0.444506): the arcs of two of
+// them (radii 2.09 and 0.89) pass 0.00012 apart and run on, 0.055 farther, to a short arc of the
+// third, 0.0026 long, tidied into four chords, that closes the sliver between them. Dropped, the
+// chords took the first arc's end 0.0013 along them: re-fitted there, its centre moved 0.0044 and
+// its circle crossed the second's, and the loop ran round the lens between the two crossings.
+// Both arcs now end where they pass nearest, each keeping its centre and radius, and the sliver
+// goes; turned round, the same.
+TEST_F(RestartTest, ArcsThatPassNearlyTouchingBeforeARunOfShortElementsEndWhereTheyTouch)
+{
+    pocket_work_block.working_tolerance = 0.002;  // short below 0.001
+    pocket_work_block.tolerance = 0.001;
+    const xy first_centre{12.8425855, 1.8038253}, second_centre{14.3924841, 4.35230057};
+    const double first_r = 2.09365405, second_r = 0.889011371;
+    for (const bool turned_round : {false, true}) {
+        pokarr a = loop_from({{13.4188939, 3.81659849},
+                              {kM, 0},
+                              {first_r, -1},
+                              first_centre,
+                              {13.9777513, 3.56302565},
+                              {13.9779961, 3.56362922},
+                              {13.9782413, 3.56423262},
+                              {13.978487, 3.56483584},
+                              {13.9787331, 3.56543888},
+                              {kM, 0},
+                              {second_r, -1},
+                              second_centre,
+                              {13.6551125, 3.8556876},
+                              {kM, 0},
+                              {0.89011471, -1},
+                              {13.3930049, 4.70633663},
+                              {13.4188939, 3.81659849}});
+        if (turned_round) pokarr_reverse(a);
+        ASSERT_TRUE(kernel_geometry::brute_force_crossings(entries_of(a), entries_of(a), true).empty());
+        pokarr_drop_short(a);
+        const std::vector<xy> got = entries_of(a);
+        ASSERT_EQ(got.size(), 13u) << turned_round << ": the run goes";
+        EXPECT_TRUE(kernel_geometry::brute_force_crossings(got, got, true).empty()) << turned_round;
+        // The arcs keep their circles and meet where the circles pass nearest (turned round, the
+        // loop runs the third arc first).
+        const xy touch = got[turned_round ? 8 : 4];
+        const xy centres[2] = {got[turned_round ? 11 : 3], got[7]};
+        EXPECT_TRUE(centres[0].x == first_centre.x && centres[0].y == first_centre.y) << turned_round;
+        EXPECT_TRUE(centres[1].x == second_centre.x && centres[1].y == second_centre.y) << turned_round;
+        EXPECT_NEAR(std::hypot(touch.x - first_centre.x, touch.y - first_centre.y), first_r, 1e-4) << turned_round;
+        EXPECT_NEAR(std::hypot(touch.x - second_centre.x, touch.y - second_centre.y), second_r, 1e-4) << turned_round;
         pokarr_free(a);
     }
 }

@@ -531,7 +531,12 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // clipped to the region, was thick on the whole and taken to hold no material, though a lens of
 // it stood 0.146 from the lane, 0.010 mm2 uncut); 51000027 (the swallowtail of a leg 0.35 wide
 // touched its lane 0.0005 inside at a spike's foot: the clip saw seven crossings, closed no loop,
-// and the piece was left out, 0.012 mm2 uncut; both either way round and with sharp corners).
+// and the piece was left out, 0.012 mm2 uncut; both either way round and with sharp corners);
+// 50000336 (a hole between three island lanes where two of their arcs pass
+// 0.00012 apart and run on to a short arc of the third, 0.0026 long, that closes the sliver between
+// them: tidied into short chords and dropped, it moved the first arc's centre 0.0044 to its far end,
+// and that circle crossed the second's: the lane ran round the lens between the crossings, either
+// way round and with sharp corners).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -556,11 +561,11 @@ const std::vector<packed_row> kPackedNamed = {
     {20361321},      {20561695},      {40000426},      {40000113},       {42000400, 0.65}, {40000094},
     {44000624},      {46000103},      {46000256},      {42000213, 0.65}, {46000023},       {45000227},
     {44000169},      {43000088},      {46000458},      {43000011},       {46000412},       {47500486, 2.5},
-    {49000226},      {49000494},      {51000027}};
+    {49000226},      {49000494},      {51000027},      {50000336}};
 // Named rows cut with sharp corners whatever their place (every eighth row is too; a row put in
 // before them would move them off that place).
-const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213,
-                                                 45000227, 43000088, 46000458, 43000011};
+const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213, 45000227,
+                                                 43000088, 46000458, 43000011, 50000336};
 // DRELAN_PACKED_SEED names one drawn seed (judged by shard 0 only); with DRELAN_PACKED_AS_NAMED set it
 // is cut as a named row with sharp corners is, both ways round and a third time sharp, to sweep it so.
 std::vector<packed_row> packed_seeds_of(int shard)
