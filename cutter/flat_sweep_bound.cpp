@@ -147,6 +147,10 @@ constexpr double kInwardShare = 1.0e-9;
 constexpr int kInwardTries = 4;
 // A new drop in a stretch lies at least this share of it from either end.
 constexpr double kSplitMargin = 0.1;
+// A plane whose normal's z is at most this share of its level part stands upright: no plane
+// bound. Halvings of the place where a plane climbs highest under the cutter's side.
+constexpr double kUprightPlane = 1.0e-6;
+constexpr int kClimbHalvings = 24;
 
 // The stretch as the cutter sees it: its axis at p0 + s v in the frame's plane (the model's
 // plane when untilted), the real tip's height c0 + c1 s + c2 w of the grown tip's frame height w,
@@ -172,6 +176,47 @@ bool clip(const frame_stretch& f, double nx, double ny, double d, double& lo, do
     return lo <= hi;
 }
 
+// Where along the stretch's line the axis lies over the triangle (its corners in the frame), within
+// [a, b] as given; false where nowhere (or the triangle has no area: its edges hold it).
+bool over_triangle(const frame_stretch& f, const double* c, double& a, double& b)
+{
+    const double area = (c[3] - c[0]) * (c[7] - c[1]) - (c[6] - c[0]) * (c[4] - c[1]);
+    bool inside = area != 0.0;
+    for (int k = 0; k < 3 && inside; ++k) {
+        const double* p = c + 3 * k;
+        const double* q = c + 3 * ((k + 1) % 3);
+        const double nx = area > 0.0 ? q[1] - p[1] : p[1] - q[1], ny = area > 0.0 ? p[0] - q[0] : q[0] - p[0];
+        inside = clip(f, nx, ny, nx * p[0] + ny * p[1], a, b);
+    }
+    return inside;
+}
+
+// The distance from (x, y) to the segment from p to q (x, y each).
+double to_segment(double x, double y, const double* p, const double* q)
+{
+    const double ex = q[0] - p[0], ey = q[1] - p[1], size = ex * ex + ey * ey;
+    const double l = size > 0.0 ? std::clamp(((x - p[0]) * ex + (y - p[1]) * ey) / size, 0.0, 1.0) : 0.0;
+    return std::hypot(x - p[0] - l * ex, y - p[1] - l * ey);
+}
+
+// The nearest the axis comes to the triangle over [lo, hi] of the stretch: 0 where it passes over
+// it, else the nearest of its corners to the axis's path and of the path's ends to its edges.
+double nearest(const frame_stretch& f, const double* c, double lo, double hi)
+{
+    double a = lo, b = hi;
+    if (over_triangle(f, c, a, b)) return 0.0;
+    const double from[2] = {f.p0[0] + lo * f.v[0], f.p0[1] + lo * f.v[1]};
+    const double to[2] = {f.p0[0] + hi * f.v[0], f.p0[1] + hi * f.v[1]};
+    double best = HUGE_VAL;
+    for (int k = 0; k < 3; ++k) {
+        const double* p = c + 3 * k;
+        const double* q = c + 3 * ((k + 1) % 3);
+        best = std::min({best, to_segment(p[0], p[1], from, to), to_segment(from[0], from[1], p, q),
+                         to_segment(to[0], to[1], p, q)});
+    }
+    return best;
+}
+
 // Where along the stretch's line (any s) the axis lies within `outer` of the triangle (its
 // corners in the frame): the union of the triangle, the bands along its edges and the discs about
 // its corners, a convex set; false where it lies nowhere.
@@ -183,16 +228,8 @@ bool reach_of(const frame_stretch& f, const double* c, double outer, double& lo,
         lo = std::min(lo, a);
         hi = std::max(hi, b);
     };
-    const double area = (c[3] - c[0]) * (c[7] - c[1]) - (c[6] - c[0]) * (c[4] - c[1]);
     double a = -HUGE_VAL, b = HUGE_VAL;
-    bool inside = area != 0.0;
-    for (int k = 0; k < 3 && inside; ++k) {
-        const double* p = c + 3 * k;
-        const double* q = c + 3 * ((k + 1) % 3);
-        const double nx = area > 0.0 ? q[1] - p[1] : p[1] - q[1], ny = area > 0.0 ? p[0] - q[0] : q[0] - p[0];
-        inside = clip(f, nx, ny, nx * p[0] + ny * p[1], a, b);
-    }
-    if (inside) take(a, b);
+    if (over_triangle(f, c, a, b)) take(a, b);
     const double vv = f.v[0] * f.v[0] + f.v[1] * f.v[1];
     for (int k = 0; k < 3; ++k) {
         const double* p = c + 3 * k;
@@ -268,14 +305,53 @@ public:
         lo = std::max(lo, 0.0);
         hi = std::min(hi, f_.length);
         if (lo > hi) return false;
-        // The tip stands no higher than the triangle's top.
-        const double top = std::max({c[2], c[5], c[8]});
-        const auto over_top = [&](double s) { return f_.c0 + f_.c1 * s + f_.c2 * top - f_.line(s); };
-        if (std::max(over_top(lo), over_top(hi)) <= margin_) return false;
+        // The tip stands no higher than the triangle's top less the lift where the axis comes
+        // nearest to it, nor than its plane's height at the axis raised by what the cutter's side
+        // lets the plane climb within reach.
+        const double top = std::max({c[2], c[5], c[8]}) - profile_.lift(nearest(f_, c, lo, hi));
+        const auto over = [&](double w, double s) { return f_.c0 + f_.c1 * s + f_.c2 * w - f_.line(s); };
+        if (std::max(over(top, lo), over(top, hi)) <= margin_) return false;
+        double plane[3];
+        if (plane_of(c, plane)) {
+            const double climb = climb_within_reach(std::hypot(plane[0], plane[1]));
+            const auto on_plane = [&](double s) {
+                return plane[2] + plane[0] * (f_.p0[0] + s * f_.v[0]) + plane[1] * (f_.p0[1] + s * f_.v[1]) + climb;
+            };
+            if (std::max(over(on_plane(lo), lo), over(on_plane(hi), hi)) <= margin_) return false;
+        }
         return above(c, lo, hi);
     }
 
 private:
+    // The plane of the triangle as z = a x + b y + c (plane[0..2]); false where it stands upright.
+    static bool plane_of(const double* c, double* plane)
+    {
+        const double ux = c[3] - c[0], uy = c[4] - c[1], uz = c[5] - c[2];
+        const double vx = c[6] - c[0], vy = c[7] - c[1], vz = c[8] - c[2];
+        const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+        if (!(std::fabs(nz) > kUprightPlane * std::hypot(nx, ny))) return false;
+        plane[0] = -nx / nz;
+        plane[1] = -ny / nz;
+        plane[2] = c[2] - plane[0] * c[0] - plane[1] * c[1];
+        return true;
+    }
+
+    // The most that slope * rho - lift(rho) reaches over the cutter's reach, or more (concave in
+    // rho: its highest lies where the lift's slope meets the plane's). Untapered: on the corner,
+    // in closed form; else bisected, bounded by the tangent at the lower end of the last bracket.
+    double climb_within_reach(double slope) const
+    {
+        if (!(profile_.sin_taper > 0.0) && !(profile_.rounding > 0.0))
+            return slope * profile_.flat + profile_.corner * (std::sqrt(1.0 + slope * slope) - 1.0);
+        double lo = 0.0, hi = profile_.outer;
+        if (profile_.lift_slope(hi) <= slope) return slope * hi - profile_.lift(hi);
+        for (int k = 0; k < kClimbHalvings; ++k) {
+            const double mid = 0.5 * (lo + hi);
+            (profile_.lift_slope(mid) <= slope ? lo : hi) = mid;
+        }
+        return slope * lo - profile_.lift(lo) + (slope - profile_.lift_slope(lo)) * (hi - lo);
+    }
+
     // The height over the triangle less the line at s; -HUGE_VAL beyond its reach.
     double g(const double* c, double s) const
     {
