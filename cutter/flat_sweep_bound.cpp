@@ -1,5 +1,6 @@
-// The flat end's height over a stretch of a move against a line (see the header). Over one
-// triangle T the height at distance s is the highest z of T within the bottom's disc about the
+// A cutter's height over a stretch of a move against a line (see the header): the untapered,
+// untilted flat end's in closed form, any cutter's by secants (cutter_walk below). Over one
+// triangle T the flat end's height at distance s is the highest z of T within the bottom's disc about the
 // axis; the points (s, p) with p in T within the radius of the axis at s form a convex set, and z
 // less the line is linear on it, so its highest lies at an extreme point: at an end of the
 // stretch (no higher than the drop there), on the face only where the disc's lowest point
@@ -8,7 +9,7 @@
 // (with the points where an edge's line crosses the move, which a level edge under a level line
 // needs); the ends are the caller's stations. The quadtree is walked only into boxes and
 // triangles whose top may stand higher than the margin above the line where the disc reaches
-// them.
+// them (the cutter's outer radius for any cutter).
 #include "cutter/flat_sweep_bound.hpp"
 
 #include "cutter/drop_front.hpp"
