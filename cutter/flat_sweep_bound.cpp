@@ -1,5 +1,6 @@
-// The flat end's height over a stretch of a move against a line (see the header). Over one
-// triangle T the height at distance s is the highest z of T within the bottom's disc about the
+// A cutter's height over a stretch of a move against a line (see the header): the untapered,
+// untilted flat end's in closed form, any cutter's by secants (cutter_walk below). Over one
+// triangle T the flat end's height at distance s is the highest z of T within the bottom's disc about the
 // axis; the points (s, p) with p in T within the radius of the axis at s form a convex set, and z
 // less the line is linear on it, so its highest lies at an extreme point: at an end of the
 // stretch (no higher than the drop there), on the face only where the disc's lowest point
@@ -8,13 +9,19 @@
 // (with the points where an edge's line crosses the move, which a level edge under a level line
 // needs); the ends are the caller's stations. The quadtree is walked only into boxes and
 // triangles whose top may stand higher than the margin above the line where the disc reaches
-// them.
+// them (the cutter's outer radius for any cutter).
 #include "cutter/flat_sweep_bound.hpp"
 
+#include "cutter/drop_front.hpp"
+#include "cutter/kernels/cutter_frame.hpp"
+#include "cutter/kernels/drop_profile.hpp"
+#include "cutter/stock_cutter.hpp"
+#include "nc_services/linnet_params_least.hpp"
 #include "surfaces/tri_store_least.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -119,6 +126,308 @@ private:
     double margin_;
 };
 
+// Any cutter (cutter_sweep_above): over one triangle T the grown tip's height w at the axis point
+// p is the highest of z(q) - lift(|p - q|) over q in T within the outer radius, the sup of a
+// linear and a concave function over a convex set, so concave in p, and the real tip's height
+// is an increasing affine function of it (through the tilted frame) less a linear line: the
+// height over T less the line, g(s), is concave along the stretch where T lies within reach.
+// Such a g lies under the secant of any two of its points beyond them, so drops at a few places
+// bound it over each stretch between two from the secants beside it (one side at the ends of
+// its reach, where a ball's or a torus's height rises without end of slope: the secant from
+// inside bounds it still); a stretch whose bound stands above the margin gets a drop where its
+// bound is highest, until every bound lies under the margin or a drop stands above it.
+
+// Drops on one triangle at most, before it counts as above; a stretch shorter than this share
+// of the move is not split further (it counts as above).
+constexpr int kMostTriangleDrops = 48;
+constexpr double kShortestShare = 1.0e-9;
+// A drop at the end of a triangle's reach is taken this share of its reach inside (where the
+// rounding cannot leave the triangle out), tried ten times further in at most kInwardTries
+// times; the secant from inside bounds the height out to the end.
+constexpr double kInwardShare = 1.0e-9;
+constexpr int kInwardTries = 4;
+// A new drop in a stretch lies at least this share of it from either end.
+constexpr double kSplitMargin = 0.1;
+// A plane whose normal's z is at most this share of its level part stands upright: no plane
+// bound. Halvings of the place where a plane climbs highest under the cutter's side.
+constexpr double kUprightPlane = 1.0e-6;
+constexpr int kClimbHalvings = 24;
+
+// The stretch as the cutter sees it: its axis at p0 + s v in the frame's plane (the model's
+// plane when untilted), the real tip's height c0 + c1 s + c2 w of the grown tip's frame height w,
+// and the line.
+struct frame_stretch {
+    double p0[2], v[2];
+    double c0, c1, c2;
+    double length;
+    double z0, rise;
+    double line(double s) const { return z0 + rise * s; }
+};
+
+// Clips [lo, hi] of the stretch's line to the half-plane n . x <= d; false when nothing is left.
+bool clip(const frame_stretch& f, double nx, double ny, double d, double& lo, double& hi)
+{
+    const double a = nx * f.v[0] + ny * f.v[1], b = d - (nx * f.p0[0] + ny * f.p0[1]);
+    if (a > 0.0)
+        hi = std::min(hi, b / a);
+    else if (a < 0.0)
+        lo = std::max(lo, b / a);
+    else if (b < 0.0)
+        return false;
+    return lo <= hi;
+}
+
+// Where along the stretch's line the axis lies over the triangle (its corners in the frame), within
+// [a, b] as given; false where nowhere (or the triangle has no area: its edges hold it).
+bool over_triangle(const frame_stretch& f, const double* c, double& a, double& b)
+{
+    const double area = (c[3] - c[0]) * (c[7] - c[1]) - (c[6] - c[0]) * (c[4] - c[1]);
+    bool inside = area != 0.0;
+    for (int k = 0; k < 3 && inside; ++k) {
+        const double* p = c + 3 * k;
+        const double* q = c + 3 * ((k + 1) % 3);
+        const double nx = area > 0.0 ? q[1] - p[1] : p[1] - q[1], ny = area > 0.0 ? p[0] - q[0] : q[0] - p[0];
+        inside = clip(f, nx, ny, nx * p[0] + ny * p[1], a, b);
+    }
+    return inside;
+}
+
+// The distance from (x, y) to the segment from p to q (x, y each).
+double to_segment(double x, double y, const double* p, const double* q)
+{
+    const double ex = q[0] - p[0], ey = q[1] - p[1], size = ex * ex + ey * ey;
+    const double l = size > 0.0 ? std::clamp(((x - p[0]) * ex + (y - p[1]) * ey) / size, 0.0, 1.0) : 0.0;
+    return std::hypot(x - p[0] - l * ex, y - p[1] - l * ey);
+}
+
+// The nearest the axis comes to the triangle over [lo, hi] of the stretch: 0 where it passes over
+// it, else the nearest of its corners to the axis's path and of the path's ends to its edges.
+double nearest(const frame_stretch& f, const double* c, double lo, double hi)
+{
+    double a = lo, b = hi;
+    if (over_triangle(f, c, a, b)) return 0.0;
+    const double from[2] = {f.p0[0] + lo * f.v[0], f.p0[1] + lo * f.v[1]};
+    const double to[2] = {f.p0[0] + hi * f.v[0], f.p0[1] + hi * f.v[1]};
+    double best = HUGE_VAL;
+    for (int k = 0; k < 3; ++k) {
+        const double* p = c + 3 * k;
+        const double* q = c + 3 * ((k + 1) % 3);
+        best = std::min({best, to_segment(p[0], p[1], from, to), to_segment(from[0], from[1], p, q),
+                         to_segment(to[0], to[1], p, q)});
+    }
+    return best;
+}
+
+// Where along the stretch's line (any s) the axis lies within `outer` of the triangle (its
+// corners in the frame): the union of the triangle, the bands along its edges and the discs about
+// its corners, a convex set; false where it lies nowhere.
+bool reach_of(const frame_stretch& f, const double* c, double outer, double& lo, double& hi)
+{
+    lo = HUGE_VAL;
+    hi = -HUGE_VAL;
+    const auto take = [&](double a, double b) {
+        lo = std::min(lo, a);
+        hi = std::max(hi, b);
+    };
+    double a = -HUGE_VAL, b = HUGE_VAL;
+    if (over_triangle(f, c, a, b)) take(a, b);
+    const double vv = f.v[0] * f.v[0] + f.v[1] * f.v[1];
+    for (int k = 0; k < 3; ++k) {
+        const double* p = c + 3 * k;
+        const double* q = c + 3 * ((k + 1) % 3);
+        const double ex = q[0] - p[0], ey = q[1] - p[1], size = std::hypot(ex, ey);
+        if (size > 0.0) {
+            const double ux = ex / size, uy = ey / size, across = -uy * p[0] + ux * p[1];
+            double s0 = -HUGE_VAL, s1 = HUGE_VAL;
+            if (clip(f, -ux, -uy, -(ux * p[0] + uy * p[1]), s0, s1) && clip(f, ux, uy, ux * q[0] + uy * q[1], s0, s1) &&
+                clip(f, -uy, ux, across + outer, s0, s1) && clip(f, uy, -ux, outer - across, s0, s1))
+                take(s0, s1);
+        }
+        // The disc about the corner: |p0 + s v - p|^2 <= outer^2.
+        const double dx = f.p0[0] - p[0], dy = f.p0[1] - p[1];
+        const double half_b = dx * f.v[0] + dy * f.v[1], cc = dx * dx + dy * dy - outer * outer;
+        const double room = half_b * half_b - vv * cc;
+        if (vv > 0.0 && room >= 0.0)
+            take((-half_b - std::sqrt(room)) / vv, (-half_b + std::sqrt(room)) / vv);
+        else if (!(vv > 0.0) && cc <= 0.0)
+            take(-HUGE_VAL, HUGE_VAL);
+    }
+    return lo <= hi;
+}
+
+// A drop on the triangle at s: its height less the line.
+struct drop_sample {
+    double s;
+    double g;
+};
+
+// The highest of a concave g over the piece from samples i to i + 1 (from `lo` when i is the
+// first, to `hi` when i + 1 is the last) that the secants beside it allow: the one through i - 1
+// and i beyond i, the one through i + 1 and i + 2 before i + 1. Where it is highest goes to `at`.
+double piece_bound(const std::vector<drop_sample>& row, std::size_t i, double lo, double hi, double& at)
+{
+    const std::size_t n = row.size();
+    const double from = i == 0 ? lo : row[i].s, to = i + 2 == n ? hi : row[i + 1].s;
+    const bool left = i >= 1, right = i + 2 < n;
+    const double s1 = left ? (row[i].g - row[i - 1].g) / (row[i].s - row[i - 1].s) : 0.0;
+    const double s2 = right ? (row[i + 2].g - row[i + 1].g) / (row[i + 2].s - row[i + 1].s) : 0.0;
+    const auto bound = [&](double s) {
+        double b = HUGE_VAL;
+        if (left) b = std::min(b, row[i].g + s1 * (s - row[i].s));
+        if (right) b = std::min(b, row[i + 1].g + s2 * (s - row[i + 1].s));
+        return b;
+    };
+    at = 0.5 * (row[i].s + row[i + 1].s);
+    double best = std::max(bound(from), bound(to));
+    if (left && right && s1 != s2) {
+        const double x = (row[i + 1].g - row[i].g + s1 * row[i].s - s2 * row[i + 1].s) / (s1 - s2);
+        if (x > from && x < to) {
+            best = std::max(best, bound(x));
+            at = x;
+        }
+    }
+    return best;
+}
+
+// The checks of a stretch for any cutter: its profile, the frame and the margin.
+class cutter_walk {
+public:
+    cutter_walk(const frame_stretch& stretch, const drop_profile& profile, double margin)
+        : f_(stretch), profile_(profile), margin_(margin)
+    {}
+
+    // Whether the height over the triangle (corners in the frame) may stand above the margin.
+    bool triangle(const float* corners)
+    {
+        double c[9];
+        std::copy(corners, corners + 9, c);
+        double lo = 0.0, hi = 0.0;
+        if (!reach_of(f_, c, profile_.outer, lo, hi)) return false;
+        lo = std::max(lo, 0.0);
+        hi = std::min(hi, f_.length);
+        if (lo > hi) return false;
+        // The tip stands no higher than the triangle's top less the lift where the axis comes
+        // nearest to it, nor than its plane's height at the axis raised by what the cutter's side
+        // lets the plane climb within reach.
+        const double top = std::max({c[2], c[5], c[8]}) - profile_.lift(nearest(f_, c, lo, hi));
+        const auto over = [&](double w, double s) { return f_.c0 + f_.c1 * s + f_.c2 * w - f_.line(s); };
+        if (std::max(over(top, lo), over(top, hi)) <= margin_) return false;
+        double plane[3];
+        if (plane_of(c, plane)) {
+            const double climb = climb_within_reach(std::hypot(plane[0], plane[1]));
+            const auto on_plane = [&](double s) {
+                return plane[2] + plane[0] * (f_.p0[0] + s * f_.v[0]) + plane[1] * (f_.p0[1] + s * f_.v[1]) + climb;
+            };
+            if (std::max(over(on_plane(lo), lo), over(on_plane(hi), hi)) <= margin_) return false;
+        }
+        return above(c, lo, hi);
+    }
+
+private:
+    // The plane of the triangle as z = a x + b y + c (plane[0..2]); false where it stands upright.
+    static bool plane_of(const double* c, double* plane)
+    {
+        const double ux = c[3] - c[0], uy = c[4] - c[1], uz = c[5] - c[2];
+        const double vx = c[6] - c[0], vy = c[7] - c[1], vz = c[8] - c[2];
+        const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+        if (!(std::fabs(nz) > kUprightPlane * std::hypot(nx, ny))) return false;
+        plane[0] = -nx / nz;
+        plane[1] = -ny / nz;
+        plane[2] = c[2] - plane[0] * c[0] - plane[1] * c[1];
+        return true;
+    }
+
+    // The most that slope * rho - lift(rho) reaches over the cutter's reach, or more (concave in
+    // rho: its highest lies where the lift's slope meets the plane's). Untapered: on the corner,
+    // in closed form; else bisected, bounded by the tangent at the lower end of the last bracket.
+    double climb_within_reach(double slope) const
+    {
+        if (!(profile_.sin_taper > 0.0) && !(profile_.rounding > 0.0))
+            return slope * profile_.flat + profile_.corner * (std::sqrt(1.0 + slope * slope) - 1.0);
+        double lo = 0.0, hi = profile_.outer;
+        if (profile_.lift_slope(hi) <= slope) return slope * hi - profile_.lift(hi);
+        for (int k = 0; k < kClimbHalvings; ++k) {
+            const double mid = 0.5 * (lo + hi);
+            (profile_.lift_slope(mid) <= slope ? lo : hi) = mid;
+        }
+        return slope * lo - profile_.lift(lo) + (slope - profile_.lift_slope(lo)) * (hi - lo);
+    }
+
+    // The height over the triangle less the line at s; -HUGE_VAL beyond its reach.
+    double g(const double* c, double s) const
+    {
+        const double x = f_.p0[0] + s * f_.v[0], y = f_.p0[1] + s * f_.v[1];
+        double relative[9], contact[3];
+        for (int k = 0; k < 9; ++k) relative[k] = c[k] - (k % 3 == 0 ? x : k % 3 == 1 ? y : 0.0);
+        const double w = profile_triangle_drop_d(profile_, relative, contact);
+        if (!(w > -HUGE_VAL)) return -HUGE_VAL;
+        return f_.c0 + f_.c1 * s + f_.c2 * w - f_.line(s);
+    }
+
+    // A drop at the end `end` of the reach [lo, hi] (taken a hair inside it), into the row.
+    bool end_drop(const double* c, double end, double inward)
+    {
+        double step = kInwardShare * inward;
+        for (int k = 0; k < kInwardTries; ++k, step *= 10.0) {
+            const double s = end + step, value = g(c, s);
+            if (value > -HUGE_VAL) {
+                row_.push_back({s, value});
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Whether g may stand above the margin over [lo, hi], from drops refined where the secants
+    // allow it most.
+    bool above(const double* c, double lo, double hi)
+    {
+        row_.clear();
+        const double span = hi - lo, shortest = kShortestShare * std::max(1.0, f_.length);
+        if (span <= shortest || !end_drop(c, lo, span)) return true;
+        const double middle = g(c, 0.5 * (lo + hi));
+        if (!(middle > -HUGE_VAL)) return true;
+        row_.push_back({0.5 * (lo + hi), middle});
+        if (!end_drop(c, hi, -span)) return true;
+        for (int drops = 3;; ++drops) {
+            double worst = -HUGE_VAL, at = 0.0;
+            std::size_t piece = 0;
+            for (std::size_t i = 0; i + 1 < row_.size(); ++i) {
+                if (row_[i].g > margin_) return true;
+                double where = 0.0;
+                const double b = piece_bound(row_, i, lo, hi, where);
+                if (b > worst) {
+                    worst = b;
+                    at = where;
+                    piece = i;
+                }
+            }
+            if (row_.back().g > margin_) return true;
+            if (worst <= margin_) return false;
+            const double from = row_[piece].s, to = row_[piece + 1].s, length = to - from;
+            if (drops == kMostTriangleDrops || length <= shortest) return true;
+            const double s = std::clamp(at, from + kSplitMargin * length, to - kSplitMargin * length);
+            const double value = g(c, s);
+            if (!(value > -HUGE_VAL)) return true;
+            row_.insert(row_.begin() + static_cast<std::ptrdiff_t>(piece) + 1, {s, value});
+        }
+    }
+
+    frame_stretch f_;
+    drop_profile profile_;
+    double margin_;
+    std::vector<drop_sample> row_;
+};
+
+// The profile of the cutter as located (grown by the stock when it lives).
+drop_profile profile_of(const located_cutter& cutter)
+{
+    if (cutter.tapered)
+        return tapered_profile(cutter.diameter, cutter.corner, cutter.taper, cutter.cut_length, cutter.flank_rounding);
+    const double corner = cutter.type == kCutterBall ? cutter.radius : cutter.type == kCutterFlat ? 0.0 : cutter.corner;
+    return bull_nose_profile(cutter.radius, corner);
+}
+
 }  // namespace
 
 bool flat_sweep_above(const flat_sweep& sweep, double radius, double margin)
@@ -140,5 +449,73 @@ bool flat_sweep_above(const flat_sweep& sweep, double radius, double margin)
             }
             return !above;
         });
+    return above;
+}
+
+bool cutter_sweep_above(const flat_sweep& sweep, float level, float stock, double margin)
+{
+    const float* nodes = tri_model_nodes();
+    const qt_entry* entries = tri_model_entries();
+    const int* list = tri_model_list();
+    if (nodes == nullptr || entries == nullptr || list == nullptr) return false;
+    const stock_cutter grown(stock);
+    located_cutter cutter{};
+    if (!located_cutter_get("linnet_touch_point", cutter)) return false;
+    const drop_profile profile = profile_of(cutter);
+    const linnet_params& lp = linnet_params_block;
+    const bool tilted = lp.tilted_axis != 0;
+    frame_stretch f{{sweep.from[0], sweep.from[1]},
+                    {sweep.ux, sweep.uy},
+                    grown.lift(),
+                    0.0,
+                    1.0,
+                    sweep.length,
+                    sweep.z0,
+                    sweep.rise};
+    if (tilted) {
+        // The points turned into the frame, and the real tip's height back out of it.
+        float start[3] = {static_cast<float>(sweep.from[0]), static_cast<float>(sweep.from[1]), level};
+        float along[3] = {static_cast<float>(sweep.ux), static_cast<float>(sweep.uy), 0.0f};
+        frame_vector(start, lp.tool_axis, start);
+        frame_vector(start, lp.tool_axis, along);
+        const float* back = cutter_frame_block.inverse;
+        f.p0[0] = start[0];
+        f.p0[1] = start[1];
+        f.v[0] = along[0];
+        f.v[1] = along[1];
+        f.c0 = back[6] * f.p0[0] + back[7] * f.p0[1] + grown.lift() * lp.tool_axis[2];
+        f.c1 = back[6] * f.v[0] + back[7] * f.v[1];
+        f.c2 = back[8];
+        // A frame that turns the tip's height over: no bound holds.
+        if (!(f.c2 > 0.0)) return true;
+    }
+    cutter_walk walk(f, profile, margin);
+    if (tilted) {
+        for (int t = 0; t < tri_store_block.entry_count; ++t) {
+            qt_entry turned{};
+            int box[4];
+            float corners[9];
+            frame_triangle(cutter_frame_block.origin, lp.tool_axis, nodes, entries[t], turned, box, corners);
+            if (walk.triangle(corners)) return true;
+        }
+        return false;
+    }
+    // Untilted: only boxes and triangles that the outer radius reaches and whose top may stand
+    // above the margin (the line lowered by the lift of the stock).
+    flat_sweep lowered = sweep;
+    lowered.z0 -= grown.lift();
+    const sweep_walk reach(lowered, profile.outer, margin);
+    bool above = false;
+    qt_walk([&](const qt_node& node) { return reach.worth(node.box, node.top_z); },
+            [&](const qt_node& node) {
+                for (int k = 0; k < node.count && !above; ++k) {
+                    const qt_entry& entry = entries[list[node.first + k]];
+                    float corners[9];
+                    qt_entry_corners(nodes, entry, corners);
+                    above = reach.worth(entry.box, std::max({corners[2], corners[5], corners[8]})) &&
+                            walk.triangle(corners);
+                }
+                return !above;
+            });
     return above;
 }

@@ -3,11 +3,11 @@
 // halved while the cutter's height between the two, checked at stations close enough to tell it
 // everywhere, strays from the straight line between them by more than the tolerance, or while
 // one of them finds the surfaces and the other does not (so a string ends within the smallest
-// step, the tolerance, of where the surfaces end), or while the height may bulge above the chord
-// by more than the tolerance between two checked stations (bulges: where the slopes about them
-// tell it may bend downwards, jump or pass to a steeper contact, the tool is dropped between
-// them; an untapered, untilted flat end without stock is bounded exactly from the triangles it
-// sweeps over instead: swept_above); below the
+// step, the tolerance, of where the surfaces end), or while the height may stand above the chord
+// by more than the tolerance anywhere between the stations: that is bounded from the triangles
+// the cutter sweeps over (swept_above), since checked stations cannot tell what the height does
+// between them where a contact wins only there (a vertex beside the axis, a spike under a ball's
+// side, a rim meeting the surface across a hole). Below the
 // smallest a step is halved only while the chord dips into the part or its rise is more than the
 // slopes of the tool's height at its ends tell (a jump: the tool's equator meeting the rim of a
 // hole); a step that cannot be halved further and still rises by more than the tolerance spans a
@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 namespace {
@@ -44,13 +43,6 @@ constexpr double kDipShare = 0.5;
 // A contact normal whose z is at most this in size stands upright: it tells no slope of the
 // tool's height (a unit vector's component).
 constexpr double kUprightNormal = 1.0e-3;
-// Where the tool's height bends downwards between two checked stations, the tool is dropped where
-// their tangents meet, or halfway, at most this many times deep.
-constexpr int kMostBulgeDrops = 6;
-// Without a normal's slope, the height's slope at a station is measured over this share of the
-// tolerance, where the stations about a stretch let the height bend within it by more than
-// kSuspectShare of the tolerance.
-constexpr double kSlopeShare = 0.1, kSuspectShare = 0.1;
 // The smallest step, as a share of the move, when the tolerance sets none.
 constexpr double kFinestShare = 1.0 / (1 << 20);
 
@@ -124,13 +116,12 @@ struct touch_strings {
 // The walk of one move.
 class touch_walk {
 public:
-    // sharp: the cutter has no corner radius (a flat end, tapered or not), see bulges; flat: the
-    // radius of a flat end whose height the triangle model bounds between stations (untapered,
-    // untilted, without stock), else 0 (see swept_above).
-    touch_walk(const float* start, const float* end, float tolerance, float stock, bool sharp, double flat)
+    // flat: the radius of an untapered, untilted flat end without stock, whose height is bounded
+    // between stations in closed form, else 0 (see swept_above).
+    touch_walk(const float* start, const float* end, float tolerance, float stock, double flat)
         : start_(start), end_(end), tolerance_(tolerance), stock_(stock),
           length_(std::hypot(static_cast<double>(end[0]) - start[0], static_cast<double>(end[1]) - start[1])),
-          spacing_(drop_station_spacing(tolerance, stock)), sharp_(sharp), flat_(flat)
+          spacing_(drop_station_spacing(tolerance, stock)), flat_(flat)
     {}
 
     double length() const { return length_; }
@@ -152,8 +143,7 @@ public:
     // step of the smallest length (finest) is halved further, down to `least`, only while its
     // chord dips below the tool's height: where the height rises steeply (at the rim of a hole,
     // over a fold) such a chord would cut the part deeper than the tolerance.
-    bool too_long(const station& a, const station& b, double h, double entering, const step_limits& limits,
-                  bool& failed) const
+    bool too_long(const station& a, const station& b, double h, const step_limits& limits, bool& failed) const
     {
         if (h <= limits.least * kStepRounding) return false;
         const bool smallest = h <= limits.finest * kStepRounding;
@@ -184,52 +174,30 @@ public:
                 return true;
             row.push_back(between);
         }
-        if (smallest) return false;
-        if (flat_ > 0.0) return swept_above(s);
-        for (std::size_t k = 0; k + 1 < row.size(); ++k) {
-            // The slopes about the stretch where the normals tell none: the chord before a, the
-            // lines through the neighbouring stations, or the stretch's own.
-            const double own = secant(row[k], row[k + 1]);
-            const double before = k > 0 ? secant(row[k - 1], row[k]) : std::isnan(entering) ? own : entering;
-            const double after = k + 2 < row.size() ? secant(row[k + 1], row[k + 2]) : own;
-            if (bulges(row[k], row[k + 1], sloped(row[k], before), sloped(row[k + 1], after), s, 0, failed))
-                return true;
-            if (failed) return false;
-        }
-        return false;
+        return !smallest && swept_above(s);
     }
 
-    // Whether a flat end's height stands more than the tolerance above the chord of the step
-    // anywhere between its stations: from the triangles it sweeps over, exactly, where the slopes
-    // at the stations cannot tell it (the bottom resting on a vertex between two, its rim meeting
-    // the surface across a hole: seeds 10591 and 10687 of the surface clearing, 0.036 and 0.011
-    // over the chord).
+    // Whether the cutter's height stands more than the tolerance above the chord of the step
+    // anywhere between its stations, from the triangles it sweeps over: a flat end's bottom
+    // resting on a vertex between two, its rim meeting the surface across a hole (seeds 10591 and
+    // 10687 of the surface clearing, 0.036 and 0.011 over the chord), a ball's side meeting a
+    // spike beside the move, which the slopes at the stations cannot tell. An untapered, untilted
+    // flat end without stock is bounded in closed form, any other cutter by secants through drops
+    // on each triangle.
     bool swept_above(const step& s) const
     {
         const double ux = (end_[0] - start_[0]) / length_, uy = (end_[1] - start_[1]) / length_;
         const double along = s.a.t * length_;
         const flat_sweep sweep{
             {start_[0] + along * ux, start_[1] + along * uy}, ux, uy, s.h, s.line.start, s.line.rise};
-        return flat_sweep_above(sweep, flat_, tolerance_);
+        return flat_ > 0.0 ? flat_sweep_above(sweep, flat_, tolerance_)
+                           : cutter_sweep_above(sweep, start_[2], stock_, tolerance_);
     }
 
     // The cutter lowered at distance x along the step s; false when it could not be lowered.
     bool drop_along(const step& s, double x, station& out) const
     {
         return drop(s.a.t + x / s.h * (s.b.t - s.a.t), out);
-    }
-
-    // The slope of the chord from p to q.
-    static double secant(const placed& p, const placed& q)
-    {
-        return (static_cast<double>(q.s.tip[2]) - p.s.tip[2]) / (q.at - p.at);
-    }
-
-    // The slope at p from its contact normal, else `fallback`.
-    double sloped(const placed& p, double fallback) const
-    {
-        double rise = 0.0;
-        return slope(p.s, rise) ? rise : fallback;
     }
 
     // The tool's height rises along the move by this much per unit at s (from its contact normal,
@@ -290,105 +258,19 @@ public:
         return line.at(x) - height;
     }
 
-    // Whether the tool's height may rise above the chord of the step by more than the tolerance
-    // between two checked stations p and q, its slope g0 at p and g1 at q (from the contact
-    // normals, else from the stations about them). Over a crease, a crest or where a flat end's
-    // rim crosses an edge it may bend downwards by far more than the stations' spacing allows for
-    // (its bend grows with the slope). Where both normals tell the slopes and they part by more
-    // than one contact's bend, the height runs below the higher of the tangents at p and q: while
-    // that stands higher than the tolerance above the chord, or where the secant of p and q strays
-    // from their slopes, the tool is dropped halfway. Where a slope is unknown (the contact normal
-    // stands upright, as where an edge runs along a flat end's rim) the height may bend anywhere
-    // between p and q, by
-    // g0 - g1 where it bends at one place, and stand a quarter of that times the stretch above the
-    // higher of p and q. Where the stations about them let it bend either way by more than
-    // kSuspectShare of the tolerance, the slopes are measured at p and q themselves (the height
-    // may bend back beyond them, or jump where a rim meets a hole's edge), and while it may stand
-    // more than the tolerance above the chord, the tool is dropped halfway. Both halves are checked the same way, at
-    // most kMostBulgeDrops deep; true when a station so found stands above the chord by more than the dip share, or
-    // finds nothing.
-    bool bulges(const placed& p, const placed& q, double g0, double g1, const step& s, int depth, bool& failed) const
-    {
-        if (depth == kMostBulgeDrops) return false;
-        const double x = 0.5 * (p.at + q.at);
-        double slope_p = 0.0, slope_q = 0.0;
-        const double stretch = q.at - p.at, higher = std::max(above(s, p), above(s, q));
-        if (slope(p.s, slope_p) && slope(q.s, slope_q)) {
-            // A height whose slope runs monotonically from p to q has a secant between their
-            // slopes; one that strays from them by more than the dip share over the stretch jumps
-            // or bends back between them (a flat end's rim meeting a hole's far rim), and the
-            // tool is dropped halfway. Else a height that bends no sharper than the stations'
-            // spacing allows for rises between them no more than the dip checks allow; one that
-            // bends more passes from the contact at p to another. Each contact's height bends
-            // downwards and runs below its tangent, but the height is the highest of them, and
-            // where the one of q rises steeply between them (a crease), it stands above p's
-            // tangent there: the highest of the two tangents over the stretch bounds it.
-            const double through = secant(p, q);
-            const double astray = std::max(through - std::max(g0, g1), std::min(g0, g1) - through) * stretch;
-            const double tangents_above =
-                std::max(above(s, p) + (g0 - s.line.rise) * stretch, above(s, q) + (s.line.rise - g1) * stretch);
-            if (astray <= kDipShare * tolerance_ && (within_one_bend(g0 - g1, stretch) || tangents_above <= tolerance_))
-                return false;
-        } else if (0.25 * std::max(std::fabs(g0 - secant(p, q)), std::fabs(secant(p, q) - g1)) * stretch <=
-                   kSuspectShare * tolerance_) {
-            return false;
-        } else if (!slope_inside(s, p, q.at, g0) || !slope_inside(s, q, p.at, g1)) {
-            failed = true;
-            return false;
-        } else if (higher + 0.25 * (g0 - g1) * stretch <= tolerance_) {
-            return false;
-        }
-        placed m{{}, x};
-        if (!drop_along(s, x, m.s)) {
-            failed = true;
-            return false;
-        }
-        if (!m.s.found || above(s, m) > kDipShare * tolerance_) return true;
-        return bulges(p, m, g0, sloped(m, secant(m, q)), s, depth + 1, failed) ||
-               (!failed && bulges(m, q, sloped(m, secant(p, m)), g1, s, depth + 1, failed));
-    }
-
-    // Whether slopes parting by `bend` over a stretch are those of one contact bending no sharper
-    // than the stations' spacing allows for, which stands no more than the tolerance above their
-    // chord. A ball's or a bull-nose's contact passes from one face to the next over its corner
-    // radius, and so do their slopes; a flat end's rim crossing an edge bends at once, by as much as
-    // the edge's slope along the rim allows, and its slopes at two stations tell nothing of what
-    // lies between: its height may run up p's tangent, fall sharply onto a lower face and meet the
-    // contact of q at a crease while their slopes part by less than one bend (seed 6574 of the
-    // surface clearing: 0.011 over the chord with slopes 0.77 and 0.63 0.17 apart). Its height is
-    // bounded by the higher of the tangents alone.
-    bool within_one_bend(double bend, double stretch) const
-    {
-        return !sharp_ && bend <= 4.0 * tolerance_ * stretch / (spacing_ * spacing_);
-    }
-
-    // The slope of the height at p measured towards `toward` (a distance along the step), over
-    // kSlopeShare of the tolerance (less on a short stretch), where its normal tells none; g is
-    // left as it is where the tool finds nothing there. False when a drop failed.
-    bool slope_inside(const step& s, const placed& p, double toward, double& g) const
-    {
-        if (slope(p.s, g)) return true;
-        const double x =
-            p.at + std::copysign(std::min(kSlopeShare * tolerance_, 0.125 * std::fabs(toward - p.at)), toward - p.at);
-        placed by{{}, x};
-        if (!drop_along(s, x, by.s)) return false;
-        if (by.s.found) g = secant(p, by);
-        return true;
-    }
-
     // The height of the station m above the step's chord.
     static double above(const step& s, const placed& m) { return m.s.tip[2] - s.line.at(m.at); }
 
     // The station after a: the step h (a share of the move) halved while too long; h is left at
     // the step taken. False when a drop failed.
-    bool next(const station& a, double entering, const step_limits& limits, double& h, station& b) const
+    bool next(const station& a, const step_limits& limits, double& h, station& b) const
     {
         for (;;) {
             const double t = h >= 1.0 - a.t ? 1.0 : a.t + h;
             h = t - a.t;
             bool failed = false;
             if (!drop(t, b)) return false;
-            const bool halve = too_long(a, b, h * length_, entering, limits, failed);
+            const bool halve = too_long(a, b, h * length_, limits, failed);
             if (failed) return false;
             if (!halve) return true;
             h = std::max(0.5 * h, limits.least / length_);
@@ -402,7 +284,6 @@ private:
     float stock_;
     double length_;
     double spacing_;  // of the stations checked between two string points
-    bool sharp_;      // the contacts may bend sharper than the spacing's radius
     double flat_;     // the radius of a flat end checked by swept_above, else 0
     // The stations checked within a step, kept from one step to the next.
     mutable std::vector<placed> row_;
@@ -441,7 +322,7 @@ void linnet_touch_point(int /*context*/, int mode, const float* start, const flo
                       string_capacity};
     const bool exact_flat =
         cutter.corner <= 0.0f && !cutter.tapered && stock == 0.0f && linnet_params_block.tilted_axis == 0;
-    const touch_walk walk(start, end, tolerance, stock, cutter.corner <= 0.0f, exact_flat ? cutter.radius : 0.0);
+    const touch_walk walk(start, end, tolerance, stock, exact_flat ? cutter.radius : 0.0);
     const double length = walk.length();
     step_limits limits;
     limits.least = length * kFinestShare;
@@ -455,15 +336,11 @@ void linnet_touch_point(int /*context*/, int mode, const float* start, const flo
     bool room = !sound || !a.found || out.add(a);
     const bool moves = length > kShortestMove;
     double h = moves ? widest / length : 1.0;
-    // The slope of the string's chord into a, while the string goes on (NaN before its second point).
-    double entering = std::numeric_limits<double>::quiet_NaN();
     while (sound && room && moves && a.t < 1.0) {
         station b;
-        sound = walk.next(a, entering, limits, h, b);
+        sound = walk.next(a, limits, h, b);
         if (!sound) break;
         if (!b.found || walk.spans_jump(a, b, h * length, limits)) out.open = false;
-        entering = a.found && out.open ? (static_cast<double>(b.tip[2]) - a.tip[2]) / (h * length)
-                                       : std::numeric_limits<double>::quiet_NaN();
         if (b.found) room = out.add(b);
         a = b;
         h = std::min(2.0 * h, widest / length);

@@ -21,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <random>
 
 #include <string>
 #include <vector>
@@ -121,6 +123,26 @@ protected:
         tri_model_build(nodes.data(), kNodes * kNodes, triangles.data(), static_cast<int>(triangles.size() / 3),
                         status);
         ASSERT_EQ(status, 0);
+    }
+
+    // A spiky grid of unit cells from (0, 0) to (cells, cells), two triangles each: one node in
+    // five rises up to 1, the others lie below 0.1, drawn from the generator.
+    static void build_spiky_grid(int cells, std::mt19937& random)
+    {
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        std::vector<float> heights(static_cast<std::size_t>((cells + 1) * (cells + 1)));
+        for (float& h : heights) h = unit(random) < 0.2f ? unit(random) : 0.1f * unit(random);
+        const auto node = [&](int i, int j) {
+            return std::array<float, 3>{static_cast<float>(i), static_cast<float>(j),
+                                        heights[static_cast<std::size_t>(j * (cells + 1) + i)]};
+        };
+        std::vector<float> corners;
+        for (int j = 0; j < cells; ++j)
+            for (int i = 0; i < cells; ++i)
+                for (const auto& t : {std::array{node(i, j), node(i + 1, j), node(i + 1, j + 1)},
+                                      std::array{node(i, j), node(i + 1, j + 1), node(i, j + 1)}})
+                    for (const auto& c : t) corners.insert(corners.end(), c.begin(), c.end());
+        build_model(corners);
     }
 
     // A model of triangles given by their corners (9 floats each, nodes not shared).

@@ -74,11 +74,61 @@ touch_result touch(int mode, const float* start, const float* end, float toleran
     return r;
 }
 
+// The drop between the string point p and the next (p + 3) judged at `samples` even places: it
+// stands no more than the tolerance above their chord (the chord cuts no deeper into the part),
+// nor more than `air` below it.
+template <class Exact>
+void expect_chord_on_drop(const float* p, const Exact& exact, float tolerance, double air, int samples,
+                          const std::string& which)
+{
+    const float* q = p + 3;
+    for (int k = 1; k < samples; ++k) {
+        const double u = static_cast<double>(k) / samples;
+        const double z = exact(p[0] + u * (q[0] - p[0]), p[1] + u * (q[1] - p[1]));
+        ASSERT_NE(z, exact_drop_reference::kNothing) << which;
+        const double over = z - (p[2] + u * (q[2] - p[2]));
+        EXPECT_LE(over, tolerance + kHeight) << which << " at " << u;
+        EXPECT_GE(over, -air - kHeight) << which << " at " << u;
+    }
+}
+
 }  // namespace
 
 namespace {
 class TouchStringsTest : public CutterTest {};
 }  // namespace
+
+// Over a spiky grid (corners high above their neighbours) a spike met by a ball's side, a
+// bull-nose's corner or a flat bottom only between two stations lifts the tool there while the
+// slopes at the stations tell nothing of it: no chord of any cutter dips under the exact drop by
+// more than the tolerance, judged finely. (Between two spikes the drop may fall further below a
+// chord than the tolerance: air, which this does not judge.)
+TEST_F(TouchStringsTest, ChordsNeverDipUnderTheDropOverSpikes)
+{
+    constexpr int kMoves = 12, kFineSamples = 64;
+    std::mt19937 random(61377);
+    build_spiky_grid(8, random);
+    const std::vector<double> corners = model_corners();
+    std::uniform_real_distribution<float> inside(1.0f, 7.0f);
+    const float tolerance = 0.01f;
+    for (const grown_cutter& cutter : kGrownCutters) {
+        cutter.make_current();
+        const exact_drop_reference reference(cutter.profile());
+        const auto exact = [&](double x, double y) { return reference.drop(corners, x, y) + cutter.stock; };
+        for (int m = 0; m < kMoves; ++m) {
+            const float start[3] = {inside(random), inside(random), 0.0f},
+                        end[3] = {inside(random), inside(random), 0.0f};
+            const std::string which = std::string(cutter.name) + ", move " + std::to_string(m);
+            const touch_result r = touch(kTouchAllPoints, start, end, tolerance, cutter.stock, 4000, 10);
+            ASSERT_EQ(r.status, kTouchDone) << which;
+            ASSERT_EQ(r.strings, 1) << which;
+            for (int i = 0; i + 1 < r.total; ++i)
+                expect_chord_on_drop(&r.points[3 * static_cast<std::size_t>(i)], exact, tolerance, HUGE_VAL,
+                                     kFineSamples, which + ", point " + std::to_string(i));
+        }
+    }
+    EXPECT_TRUE(errors().empty());
+}
 
 TEST_F(TouchStringsTest, HeightAndStringsStandOnTheExactDrop)
 {
@@ -143,17 +193,11 @@ TEST_F(TouchStringsTest, HeightAndStringsStandOnTheExactDrop)
                     const float* p = &r.points[3 * static_cast<std::size_t>(i)];
                     EXPECT_NEAR(p[2], exact(p[0], p[1]), kHeight) << which << ", point " << i;
                     if (i == last) continue;
-                    const float* q = p + 3;
                     EXPECT_LT(r.values[static_cast<std::size_t>(i)], r.values[static_cast<std::size_t>(i) + 1]);
                     // Anywhere between them, not only at the middle: an edge or a corner at the
                     // hole's rim may rise between two points whose middle lies on the chord.
-                    for (int k = 1; k < kChordSamples; ++k) {
-                        const double u = static_cast<double>(k) / kChordSamples;
-                        const double z = exact(p[0] + u * (q[0] - p[0]), p[1] + u * (q[1] - p[1]));
-                        ASSERT_NE(z, exact_drop_reference::kNothing) << which << ", point " << i;
-                        EXPECT_LE(std::fabs(z - (p[2] + u * (q[2] - p[2]))), tolerance + kHeight)
-                            << which << ", point " << i << " at " << u;
-                    }
+                    expect_chord_on_drop(p, exact, tolerance, tolerance, kChordSamples,
+                                         which + ", point " + std::to_string(i));
                 }
                 // A break lies within the smallest step (the tolerance) of where the surfaces end.
                 const double length = std::hypot(end[0] - start[0], end[1] - start[1]);
@@ -176,6 +220,37 @@ TEST_F(TouchStringsTest, HeightAndStringsStandOnTheExactDrop)
         }
     }
     EXPECT_TRUE(errors().empty());
+}
+
+// A ball passing a thin needle of nearly its radius's height beside it, the needle's tip coming
+// within its reach only between two stations (0.125 apart on the plane; the needle lifts the ball
+// by up to 0.045 over 0.11 of the move): the slopes at the stations, those of the plane, tell
+// nothing of it, yet the string rises over it and no chord dips under the drop by more than the
+// tolerance.
+TEST_F(TouchStringsTest, ABallPassingANeedleBetweenStationsRisesOverIt)
+{
+    const float h = 0.49f, base = 0.005f;
+    build_model({-5.0f, -5.0f, 0.0f, 5.0f,  -5.0f, 0.0f, 5.0f,  5.0f, 0.0f,  //
+                 -5.0f, -5.0f, 0.0f, 5.0f,  5.0f,  0.0f, -5.0f, 5.0f, 0.0f,  //
+                 -base, -base, 0.0f, base,  -base, 0.0f, 0.0f,  0.0f, h,     //
+                 base,  -base, 0.0f, 0.0f,  base,  0.0f, 0.0f,  0.0f, h,     //
+                 0.0f,  base,  0.0f, -base, -base, 0.0f, 0.0f,  0.0f, h});
+    const std::vector<double> corners = model_corners();
+    const grown_cutter& ball = kGrownCutters[0];
+    ball.make_current();
+    const exact_drop_reference reference(ball.profile());
+    const auto exact = [&](double x, double y) { return reference.drop(corners, x, y); };
+    const float tolerance = 0.01f, start[3] = {-2.0625f, 0.497f, 0.0f}, end[3] = {1.9375f, 0.497f, 0.0f};
+    const touch_result r = touch(kTouchAllPoints, start, end, tolerance, 0.0f, 4000, 10);
+    ASSERT_EQ(r.status, kTouchDone);
+    ASSERT_EQ(r.strings, 1);
+    float highest = 0.0f;
+    for (int i = 0; i + 1 < r.total; ++i) {
+        highest = std::max(highest, r.points[3 * static_cast<std::size_t>(i) + 2]);
+        expect_chord_on_drop(&r.points[3 * static_cast<std::size_t>(i)], exact, tolerance, HUGE_VAL, 64,
+                             "point " + std::to_string(i));
+    }
+    EXPECT_GT(highest, 0.04f);
 }
 
 TEST_F(TouchStringsTest, CapacitiesModesAndBadInput)
