@@ -154,38 +154,28 @@ void clean_whole(pokarr& loop, double w)
 
 // ---- how far the nudges have moved their points --------------------------------------------------
 
-// The points the nudges since pokarr_nudge_forget placed, each with how far they moved it in all
-// (compared bit for bit: a point no nudge placed was moved by none).
-struct nudged_point {
-    double x, y, moved;
-};
-
-std::vector<nudged_point>& nudged_points()
-{
-    static std::vector<nudged_point> kept;
-    return kept;
-}
-
 double moved_so_far(double x, double y)
 {
-    for (const nudged_point& p : nudged_points())
+    for (const nudge_travel::point& p : nudge_travel_block.points)
         if (p.x == x && p.y == y) return p.moved;
     return 0.0;
 }
 
 void note_moved(double x, double y, double moved)
 {
-    for (nudged_point& p : nudged_points())
+    for (nudge_travel::point& p : nudge_travel_block.points)
         if (p.x == x && p.y == y) {
             p.moved = std::max(p.moved, moved);
             return;
         }
-    nudged_points().push_back({x, y, moved});
+    nudge_travel_block.points.push_back({x, y, moved});
 }
 
 }  // namespace
 
-void pokarr_nudge_forget() { nudged_points().clear(); }
+nudge_travel nudge_travel_block;
+
+void pokarr_nudge_forget() { nudge_travel_block.points.clear(); }
 
 int pokarr_nudge_move(pokarr& loop, int i, int j, int& status)
 {

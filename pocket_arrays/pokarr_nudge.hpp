@@ -5,12 +5,24 @@
 
 #include "pocket_arrays/pokarr.hpp"
 
+#include <vector>
+
 // Distance of the nudge, to the element's right-hand side.
 inline constexpr double kNudgeDistance = 0.0005;
 // Statuses besides 0 (moved) and a negative failed insertion.
 inline constexpr int kNudgeBothArcs = 1;        // both elements are arcs: nothing moves
 inline constexpr int kNudgeNotMoved = 2;        // a pooled loop of a dimension other than 2
 inline constexpr int kNudgeAsFarAsAllowed = 3;  // the nudges so far have moved the element as far as allowed
+
+// The points the nudges since pokarr_nudge_forget placed, each with how far they moved it in all
+// (compared bit for bit: a point no nudge placed was moved by none).
+struct nudge_travel {
+    struct point {
+        double x, y, moved;
+    };
+    std::vector<point> points;
+};
+extern nudge_travel nudge_travel_block;
 
 // Moves the straight element at i or j (the element that ends at that entry) by 0.0005 to its
 // right: the other one when one of them is an arc, otherwise the one with fewer arcs next to it
