@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <numeric>
@@ -208,34 +209,45 @@ double near_distance(const std::vector<boxed_element>& elements, double px, doub
 
 // ---- the material a piece holds ----------------------------------------------------------------
 
+// The point at parameter t of an element of the piece moved `depth` along the normal into it (out
+// of it for a negative depth), into x and y; false where the element has no normal. `direction` is
+// the piece's (1 counter-clockwise, -1 clockwise): the inside lies to the left of a
+// counter-clockwise piece. An arc's point is found by blending its ends' radii (`by_angle` false)
+// or by its angle, which runs evenly along any sweep.
+bool wall_point(const pokarr& piece, const chain_element& e, int direction, double depth, double t, double& x,
+                double& y, bool by_angle = false)
+{
+    const double sx = piece.x[e.start], sy = piece.y[e.start], ex = piece.x[e.end], ey = piece.y[e.end];
+    double mx = sx + t * (ex - sx), my = sy + t * (ey - sy), nx = -(ey - sy), ny = ex - sx;
+    if (e.arc) {
+        // An arc turning the piece's way has its centre inside.
+        if (by_angle)
+            arc_pnt_by_angle(e.r, e.dir, e.cx, e.cy, sx, sy, ex, ey, t, mx, my);
+        else
+            arc_pnt_by_vector(e.r, e.dir, e.cx, e.cy, sx, sy, ex, ey, t, mx, my);
+        nx = e.dir * (e.cx - mx), ny = e.dir * (e.cy - my);
+    }
+    // Coordinates of a pocket never come near over- or underflow: no need for hypot.
+    const double length = std::sqrt(nx * nx + ny * ny);
+    if (!(length > 0.0)) return false;
+    const double scale = direction * depth / length;
+    x = mx + scale * nx, y = my + scale * ny;
+    return true;
+}
+
 // The points at a quarter, a half and three quarters of every element of the piece moved `depth`
-// along the normal into it (out of it for a negative depth), after `out`. `direction` is the
-// piece's (1 counter-clockwise, -1 clockwise): the inside lies to the left of a counter-clockwise
-// piece.
+// along the normal into it (wall_point), after `out`.
 void wall_points(const pokarr& piece, int direction, double depth, std::vector<double>& out)
 {
     for (int i = 1; i < piece.count;) {
         const chain_element e = chain_element_at(piece.x, piece.y, piece.count, i);
         if (!e.valid) break;
         i = e.next;
-        const double sx = piece.x[e.start], sy = piece.y[e.start], ex = piece.x[e.end], ey = piece.y[e.end];
-        constexpr double kAlong[3] = {0.25, 0.5, 0.75};
-        double arc_x[3], arc_y[3];
-        if (e.arc) arc_pnts_by_vector(e.r, e.dir, e.cx, e.cy, sx, sy, ex, ey, kAlong, 3, arc_x, arc_y);
-        for (int j = 0; j < 3; ++j) {
-            const double t = kAlong[j];
-            double mx = sx + t * (ex - sx), my = sy + t * (ey - sy), nx = -(ey - sy), ny = ex - sx;
-            if (e.arc) {
-                // An arc turning the piece's way has its centre inside.
-                mx = arc_x[j], my = arc_y[j];
-                nx = e.dir * (e.cx - mx), ny = e.dir * (e.cy - my);
-            }
-            // Coordinates of a pocket never come near over- or underflow: no need for hypot.
-            const double length = std::sqrt(nx * nx + ny * ny);
-            if (!(length > 0.0)) continue;
-            const double scale = direction * depth / length;
-            out.push_back(mx + scale * nx);
-            out.push_back(my + scale * ny);
+        for (const double t : {0.25, 0.5, 0.75}) {
+            double x = 0.0, y = 0.0;
+            if (!wall_point(piece, e, direction, depth, t, x, y)) continue;
+            out.push_back(x);
+            out.push_back(y);
         }
     }
 }
@@ -452,38 +464,101 @@ struct measured_loops {
     }
 };
 
+void tight_box(const pokarr& loop, double* box);
+
 // The depths beyond a piece's walls, as shares of the reach, at which its material is sought.
 constexpr double kBeyondWallShares[2] = {1.0 / 3.0, 2.0 / 3.0};
 
+// A piece's way round (1 counter-clockwise, -1 clockwise) and its mean half width (area over
+// length), by which its walls moved into it run about its centre line.
+struct piece_walls {
+    int direction = 0;
+    double half_width = 0.0;
+};
+
 // The witness points of a piece (witness_points) into `points`, then from place `beyond` on the
-// wall points beyond its walls that its lane would cut; false when it has none or is too thick to
-// hold material about its centre line: the part a swallowtail lies in is half as wide as the
-// distance less the swallowtail's half width, and a swallowtail that thick holds no point farther
-// than `reach` from its walls.
+// wall points beyond its walls that its lane would cut, and its walls into `walls`; false when it
+// has none or is too thick to hold material about its centre line: the part a swallowtail lies in
+// is half as wide as the distance less the swallowtail's half width, and a swallowtail that thick
+// holds no point farther than `reach` from its walls.
 bool piece_witnesses(const pokarr& piece, double distance, double reach, std::vector<double>& points,
-                     std::size_t& beyond, int& status)
+                     std::size_t& beyond, piece_walls& walls, int& status)
 {
     double area = 0.0, length = 0.0;
-    int direction = 0;
     pokarr copy = piece;
-    pokarr_area_dir(copy, area, direction);
+    pokarr_area_dir(copy, area, walls.direction);
     pokarr_length(kPlanar, piece, nullptr, length, status);
     if (status != 0 || !(length > 0.0)) return false;
-    const double half_width = area / length;
-    if (!(half_width < distance - reach)) return false;
-    witness_points(piece, direction, half_width, points);
+    walls.half_width = area / length;
+    if (!(walls.half_width < distance - reach)) return false;
+    witness_points(piece, walls.direction, walls.half_width, points);
     beyond = points.size();
-    for (const double share : kBeyondWallShares) wall_points(piece, direction, -share * reach, points);
+    for (const double share : kBeyondWallShares) wall_points(piece, walls.direction, -share * reach, points);
     return beyond > 0;
 }
 
-// Whether a witness point of the piece (piece_witnesses: `points`, about its centre line before
-// place `about_centre`, beyond its walls after) stands farther than `reach` from every measured
-// loop, inside the piece for a point about its centre line.
-bool witness_holds_material(const pokarr& piece, std::deque<indexed_loop>& loops, std::vector<boxed_element>& near,
-                            const std::vector<double>& points, std::size_t about_centre, double reach, int& status)
+// Probes the search along a piece's centre line makes at most.
+constexpr int kMostCentreProbes = 4096;
+
+// A stretch of an element's wall moved into the piece: its parameters and its end points.
+struct wall_stretch {
+    double t0, t1, x0, y0, x1, y1;
+};
+
+// Whether a point of the piece's walls moved into it by its half width (its centre line) stands
+// farther than `reach` from every element `near` and is material (`material`, the inside test).
+// The quarter points of each element (witness_points) miss material along a long element whose
+// ends lie within reach of other lanes, as in a neck between two pieces of a split offset whose
+// stretch near one piece another collapse lane took: each element's stretch is halved while the
+// distance at its middle and the way to its ends may pass the reach, down to stretches of the
+// depth search's cell (the distance changes no faster than the point moves).
+bool centre_line_material(const pokarr& piece, const piece_walls& walls, std::vector<boxed_element>& near, double reach,
+                          const std::function<bool(double, double)>& material)
 {
-    double box[4] = {points[0], points[1], points[0], points[1]};
+    const double cell = collapse_depth_cell();
+    std::vector<wall_stretch> stretches;
+    int probes = 0;
+    const auto at = [&](const chain_element& e, double t, double& x, double& y) {
+        return wall_point(piece, e, walls.direction, walls.half_width, t, x, y, true);
+    };
+    for (int i = 1; i < piece.count;) {
+        const chain_element e = chain_element_at(piece.x, piece.y, piece.count, i);
+        if (!e.valid) break;
+        i = e.next;
+        wall_stretch whole{0.0, 1.0, 0.0, 0.0, 0.0, 0.0};
+        if (!at(e, 0.0, whole.x0, whole.y0) || !at(e, 1.0, whole.x1, whole.y1)) continue;
+        stretches.assign(1, whole);
+        while (!stretches.empty() && probes < kMostCentreProbes) {
+            const wall_stretch s = stretches.back();
+            stretches.pop_back();
+            const double t = 0.5 * (s.t0 + s.t1);
+            double x = 0.0, y = 0.0;
+            if (!at(e, t, x, y)) continue;
+            ++probes;
+            // No point of a stretch within `reach` less its half length of an element is farther
+            // than `reach` from it.
+            const double half = std::max(std::hypot(x - s.x0, y - s.y0), std::hypot(x - s.x1, y - s.y1));
+            if (half < reach && near_within(near, x, y, reach - half)) continue;
+            if (!near_within(near, x, y, reach) && material(x, y)) return true;
+            if (half < cell) continue;
+            stretches.push_back({s.t0, t, s.x0, s.y0, x, y});
+            stretches.push_back({t, s.t1, x, y, s.x1, s.y1});
+        }
+    }
+    return false;
+}
+
+// Whether a witness point of the piece (piece_witnesses: `points`, about its centre line before
+// place `about_centre`, beyond its walls after) or a point along its centre line
+// (centre_line_material) stands farther than `reach` from every measured loop, inside the piece
+// for a point about its centre line.
+bool witness_holds_material(const pokarr& piece, const piece_walls& walls, std::deque<indexed_loop>& loops,
+                            std::vector<boxed_element>& near, const std::vector<double>& points,
+                            std::size_t about_centre, double reach, int& status)
+{
+    // The box of the points and of the piece's elements, which holds its centre line.
+    double box[4];
+    tight_box(piece, box);
     for (std::size_t k = 0; k + 1 < points.size(); k += 2) {
         box[0] = std::min(box[0], points[k]), box[1] = std::min(box[1], points[k + 1]);
         box[2] = std::max(box[2], points[k]), box[3] = std::max(box[3], points[k + 1]);
@@ -492,23 +567,25 @@ bool witness_holds_material(const pokarr& piece, std::deque<indexed_loop>& loops
     for (indexed_loop& l : loops) elements_near(l, box, reach, near);
     inside_loop inside;
     bool inside_made = false;
-    for (std::size_t k = 0; k + 1 < about_centre; k += 2) {
-        const double px = points[k], py = points[k + 1];
-        if (near_within(near, px, py, reach)) continue;
+    const auto in_piece = [&](double px, double py) {
         const ray_side side = horn_tail_point_side_in_loop(piece, px, py);
-        if (side == ray_side::inside) return true;
-        if (side == ray_side::outside) continue;
+        if (side == ray_side::inside || side == ray_side::outside) return side == ray_side::inside;
         // Near the piece's outline the general test decides (a point on it counts as inside).
         if (!inside_made) inside_loop_make(piece, inside);
         inside_made = true;
         int where = kLoopOutside;
         pnt_in_inside_loop(px, py, inside, where, status);
+        return status == 0 && where != kLoopOutside;
+    };
+    for (std::size_t k = 0; k + 1 < about_centre; k += 2) {
+        const double px = points[k], py = points[k + 1];
+        if (near_within(near, px, py, reach)) continue;
+        if (in_piece(px, py)) return true;
         if (status != 0) return false;
-        if (where != kLoopOutside) return true;
     }
     for (std::size_t k = about_centre; k + 1 < points.size(); k += 2)
         if (!near_within(near, points[k], points[k + 1], reach)) return true;
-    return false;
+    return centre_line_material(piece, walls, near, reach, in_piece);
 }
 
 // Whether some point about the piece's centre line lies inside it (or on it) farther than `reach`
@@ -523,12 +600,14 @@ bool holds_material(const pokarr& piece, measured_loops& measured, double distan
 {
     std::vector<double>& points = measured.points;
     std::size_t about_centre = 0;
-    const bool witnessed = piece_witnesses(piece, distance, reach, points, about_centre, status);
+    piece_walls walls;
+    const bool witnessed = piece_witnesses(piece, distance, reach, points, about_centre, walls, status);
     if (status != 0) return false;
     std::deque<indexed_loop>& loops = measured.get(status);
     if (status != 0) return false;
     std::vector<boxed_element>& near = measured.near;
-    if (witnessed && witness_holds_material(piece, loops, near, points, about_centre, reach, status)) return true;
+    if (witnessed && witness_holds_material(piece, walls, loops, near, points, about_centre, reach, status))
+        return true;
     if (status != 0) return false;
     // A part wider than the reach (where three walls meet about a point a little farther than
     // half a step from each, or a lens whose middle the points above miss) may hold its material
@@ -983,7 +1062,8 @@ bool clear_whole_tail(const pokarr& piece, measured_loops& measured, double dist
         return false;
     std::vector<double>& points = measured.points;
     std::size_t beyond = 0;
-    const bool may_hold = piece_witnesses(piece, distance, reach, points, beyond, status);
+    piece_walls walls;
+    const bool may_hold = piece_witnesses(piece, distance, reach, points, beyond, walls, status);
     return status == 0 && (!may_hold || (whole_tail_covers(tail, points, reach) && !searched_deep(piece, reach)));
 }
 
