@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <numeric>
 #include <random>
 #include <unordered_map>
 #include <utility>
@@ -733,9 +734,13 @@ int environment_number(const char* name, int fallback)
 
 // The default run: its surfaces (each cleared by the mill its seed picks in turn) and its first
 // seed, in shards that CTest may run side by side. Under the sanitizers the run takes the first 48
-// (eight a shard): with the surface lanes suite's 52 a hundred surfaces in that run too.
+// (six a shard): with the surface lanes suite's 52 a hundred surfaces in that run too. A shard
+// takes every eighth surface: a count prime to the three mills, so that each shard clears with
+// every mill in turn (with six shards two of them took every flat end, the dearest mill to judge,
+// and ran two to three times as long as the others).
 const int kDefaultCases = test_support::sanitized_run() ? 48 : 102;
-constexpr int kDefaultSeed = 6300, kClearingShards = 6;
+constexpr int kDefaultSeed = 6300, kClearingShards = 8;
+static_assert(std::gcd(kClearingShards, static_cast<int>(std::size(kMills))) == 1);
 
 class SurfaceClearingProperty : public testing::TestWithParam<int> {};
 
