@@ -526,7 +526,10 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // between the arcs of islands 122 and 123, a small lens at its tip and a larger one beyond a pinch
 // 0.07 long where the arcs come within the tolerance's half: entered at the tip, the one place clear
 // of the islands, it ran through the pinch and back, 0.068 of its first 0.117, either way round and
-// with sharp corners).
+// with sharp corners); 50000559 (an island by the wall whose second offset crossed the outer
+// contour's first lane: the part of that offset beyond the lane, a sliver toward the wall, was
+// kept as a lane beside the island, cut 0.0056 nearer the wall than its offset, either way round
+// and with sharp corners).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -551,7 +554,7 @@ const std::vector<packed_row> kPackedNamed = {
     {20361321},      {20561695},      {40000426},      {40000113},       {42000400, 0.65}, {40000094},
     {44000624},      {46000103},      {46000256},      {42000213, 0.65}, {46000023},       {45000227},
     {44000169},      {43000088},      {46000458},      {43000011},       {46000412},       {47500486, 2.5},
-    {49000226}};
+    {49000226},      {50000559}};
 // Named rows cut with sharp corners whatever their place (every eighth row is too; a row put in
 // before them would move them off that place).
 const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213,
