@@ -739,6 +739,9 @@ bool lens_leaves_material(const pokarr& lens, merge_lanes& m, inside_loop& sourc
 void keep_island_gap_lanes(int lane_l, int lane_j, int parent, int first_new, int pass, int& branch_count, int& status)
 {
     status = 0;
+    // On pass 1 the source is the contour and L its first lane: what lies beyond L lies nearer the
+    // contour than its offset, and the material beside it is the wall's, not a lane's.
+    if (pass < 2) return;
     loop_buffer& lenses = dropped_loops_block.loops;
     indexed_lanes islands;
     if (lenses.loops == 0 || !read_first_lanes(lane_j, islands, status) || islands.loops.empty()) return;
@@ -752,7 +755,7 @@ void keep_island_gap_lanes(int lane_l, int lane_j, int parent, int first_new, in
     inside_loop source;
     bool m_read = false;
     const auto material = [&](const pokarr& part) {
-        if (pass < 2 || status != 0) return false;
+        if (status != 0) return false;
         if (!m_read) {
             m_read = true;
             m.source = parent;
@@ -776,9 +779,7 @@ void keep_island_gap_lanes(int lane_l, int lane_j, int parent, int first_new, in
     if (gapped && status == 0)
         add_gap_parts(gapped->get(), islands, second_distance, true, {lane_l, parent, pass}, branch_count, status,
                       material);
-    // On pass 1 the source is the contour: the material beside it is the wall's, not a lane's.
-    if (status == 0 && pass >= 2)
-        add_turn_gap_lanes(lenses, lane_j, first_new, {lane_l, parent, pass}, branch_count, status);
+    if (status == 0) add_turn_gap_lanes(lenses, lane_j, first_new, {lane_l, parent, pass}, branch_count, status);
 }
 
 void keep_island_corner_lanes(int lane_l, int lane_j, int parent, int pass, int& branch_count, int& status)

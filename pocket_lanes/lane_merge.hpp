@@ -64,7 +64,8 @@ hole_back_cut cut_hole_back(int lane_l, int& branch_count, int& status);
 // source), the material half a step out from it that stands farther than half a step (and half the
 // tolerance) from the source, the merge's lanes (first_new on) and the live lanes of other islands
 // gets a lane along the middle between the island's lane and those lanes, laid out and back, as
-// such a collapse lane.
+// such a collapse lane. On pass 1 none is kept: L is the contour's first lane, and what lies beyond
+// it lies nearer the contour than its offset.
 void keep_island_gap_lanes(int lane_l, int lane_j, int parent, int first_new, int pass, int& branch_count, int& status);
 // After branch lane L of the pass ended inside lane J, an island's second offset, that it took in
 // (L inside J, or crossing it where the merge kept none of the common loops, L's corners beyond J
