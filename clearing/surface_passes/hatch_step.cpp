@@ -139,6 +139,7 @@ struct step_search {
     const float* sample;
     cutter_contact base{};
     float rise_along = 0.0f;  // the tips' rise per unit along the hatch line at the sample
+    float rise_steep = 0.0f;  // the steeper of the rises ahead of and behind it (see find_rise_along)
     float best = 0.0f;
     bool found = false;
     cutter_contact best_contact{};
@@ -154,16 +155,27 @@ struct step_search {
             return true;
         }
         // The surface's mean normal between the two passes: the tips keep to a plane parallel to
-        // it, rising along the line as at the sample and across it from one tip to the other.
-        const float along[2] = {std::cos(angle), std::sin(angle)};
+        // it, rising along the line as at the sample and across it from one tip to the other. A
+        // bull-nose's shadow across the lines narrows as the plane tilts along them, so where the
+        // tips bend along the line the scallop is measured under the steeper rise as well.
         const float rise_across = (at.tip[2] - base.tip[2]) / trial;
-        const float normal[3] = {-rise_along * along[0] + rise_across * along[1],
-                                 -rise_along * along[1] - rise_across * along[0], 1.0f};
-        int status = 0;
-        scallop_between_contacts(diameter, corner, base, at, normal, along, scallop, status);
+        scallop = std::max(shadow_scallop(at, rise_along, rise_across), shadow_scallop(at, rise_steep, rise_across));
         const float normal_z = 1.0f / std::sqrt(1.0f + rise_along * rise_along + rise_across * rise_across);
         scallop = std::max(scallop, left_between(trial, at.tip[2], normal_z));
         return true;
+    }
+
+    // The scallop between the sample's contact and `at` over the plane of the tips rising by
+    // `along_rise` along the line and `across_rise` across it.
+    float shadow_scallop(const cutter_contact& at, float along_rise, float across_rise) const
+    {
+        const float along[2] = {std::cos(angle), std::sin(angle)};
+        const float normal[3] = {-along_rise * along[0] + across_rise * along[1],
+                                 -along_rise * along[1] - across_rise * along[0], 1.0f};
+        float scallop = 0.0f;
+        int status = 0;
+        scallop_between_contacts(diameter, corner, base, at, normal, along, scallop, status);
+        return scallop;
     }
 
     // The height of the cutter's lower surface over its tip at distance rho across its axis.
@@ -261,7 +273,10 @@ struct step_search {
     // while the line keeps descending. So the rise taken is the smaller of those ahead of and
     // behind the sample when both have one sign, else 0: at a hollow along the line the section is
     // the tool's own (at a crest 0 is the cautious side), and where the tool off one side stands
-    // over no surface there is no sweep to count on.
+    // over no surface there is no sweep to count on. The steeper of the two is kept as well: a
+    // bull-nose's shadow across the lines is narrowest under it, and beside a crest, where the tips
+    // bend from level to the flank within a diameter, the gentler rise left passes 1.16 x the
+    // allowed scallop apart.
     void find_rise_along()
     {
         const float step = kAlongShare * diameter;
@@ -273,7 +288,9 @@ struct step_search {
             rises[side] = (next.tip[2] - base.tip[2]) / way;
         }
         if (rises[0] * rises[1] <= 0.0f) return;
-        rise_along = std::fabs(rises[0]) < std::fabs(rises[1]) ? rises[0] : rises[1];
+        const bool ahead_gentler = std::fabs(rises[0]) < std::fabs(rises[1]);
+        rise_along = ahead_gentler ? rises[0] : rises[1];
+        rise_steep = ahead_gentler ? rises[1] : rises[0];
     }
 
     // The next trial after one with the given ratio (a contact distance of 0 grows by the most).

@@ -24,7 +24,9 @@ inline constexpr int kStepHalvingsMost = 12;
 // The scallop of a trial is the larger of the one over the plane of the two tips and what the
 // cutter dropped between them shows the passes leave above it. The plane rises along the line only
 // as much as the line keeps descending on both sides of the sample: a pass's sweep down its line
-// lowers its section across the lines there, but not at a hollow or a crest along the line.
+// lowers its section across the lines there, but not at a hollow or a crest along the line. The
+// bull-nose's shadow over that plane is measured under the steeper of the rises on the two sides
+// too, where it is narrower.
 // step is in-out by the sign of allowed (see scallop_step_state) and never left below the
 // minimum step word. point_out and normal_out: the tool point and contact normal of the best
 // trial. Status 0 when a step was found, -1 otherwise (no contact at the sample, no mill, a zero

@@ -776,6 +776,8 @@ const named_surface kNamedSurfaces[] = {
     {9338, "1.17 x measured from pass positions 0.2 apart beside a cone's foot, where they stand 1.002 x"},
     {9413, "1.15 x between passes down a cone's flank over a mesh, the bull-nose touching facets uphill of its axis "
            "that tilt across the lines from the plane of its tips"},
+    {11567, "1.16 x beside a ridge's crest over a mesh, the bull-nose's step measured under the gentler rise of its "
+            "tips where they bend from level to the flank"},
     {9366, "0.10 under the clearance at an approach's end, where the tool's equator meets a hole's far rim"},
     {6769, "a chord 0.2 long 0.18 under the drop at a hole's rim, laid in the touch-point mode's coarse steps"},
     {6740, "a chord 0.2 long 0.039 under the drop over the grid, laid in the touch-point mode's coarse steps"},
