@@ -419,6 +419,27 @@ private:
     std::vector<drop_sample> row_;
 };
 
+// Whether `above_of` answers true for a triangle of the model (its corners) among those whose boxes
+// `reach` finds worth a look, the quadtree's boxes first. The model must be held.
+template <class Above> bool any_reached_triangle(const sweep_walk& reach, const Above& above_of)
+{
+    const float* nodes = tri_model_nodes();
+    const qt_entry* entries = tri_model_entries();
+    const int* list = tri_model_list();
+    bool above = false;
+    qt_walk([&](const qt_node& node) { return reach.worth(node.box, node.top_z); },
+            [&](const qt_node& node) {
+                for (int k = 0; k < node.count && !above; ++k) {
+                    const qt_entry& entry = entries[list[node.first + k]];
+                    float corners[9];
+                    qt_entry_corners(nodes, entry, corners);
+                    above = reach.worth(entry.box, std::max({corners[2], corners[5], corners[8]})) && above_of(corners);
+                }
+                return !above;
+            });
+    return above;
+}
+
 // The profile of the cutter as located (grown by the stock when it lives).
 drop_profile profile_of(const located_cutter& cutter)
 {
@@ -432,24 +453,9 @@ drop_profile profile_of(const located_cutter& cutter)
 
 bool flat_sweep_above(const flat_sweep& sweep, double radius, double margin)
 {
-    const float* nodes = tri_model_nodes();
-    const qt_entry* entries = tri_model_entries();
-    const int* list = tri_model_list();
-    if (nodes == nullptr || entries == nullptr || list == nullptr) return false;
+    if (tri_model_nodes() == nullptr || tri_model_entries() == nullptr || tri_model_list() == nullptr) return false;
     const sweep_walk walk(sweep, radius, margin);
-    bool above = false;
-    qt_walk(
-        [&](const qt_node& node) { return walk.worth(node.box, node.top_z); },
-        [&](const qt_node& node) {
-            for (int k = 0; k < node.count && !above; ++k) {
-                const qt_entry& entry = entries[list[node.first + k]];
-                float corners[9];
-                qt_entry_corners(nodes, entry, corners);
-                above = walk.worth(entry.box, std::max({corners[2], corners[5], corners[8]})) && walk.triangle(corners);
-            }
-            return !above;
-        });
-    return above;
+    return any_reached_triangle(walk, [&walk](const float* corners) { return walk.triangle(corners); });
 }
 
 bool cutter_sweep_above(const flat_sweep& sweep, float level, float stock, double margin)
@@ -505,17 +511,5 @@ bool cutter_sweep_above(const flat_sweep& sweep, float level, float stock, doubl
     flat_sweep lowered = sweep;
     lowered.z0 -= grown.lift();
     const sweep_walk reach(lowered, profile.outer, margin);
-    bool above = false;
-    qt_walk([&](const qt_node& node) { return reach.worth(node.box, node.top_z); },
-            [&](const qt_node& node) {
-                for (int k = 0; k < node.count && !above; ++k) {
-                    const qt_entry& entry = entries[list[node.first + k]];
-                    float corners[9];
-                    qt_entry_corners(nodes, entry, corners);
-                    above = reach.worth(entry.box, std::max({corners[2], corners[5], corners[8]})) &&
-                            walk.triangle(corners);
-                }
-                return !above;
-            });
-    return above;
+    return any_reached_triangle(reach, [&walk](const float* corners) { return walk.triangle(corners); });
 }
