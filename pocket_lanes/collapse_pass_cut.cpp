@@ -655,6 +655,33 @@ bool detours_from_turn(const std::vector<piece>& w, const path_vertices& vertice
     return true;
 }
 
+// Where the cut from the turn before piece `split` goes along each detour: at one vertex of R,
+// where it starts when the cut comes back along the stretch itself (shorter than R's stretch
+// between its ends), else at the first of its ends the cut reaches; the detours of one vertex in
+// their order. Apart from walk_cut, which each caller instantiates, so that the sort is compiled
+// once.
+struct detour_going {
+    std::size_t vertex, detour;
+    bool back;
+};
+
+std::vector<detour_going> detours_in_order(const std::vector<piece>& w, std::size_t split,
+                                           const std::vector<detour>& detours)
+{
+    std::vector<detour_going> at;
+    at.reserve(detours.size());
+    for (std::size_t i = 0; i < detours.size(); ++i) {
+        const detour& d = detours[i];
+        const std::size_t low = split + static_cast<std::size_t>(std::min(d.from, d.to));
+        const std::size_t high = split + static_cast<std::size_t>(std::max(d.from, d.to));
+        const bool back = length_of(w, d.first, d.last + 1) < length_of(w, low, high);
+        at.push_back({static_cast<std::size_t>(back ? d.from : std::min(d.from, d.to)), i, back});
+    }
+    std::stable_sort(at.begin(), at.end(),
+                     [](const detour_going& a, const detour_going& b) { return a.vertex < b.vertex; });
+    return at;
+}
+
 // The pieces of the cut from the turn before piece `split` with its detours, in order, each
 // handed to `take`. R's stretch between the ends of a detour that comes back along R is cut twice:
 // after the detour, not once before it, where the cut may just have begun and would run over
@@ -667,23 +694,7 @@ void walk_cut(const std::vector<piece>& w, std::size_t split, const std::vector<
     const auto backwards = [&w, &take](std::size_t from, std::size_t to) {
         for (std::size_t k = to; k-- > from;) take(reversed(w[k]));
     };
-    // Each detour is gone along at one vertex of R: where it starts when the cut comes back along
-    // the stretch itself (shorter than R's stretch between its ends), else at the first of its ends
-    // the cut reaches; the detours of one vertex in their order.
-    struct going {
-        std::size_t vertex, detour;
-        bool back;
-    };
-    std::vector<going> at;
-    at.reserve(detours.size());
-    for (std::size_t i = 0; i < detours.size(); ++i) {
-        const detour& d = detours[i];
-        const std::size_t low = split + static_cast<std::size_t>(std::min(d.from, d.to));
-        const std::size_t high = split + static_cast<std::size_t>(std::max(d.from, d.to));
-        const bool back = length_of(w, d.first, d.last + 1) < length_of(w, low, high);
-        at.push_back({static_cast<std::size_t>(back ? d.from : std::min(d.from, d.to)), i, back});
-    }
-    std::stable_sort(at.begin(), at.end(), [](const going& a, const going& b) { return a.vertex < b.vertex; });
+    const std::vector<detour_going> at = detours_in_order(w, split, detours);
     std::size_t next = 0;
     for (std::size_t v = 0; v <= rest; ++v) {
         for (; next < at.size() && at[next].vertex == v; ++next) {
@@ -1041,10 +1052,15 @@ double shortest_cut(const std::vector<piece>& w, double near, pass_reach& reach,
         if (clean) break;
     }
     // The cuts shortest first (in the path's order where as long): the first clean one is the
-    // best, and the test of the opening is paid for no longer one.
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const candidate_cut& a, const candidate_cut& b) { return a.length < b.length; });
-    for (const candidate_cut& c : candidates) {
+    // best, and the test of the opening is paid for no longer one. Their places are sorted, not
+    // the cuts with their lists of detours (a sort of those compiled to several times the code).
+    std::vector<std::size_t> order(candidates.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&candidates](std::size_t a, std::size_t b) {
+        return candidates[a].length < candidates[b].length;
+    });
+    for (const std::size_t i : order) {
+        const candidate_cut& c = candidates[i];
         test(c.split, c.detours, c.length);
         if (clean) break;
     }
