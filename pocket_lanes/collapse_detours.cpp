@@ -817,9 +817,37 @@ struct collapse_detour_room {
     spur_judge judge;
     std::vector<attachment> joins;
     known_joins known;
+    // The detour lanes as read, their area and direction measured (cached in the header), by lane:
+    // a lane keeps its points while the detours stay listed, and stage 1 cuts one source from
+    // every entry it tries.
+    std::unordered_map<int, pokarr_work> read;
     pokarr_work out{kPlanar};
     pokarr_work run{kPlanar};  // a detour's way out along its run off the path
 };
+
+namespace {
+
+// Detour lane n into `loop` as read, its area and direction measured (a lane of fewer than four
+// entries unmeasured), read and measured once while the detours stay listed. False when the lane
+// cannot be read.
+bool read_detour(collapse_detour_room& room, int n, pokarr& loop)
+{
+    const auto [kept, added] = room.read.try_emplace(n, kPlanar);
+    pokarr& read = kept->second.a;
+    int status = 0;
+    if (added) {
+        lane_to_pokarr(n, read, status);
+        if (status != 0) {
+            room.read.erase(kept);
+            return false;
+        }
+        if (read.count >= 4) area_direction(read);
+    }
+    pokarr_copy(read, loop, status);
+    return status == 0;
+}
+
+}  // namespace
 
 collapse_detours::collapse_detours() = default;
 collapse_detours::~collapse_detours() = default;
@@ -847,6 +875,7 @@ void collapse_detours_list()
         live_lanes_clear(d.room->judge.live);
         d.room->judge.answers.clear();
         d.room->known.by_lane.clear();
+        d.room->read.clear();
     }
     d.first.assign(static_cast<std::size_t>(std::max(last, 0)) + 1, 0);
     d.next.assign(d.first.size(), 0);
@@ -894,8 +923,7 @@ void collapse_detours_cut(int lane, pokarr& path, int& status)
     for (int n = d.first[static_cast<std::size_t>(lane)]; n != 0; n = d.next[static_cast<std::size_t>(n)]) {
         if (room.used == room.loops.size()) room.loops.emplace_back(kPlanar);
         pokarr& loop = room.loops[room.used++].a;
-        lane_to_pokarr(n, loop, status);
-        if (status != 0) {
+        if (!read_detour(room, n, loop)) {
             status = kEngineArrayFailed;
             return;
         }

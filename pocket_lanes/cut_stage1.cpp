@@ -34,9 +34,11 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -125,6 +127,15 @@ struct pass_entry {
     double t = 0.0;
 };
 
+// A place on F (element, parameter) as a key: std::hash<double> holds 0.0 and -0.0 equal, as ==
+// does.
+struct place_hash {
+    std::size_t operator()(const std::pair<int, double>& p) const
+    {
+        return std::hash<double>{}(p.second) * 31 + static_cast<std::size_t>(p.first);
+    }
+};
+
 // What F, the first lane of a chain, offers the chain's rays as a collapse pass: the places where
 // its passes may be entered (pass_entries), each with whether F is cut once from there (-1 until
 // asked), and whether F is cut once from the places the rays start, by place. Each is F's own: a
@@ -134,7 +145,7 @@ struct first_cuts {
     bool entries_known = false;
     std::vector<pass_entry> entries;
     std::vector<signed char> entry_once;
-    std::map<std::pair<int, double>, double> run_back_at;
+    std::unordered_map<std::pair<int, double>, double, place_hash> run_back_at;
 };
 
 struct stage_run {
@@ -826,8 +837,8 @@ walk_end try_candidate(stage_run& s, chain_run& c, const candidate& ray, ray_mod
 }
 
 // The entries of the vertices of `cut` (F with its detour lanes put in) where a detour joins F
-// inside one of F's elements.
-std::vector<int> detour_joints(const pokarr& cut, const pokarr& lane, double near)
+// inside one of F's elements; `index` is F's nearest-point index.
+std::vector<int> detour_joints(const pokarr& cut, const pokarr& lane, const pk_nearest_index& index, double near)
 {
     std::vector<chain_element> elements;
     chain_elements_of(cut.x, cut.y, cut.count, elements);
@@ -836,7 +847,7 @@ std::vector<int> detour_joints(const pokarr& cut, const pokarr& lane, double nea
         const double point[3] = {cut.x[e.start], cut.y[e.start], 0.0};
         double nearest[3] = {}, t = 0.0, distance = kNoDistance;
         int k = 0;
-        pokarr_nearest_pnt(2, point, lane, k, t, nearest, distance);
+        pokarr_nearest_pnt_indexed(kPlanar, point, lane, index, k, t, nearest, distance);
         if (k >= 1 && distance <= near && t > kJointParam && t < 1.0 - kJointParam) joints.push_back(e.start);
     }
     return joints;
@@ -857,7 +868,8 @@ bool cut_from_entry(const chain_run& c, int element, double t, pokarr& cut)
 
 // Where a collapse pass of F may be entered: on F with its detour lanes put in (they run along F
 // and out again, and may make a pass of no width where F alone has none), its turns and the
-// points where the detours join it, each as the point of F it lies on; then the turns of F alone.
+// points where the detours join it, each as the point of F it lies on (found through an index of
+// F: the same points to the bit, without a walk over F for each vertex); then the turns of F alone.
 // A turn of the detours that lies off F is no place for F's ray.
 std::vector<pass_entry> pass_entries(const chain_run& c)
 {
@@ -870,12 +882,14 @@ std::vector<pass_entry> pass_entries(const chain_run& c)
         pokarr_copy(c.loop.a, cut.a, status);
         if (status == 0) collapse_detours_cut(c.first, cut.a, status);
         if (status == 0 && cut.a.count != c.loop.a.count) {
-            collapse_pass_turns(cut.a, near, kDetourEntryLimits, detour_joints(cut.a, c.loop.a, near), turns);
+            pk_nearest_index index;
+            pokarr_nearest_index(c.loop.a, index);
+            collapse_pass_turns(cut.a, near, kDetourEntryLimits, detour_joints(cut.a, c.loop.a, index, near), turns);
             for (const int vertex : turns) {
                 const double point[3] = {cut.a.x[vertex], cut.a.y[vertex], 0.0};
                 double nearest[3] = {}, t = 0.0, distance = kNoDistance;
                 int k = 0;
-                pokarr_nearest_pnt(2, point, c.loop.a, k, t, nearest, distance);
+                pokarr_nearest_pnt_indexed(kPlanar, point, c.loop.a, index, k, t, nearest, distance);
                 if (k >= 1 && distance <= near) entries.push_back({k, t});
             }
         }
@@ -888,26 +902,31 @@ std::vector<pass_entry> pass_entries(const chain_run& c)
 // The share of its opening that F entered at (element, t) runs back over as the chain cut will
 // cut it: an entry in the middle of a stretch that F runs along twice (the sides of a pass of no
 // width, or of a narrow gap between merged island lanes) would be cut there and back. 0 where the
-// cut cannot be made.
-double ray_run_back(chain_run& c, int element, double t)
+// cut cannot be made. `laid`, where not null, is that cut already made (cut_from_entry).
+double ray_run_back(chain_run& c, int element, double t, const pokarr* laid = nullptr)
 {
     const auto [place, added] = c.cuts->run_back_at.try_emplace({element, t}, 0.0);
     if (added) {
-        pokarr_work cut(c.loop.a.dimension);
-        if (cut_from_entry(c, element, t, cut.a))
-            place->second = collapse_pass_cut_run_back(cut.a, collapse_pass_near());
+        if (laid != nullptr) {
+            place->second = collapse_pass_cut_run_back(*laid, collapse_pass_near());
+        } else {
+            pokarr_work cut(c.loop.a.dimension);
+            if (cut_from_entry(c, element, t, cut.a))
+                place->second = collapse_pass_cut_run_back(cut.a, collapse_pass_near());
+        }
     }
     return place->second;
 }
 
 // Whether F entered there is cut once from its opening as the chain cut will cut it (restarted
-// there and laid out as the chain cut lays it), by a cut shorter than F: the detours may join it
-// otherwise than where the search found the entry, and the vertex that the cut found on F as read
-// begins at may be gone where two arcs of one circle become one.
-bool entry_cut_once(const chain_run& c, const pass_entry& e)
+// there and laid out as the chain cut lays it, into `cut`; `laid` says whether it was made), by a
+// cut shorter than F: the detours may join it otherwise than where the search found the entry,
+// and the vertex that the cut found on F as read begins at may be gone where two arcs of one
+// circle become one.
+bool entry_cut_once(const chain_run& c, const pass_entry& e, pokarr& cut, bool& laid)
 {
-    pokarr_work cut(c.loop.a.dimension);
-    return cut_from_entry(c, e.element, e.t, cut.a) && collapse_pass_cuts_once(cut.a, collapse_pass_near());
+    laid = cut_from_entry(c, e.element, e.t, cut);
+    return laid && collapse_pass_cuts_once(cut, collapse_pass_near());
 }
 
 // A ray put off until the usual tries have failed, with the share of its opening that F entered
@@ -923,7 +942,8 @@ struct later_ray {
 // from there: its cut then runs from the other end to the entry once (collapse_pass_cut.hpp).
 // The ray there leaves the pass square to the element at the turn. A turn from which F runs back
 // over more than kClearRunBack of its opening is put off into `later`. Answers no_hit when no
-// turn lets the chain in; the tries at the usual parameters follow.
+// turn lets the chain in; the tries at the usual parameters follow. The cut laid out for the test
+// of an entry serves the measure of what it runs back over.
 walk_end try_pass_turns(stage_run& s, chain_run& c, std::vector<later_ray>& later, int& split_at)
 {
     if (c.passes_run != 1 || !planar()) return walk_end::no_hit;
@@ -935,7 +955,9 @@ walk_end try_pass_turns(stage_run& s, chain_run& c, std::vector<later_ray>& late
     }
     for (std::size_t i = 0; i < f.entries.size(); ++i) {
         const pass_entry& e = f.entries[i];
-        if (f.entry_once[i] < 0) f.entry_once[i] = entry_cut_once(c, e) ? 1 : 0;
+        pokarr_work cut(c.loop.a.dimension);
+        bool laid = false;
+        if (f.entry_once[i] < 0) f.entry_once[i] = entry_cut_once(c, e, cut.a, laid) ? 1 : 0;
         if (f.entry_once[i] == 0) continue;
         candidate ray;
         ray.element = e.element;
@@ -944,7 +966,8 @@ walk_end try_pass_turns(stage_run& s, chain_run& c, std::vector<later_ray>& late
         entry_ray(0, c.side, ray.element, ray.t, c.loop.a, ray.point, ray.end, ray.back, status);
         if (status == kRayElementShort) continue;
         ray.segment = make_clearance_segment(ray.back, ray.end);
-        if (const double run_back = ray_run_back(c, ray.element, ray.t); run_back > kClearRunBack) {
+        if (const double run_back = ray_run_back(c, ray.element, ray.t, laid ? &cut.a : nullptr);
+            run_back > kClearRunBack) {
             later.push_back({run_back, ray, ray_mode::hits});
             continue;
         }

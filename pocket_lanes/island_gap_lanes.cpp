@@ -125,12 +125,9 @@ island_distance distance_to(indexed_lanes& islands, double x, double y, double r
     return best;
 }
 
-// Whether lane i's box (its last point too) lies beyond `reach` of (x, y) along x or y, by more
-// than the rounding of a distance worked out: the lane has no element nearer than `reach`. The
-// boxes are made as they are first asked.
-bool box_beyond(indexed_lanes& lanes, std::size_t i, double x, double y, double reach)
+// Lane i's box, its last point too. The boxes are made as they are first asked.
+const std::array<double, 4>& lane_box(indexed_lanes& lanes, std::size_t i)
 {
-    constexpr double kBoxRounding = 1.0e-9;
     while (lanes.boxes.size() < lanes.loops.size()) {
         const pokarr& l = lanes.loops[lanes.boxes.size()].a;
         std::array<double, 4>& box = lanes.boxes.emplace_back();
@@ -140,8 +137,16 @@ bool box_beyond(indexed_lanes& lanes, std::size_t i, double x, double y, double 
             box[2] = std::max(box[2], l.x[l.count - 1]), box[3] = std::max(box[3], l.y[l.count - 1]);
         }
     }
+    return lanes.boxes[i];
+}
+
+// Whether lane i's box lies beyond `reach` of (x, y) along x or y, by more than the rounding of a
+// distance worked out: the lane has no element nearer than `reach`.
+bool box_beyond(indexed_lanes& lanes, std::size_t i, double x, double y, double reach)
+{
+    constexpr double kBoxRounding = 1.0e-9;
     const double margin = reach + kBoxRounding * (1.0 + reach + std::fabs(x) + std::fabs(y));
-    const std::array<double, 4>& b = lanes.boxes[i];
+    const std::array<double, 4>& b = lane_box(lanes, i);
     return x < b[0] - margin || x > b[2] + margin || y < b[1] - margin || y > b[3] + margin;
 }
 
@@ -554,18 +559,33 @@ bool read_merge_lanes(const loop_buffer& lenses, int lane_j, merge_lanes& m, int
 
 // The points of the island's lanes inside the lenses' box with their outward normals, in the
 // order of the lanes, each marked when it lies inside a lens (beyond L); every other point (and the
-// end of a lane) is a ray of no normal, which breaks the runs.
+// end of a lane) is a ray of no normal, which breaks the runs. Only what breaks a run counts of
+// such a ray, so one stands for each row of them; and a lane whose box lies beyond the lenses' box
+// by twice the spacing (far above the rounding of its points) gives no ray but that one.
 void island_rays(merge_lanes& m, double spacing, std::vector<island_ray>& rays)
 {
     const double* box = m.box;
-    for (const pokarr_work& island : m.islands.loops) {
-        std::vector<std::pair<double, double>> at;
-        walk_samples(island.a, spacing, [&](double x, double y) { at.emplace_back(x, y); });
+    bool broken = false;  // the last ray has no normal
+    const auto add = [&rays, &broken](const island_ray& r) {
+        const bool none = r.nx == 0.0 && r.ny == 0.0;
+        if (!(none && broken)) rays.push_back(r);
+        broken = none;
+    };
+    std::vector<std::pair<double, double>> at;
+    for (std::size_t k = 0; k < m.islands.loops.size(); ++k) {
+        const std::array<double, 4>& b = lane_box(m.islands, k);
+        const double apart = 2.0 * spacing;
+        if (b[0] > box[2] + apart || b[2] < box[0] - apart || b[1] > box[3] + apart || b[3] < box[1] - apart) {
+            add({0.0, 0.0, 0.0, 0.0});
+            continue;
+        }
+        at.clear();
+        walk_samples(m.islands.loops[k].a, spacing, [&](double x, double y) { at.emplace_back(x, y); });
         const std::size_t n = at.size();
         for (std::size_t i = 0; i < n && n >= 3; ++i) {
             const auto [x, y] = at[i];
             if (x < box[0] - spacing || x > box[2] + spacing || y < box[1] - spacing || y > box[3] + spacing) {
-                rays.push_back({x, y, 0.0, 0.0});
+                add({x, y, 0.0, 0.0});
                 continue;
             }
             // The lane runs counter-clockwise: its outward normal is its direction turned right.
@@ -573,11 +593,11 @@ void island_rays(merge_lanes& m, double spacing, std::vector<island_ray>& rays)
             const double ty = at[(i + 1) % n].second - at[(i + n - 1) % n].second;
             const double length = std::hypot(tx, ty);
             if (length > 0.0)
-                rays.push_back({x, y, ty / length, -tx / length, inside_any(m.inside_lenses, x, y) == m.beyond_inside});
+                add({x, y, ty / length, -tx / length, inside_any(m.inside_lenses, x, y) == m.beyond_inside});
             else
-                rays.push_back({x, y, 0.0, 0.0});
+                add({x, y, 0.0, 0.0});
         }
-        rays.push_back({0.0, 0.0, 0.0, 0.0});
+        add({0.0, 0.0, 0.0, 0.0});
     }
 }
 

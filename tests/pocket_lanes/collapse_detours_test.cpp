@@ -147,8 +147,9 @@ TEST_F(CollapseDetours, EachGoesInOnceWhereItMeetsThePathInThePathsOrder)
 }
 
 // A source restarted at many entries, as stage 1 lays it out from each entry it tries: cut one
-// after another, each path takes the joins found on the paths before where its detours meet the
-// same elements, and must come out as cut with nothing kept (listed afresh), entry for entry.
+// after another, each path takes the detour lanes as read and measured for the paths before, and
+// the joins found on them where its detours meet the same elements, and must come out as cut with
+// nothing kept (listed afresh), entry for entry.
 // Seeded entries over every element, half of them on the path run backwards; the paths: a square
 // with three notches (each detour asks about every element), a circle of two arcs with two, and a
 // strip with nine, some on short steps (the elements found by their left sides); and a slot whose
