@@ -400,7 +400,10 @@ private:
         if (!(w > -HUGE_VAL)) return {s, -HUGE_VAL, NAN};
         const double rho = std::hypot(contact[0], contact[1]);
         double rate = NAN;
-        if (rho < kInsideRim * profile_.outer) {
+        // A flat bottom meeting a tapered flank without a corner bends there: its lift has no slope.
+        const bool kink = !(profile_.corner > 0.0) && profile_.sin_taper > 0.0 &&
+                          std::fabs(rho - profile_.flat) <= (1.0 - kInsideRim) * profile_.outer;
+        if (rho < kInsideRim * profile_.outer && !kink) {
             const double lift_slope = profile_.lift_slope(rho);
             if (lift_slope == 0.0)
                 rate = 0.0;
@@ -488,15 +491,6 @@ template <class Above> bool any_reached_triangle(const sweep_walk& reach, const 
     return above;
 }
 
-// The profile of the cutter as located (grown by the stock when it lives).
-drop_profile profile_of(const located_cutter& cutter)
-{
-    if (cutter.tapered)
-        return tapered_profile(cutter.diameter, cutter.corner, cutter.taper, cutter.cut_length, cutter.flank_rounding);
-    const double corner = cutter.type == kCutterBall ? cutter.radius : cutter.type == kCutterFlat ? 0.0 : cutter.corner;
-    return bull_nose_profile(cutter.radius, corner);
-}
-
 }  // namespace
 
 bool flat_sweep_above(const flat_sweep& sweep, double radius, double margin)
@@ -515,7 +509,7 @@ bool cutter_sweep_above(const flat_sweep& sweep, float level, float stock, doubl
     const stock_cutter grown(stock);
     located_cutter cutter{};
     if (!located_cutter_get("linnet_touch_point", cutter)) return false;
-    const drop_profile profile = profile_of(cutter);
+    const drop_profile profile = located_profile(cutter);
     const linnet_params& lp = linnet_params_block;
     const bool tilted = lp.tilted_axis != 0;
     frame_stretch f{{sweep.from[0], sweep.from[1]},
