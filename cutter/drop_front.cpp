@@ -260,6 +260,14 @@ float located_cutter::outer() const
     return tapered ? radius + cut_length * std::tan(taper) + flank_rounding * (1.0f - std::cos(taper)) : radius;
 }
 
+drop_profile located_profile(const located_cutter& cutter)
+{
+    if (cutter.tapered)
+        return tapered_profile(cutter.diameter, cutter.corner, cutter.taper, cutter.cut_length, cutter.flank_rounding);
+    const double corner = cutter.type == kCutterBall ? cutter.radius : cutter.type == kCutterFlat ? 0.0 : cutter.corner;
+    return bull_nose_profile(cutter.radius, corner);
+}
+
 bool located_cutter_get(const char* caller, located_cutter& cutter)
 {
     const linnet_params& lp = linnet_params_block;

@@ -3,6 +3,7 @@
 // a tilted axis (elm2nd).
 #pragma once
 
+#include "cutter/kernels/drop_profile.hpp"
 #include "surfaces/tri_store_least.hpp"
 
 #include <vector>
@@ -37,6 +38,8 @@ struct located_cutter {
 // corner whose flat bottom would be negative: r tan(pi/4 - a/2) beyond D/2), or a
 // taper that is negative or not below a right angle or a negative cut length.
 bool located_cutter_get(const char* caller, located_cutter& cutter);
+// The lower surface of the located cutter as the exact drop kernels see it.
+drop_profile located_profile(const located_cutter& cutter);
 
 // The contact normal (from the contact into the cutter) of the cutter with its tip at `tip`
 // touching the triangle of `corners` (9 floats) at `contact`, on its face (on_face) or not, all in

@@ -148,6 +148,9 @@ constexpr double kInwardShare = 1.0e-9;
 constexpr int kInwardTries = 4;
 // A new drop in a stretch lies at least this share of it from either end.
 constexpr double kSplitMargin = 0.1;
+// A drop touching within this share of the outer radius of the axis tells its slope (beyond, the
+// rim may hold the touch, or the lift's slope grow without end).
+constexpr double kInsideRim = 1.0 - 1.0e-6;
 // A plane whose normal's z is at most this share of its level part stands upright: no plane
 // bound. Halvings of the place where a plane climbs highest under the cutter's side.
 constexpr double kUprightPlane = 1.0e-6;
@@ -255,37 +258,66 @@ bool reach_of(const frame_stretch& f, const double* c, double outer, double& lo,
     return lo <= hi;
 }
 
-// A drop on the triangle at s: its height less the line.
+// A drop on the triangle at s: its height less the line, and its slope along the stretch where
+// the drop tells one (else NaN).
 struct drop_sample {
     double s;
     double g;
+    double slope;
 };
 
+// A line over the stretch: its height at s is g + slope (s - s0).
+struct bound_line {
+    double s0, g, slope;
+    double at(double s) const { return g + slope * (s - s0); }
+};
+
+// The highest over [from, to] of the lowest of the lines (at most four): at an end or where two
+// of them cross. Where it is highest goes to `at`.
+double lowest_lines_peak(const bound_line* lines, int count, double from, double to, double& at)
+{
+    const auto lowest = [&](double s) {
+        double b = HUGE_VAL;
+        for (int k = 0; k < count; ++k) b = std::min(b, lines[k].at(s));
+        return b;
+    };
+    double best = lowest(from);
+    at = from;
+    if (const double end = lowest(to); end > best) best = end, at = to;
+    for (int j = 0; j < count; ++j)
+        for (int k = j + 1; k < count; ++k) {
+            const double turn = lines[j].slope - lines[k].slope;
+            if (turn == 0.0) continue;
+            const double x = (lines[k].at(lines[j].s0) - lines[j].g) / turn + lines[j].s0;
+            if (!(x > from && x < to)) continue;
+            if (const double there = lowest(x); there > best) best = there, at = x;
+        }
+    return best;
+}
+
 // The highest of a concave g over the piece from samples i to i + 1 (from `lo` when i is the
-// first, to `hi` when i + 1 is the last) that the secants beside it allow: the one through i - 1
-// and i beyond i, the one through i + 1 and i + 2 before i + 1. Where it is highest goes to `at`.
+// first, to `hi` when i + 1 is the last) that its samples allow: under the tangents at i and i + 1
+// (a concave g lies under its tangent everywhere), under the secant through i - 1 and i beyond i
+// and the one through i + 1 and i + 2 before i + 1. Where it is highest goes to `at` (the middle
+// when no line bounds it).
 double piece_bound(const std::vector<drop_sample>& row, std::size_t i, double lo, double hi, double& at)
 {
     const std::size_t n = row.size();
     const double from = i == 0 ? lo : row[i].s, to = i + 2 == n ? hi : row[i + 1].s;
-    const bool left = i >= 1, right = i + 2 < n;
-    const double s1 = left ? (row[i].g - row[i - 1].g) / (row[i].s - row[i - 1].s) : 0.0;
-    const double s2 = right ? (row[i + 2].g - row[i + 1].g) / (row[i + 2].s - row[i + 1].s) : 0.0;
-    const auto bound = [&](double s) {
-        double b = HUGE_VAL;
-        if (left) b = std::min(b, row[i].g + s1 * (s - row[i].s));
-        if (right) b = std::min(b, row[i + 1].g + s2 * (s - row[i + 1].s));
-        return b;
+    bound_line lines[4];
+    int count = 0;
+    const auto secant = [&](const drop_sample& a, const drop_sample& b) {
+        lines[count++] = {a.s, a.g, (b.g - a.g) / (b.s - a.s)};
     };
+    if (i >= 1) secant(row[i - 1], row[i]);
+    if (i + 2 < n) secant(row[i + 1], row[i + 2]);
+    for (const drop_sample* end : {&row[i], &row[i + 1]})
+        if (std::isfinite(end->slope)) lines[count++] = {end->s, end->g, end->slope};
     at = 0.5 * (row[i].s + row[i + 1].s);
-    double best = std::max(bound(from), bound(to));
-    if (left && right && s1 != s2) {
-        const double x = (row[i + 1].g - row[i].g + s1 * row[i].s - s2 * row[i + 1].s) / (s1 - s2);
-        if (x > from && x < to) {
-            best = std::max(best, bound(x));
-            at = x;
-        }
-    }
+    if (count == 0) return HUGE_VAL;
+    double where = at;
+    const double best = lowest_lines_peak(lines, count, from, to, where);
+    if (where > from && where < to) at = where;
     return best;
 }
 
@@ -353,15 +385,32 @@ private:
         return slope * lo - profile_.lift(lo) + (slope - profile_.lift_slope(lo)) * (hi - lo);
     }
 
-    // The height over the triangle less the line at s; -HUGE_VAL beyond its reach.
-    double g(const double* c, double s) const
+    // The drop on the triangle at s: the height over it less the line (-HUGE_VAL beyond its reach)
+    // and its slope along the stretch. The tip's height w over a convex set of points is the
+    // highest of z(q) - lift(|p - q|), jointly concave in the axis point p and q, so the gradient
+    // in p at the touched point q*, lift'(rho) (q* - p) / rho, bounds it from above along any line
+    // (a supergradient) where q* lies inside the outer radius with a finite lift slope (at the rim
+    // the reach itself bounds the points met, and the slope may be without end).
+    drop_sample g(const double* c, double s) const
     {
         const double x = f_.p0[0] + s * f_.v[0], y = f_.p0[1] + s * f_.v[1];
         double relative[9], contact[3];
         for (int k = 0; k < 9; ++k) relative[k] = c[k] - (k % 3 == 0 ? x : k % 3 == 1 ? y : 0.0);
         const double w = profile_triangle_drop_d(profile_, relative, contact);
-        if (!(w > -HUGE_VAL)) return -HUGE_VAL;
-        return f_.c0 + f_.c1 * s + f_.c2 * w - f_.line(s);
+        if (!(w > -HUGE_VAL)) return {s, -HUGE_VAL, NAN};
+        const double rho = std::hypot(contact[0], contact[1]);
+        double rate = NAN;
+        // A flat bottom meeting a tapered flank without a corner bends there: its lift has no slope.
+        const bool kink = !(profile_.corner > 0.0) && profile_.sin_taper > 0.0 &&
+                          std::fabs(rho - profile_.flat) <= (1.0 - kInsideRim) * profile_.outer;
+        if (rho < kInsideRim * profile_.outer && !kink) {
+            const double lift_slope = profile_.lift_slope(rho);
+            if (lift_slope == 0.0)
+                rate = 0.0;
+            else if (std::isfinite(lift_slope))
+                rate = lift_slope * (contact[0] * f_.v[0] + contact[1] * f_.v[1]) / rho;
+        }
+        return {s, f_.c0 + f_.c1 * s + f_.c2 * w - f_.line(s), f_.c1 + f_.c2 * rate - f_.rise};
     }
 
     // A drop at the end `end` of the reach [lo, hi] (taken a hair inside it), into the row.
@@ -369,9 +418,9 @@ private:
     {
         double step = kInwardShare * inward;
         for (int k = 0; k < kInwardTries; ++k, step *= 10.0) {
-            const double s = end + step, value = g(c, s);
-            if (value > -HUGE_VAL) {
-                row_.push_back({s, value});
+            const drop_sample sample = g(c, end + step);
+            if (sample.g > -HUGE_VAL) {
+                row_.push_back(sample);
                 return true;
             }
         }
@@ -384,10 +433,13 @@ private:
     {
         row_.clear();
         const double span = hi - lo, shortest = kShortestShare * std::max(1.0, f_.length);
-        if (span <= shortest || !end_drop(c, lo, span)) return true;
-        const double middle = g(c, 0.5 * (lo + hi));
-        if (!(middle > -HUGE_VAL)) return true;
-        row_.push_back({0.5 * (lo + hi), middle});
+        if (span <= shortest) return true;
+        // The middle first: its tangent alone may hold the whole reach under the margin.
+        const drop_sample middle = g(c, 0.5 * (lo + hi));
+        if (!(middle.g > -HUGE_VAL) || middle.g > margin_) return true;
+        if (std::isfinite(middle.slope) && middle.g + std::fabs(middle.slope) * 0.5 * span <= margin_) return false;
+        if (!end_drop(c, lo, span)) return true;
+        row_.push_back(middle);
         if (!end_drop(c, hi, -span)) return true;
         for (int drops = 3;; ++drops) {
             double worst = -HUGE_VAL, at = 0.0;
@@ -406,10 +458,9 @@ private:
             if (worst <= margin_) return false;
             const double from = row_[piece].s, to = row_[piece + 1].s, length = to - from;
             if (drops == kMostTriangleDrops || length <= shortest) return true;
-            const double s = std::clamp(at, from + kSplitMargin * length, to - kSplitMargin * length);
-            const double value = g(c, s);
-            if (!(value > -HUGE_VAL)) return true;
-            row_.insert(row_.begin() + static_cast<std::ptrdiff_t>(piece) + 1, {s, value});
+            const drop_sample sample = g(c, std::clamp(at, from + kSplitMargin * length, to - kSplitMargin * length));
+            if (!(sample.g > -HUGE_VAL)) return true;
+            row_.insert(row_.begin() + static_cast<std::ptrdiff_t>(piece) + 1, sample);
         }
     }
 
@@ -440,15 +491,6 @@ template <class Above> bool any_reached_triangle(const sweep_walk& reach, const 
     return above;
 }
 
-// The profile of the cutter as located (grown by the stock when it lives).
-drop_profile profile_of(const located_cutter& cutter)
-{
-    if (cutter.tapered)
-        return tapered_profile(cutter.diameter, cutter.corner, cutter.taper, cutter.cut_length, cutter.flank_rounding);
-    const double corner = cutter.type == kCutterBall ? cutter.radius : cutter.type == kCutterFlat ? 0.0 : cutter.corner;
-    return bull_nose_profile(cutter.radius, corner);
-}
-
 }  // namespace
 
 bool flat_sweep_above(const flat_sweep& sweep, double radius, double margin)
@@ -467,7 +509,7 @@ bool cutter_sweep_above(const flat_sweep& sweep, float level, float stock, doubl
     const stock_cutter grown(stock);
     located_cutter cutter{};
     if (!located_cutter_get("linnet_touch_point", cutter)) return false;
-    const drop_profile profile = profile_of(cutter);
+    const drop_profile profile = located_profile(cutter);
     const linnet_params& lp = linnet_params_block;
     const bool tilted = lp.tilted_axis != 0;
     frame_stretch f{{sweep.from[0], sweep.from[1]},

@@ -45,6 +45,11 @@ constexpr double kDipShare = 0.5;
 constexpr double kUprightNormal = 1.0e-3;
 // The smallest step, as a share of the move, when the tolerance sets none.
 constexpr double kFinestShare = 1.0 / (1 << 20);
+// Where the air under a chord between two checked stations may pass the tolerance, it is checked
+// again at a station between them, at most this many times deep, before the step is halved; the
+// station lies at least this share of their distance from either.
+constexpr int kAirRefinements = 2;
+constexpr double kAirSplitMargin = 0.25;
 
 // The smallest steps of a move (lengths): below finest a step is halved only while its chord
 // dips into the part, below least never (the touch-point mode's cap on points holds both at
@@ -68,6 +73,7 @@ struct station {
     bool found = false;
     float tip[3] = {};
     float normal[3] = {};
+    float contact[3] = {};  // the touched point of the surfaces
 };
 
 // A station checked within a step, at distance `at` along the move from the step's start.
@@ -113,6 +119,14 @@ struct touch_strings {
     }
 };
 
+// The lower surface of the current cutter grown by the stock.
+drop_profile grown_profile(float stock)
+{
+    const stock_cutter grown(stock);
+    located_cutter cutter{};
+    return located_cutter_get("linnet_touch_point", cutter) ? located_profile(cutter) : drop_profile{};
+}
+
 // The walk of one move.
 class touch_walk {
 public:
@@ -121,7 +135,8 @@ public:
     touch_walk(const float* start, const float* end, float tolerance, float stock, double flat)
         : start_(start), end_(end), tolerance_(tolerance), stock_(stock),
           length_(std::hypot(static_cast<double>(end[0]) - start[0], static_cast<double>(end[1]) - start[1])),
-          spacing_(drop_station_spacing(tolerance, stock)), flat_(flat)
+          spacing_(drop_station_spacing(tolerance, stock)), flat_(flat), profile_(grown_profile(stock)),
+          by_contacts_(linnet_params_block.tilted_axis == 0 && profile_.corner > 0.0)
     {}
 
     double length() const { return length_; }
@@ -131,10 +146,9 @@ public:
     {
         const float at[3] = {static_cast<float>(start_[0] + t * (end_[0] - start_[0])),
                              static_cast<float>(start_[1] + t * (end_[1] - start_[1])), start_[2]};
-        float contact[3];
         int status = 0;
         s.t = t;
-        stock_drop("linnet_touch_point", at, stock_, s.tip, s.normal, contact, status);
+        stock_drop("linnet_touch_point", at, stock_, s.tip, s.normal, s.contact, status);
         s.found = status == kStockFound;
         return status >= 0;
     }
@@ -169,9 +183,7 @@ public:
             }
             const double up = above(s, between);
             if (up > kDipShare * tolerance_) return true;
-            if (!smallest && (-up > tolerance_ ||
-                              air_between(row.back().s, row.back().at, between.s, between.at, s.line) > tolerance_))
-                return true;
+            if (!smallest && (-up > tolerance_ || too_much_air(s, row.back(), between, kAirRefinements))) return true;
             row.push_back(between);
         }
         return !smallest && swept_above(s);
@@ -258,6 +270,70 @@ public:
         return line.at(x) - height;
     }
 
+    // The height of the cutter at distance x along the step s dropped onto the touched point of
+    // the station p alone: never above its height there, which is the highest such drop over every
+    // point of the surfaces (untilted: the grown cutter's tip over the point less its lift at the
+    // point's distance from the axis, lifted by the stock); -HUGE_VAL where the point lies beyond
+    // the cutter's reach.
+    double on_contact(const step& s, const station& p, double x) const
+    {
+        const double along = s.a.t + x / length_;
+        const double ax = start_[0] + along * (end_[0] - start_[0]), ay = start_[1] + along * (end_[1] - start_[1]);
+        const double rho = std::hypot(ax - p.contact[0], ay - p.contact[1]);
+        if (!(rho <= profile_.outer)) return -HUGE_VAL;
+        return p.contact[2] - profile_.lift(rho) + stock_;
+    }
+
+    // How far the step's chord may stand above the tool's height between two checked stations p
+    // and q, untilted: the height stands at or above the drops onto their touched points alone,
+    // each concave along the move, so the chord less either is convex and stays under its secant
+    // between p and q; the air is at most the highest of the lower of the two secants (HUGE_VAL
+    // where neither point lies within reach all along). Where it is highest goes to `worst`.
+    double air_over_contacts(const step& s, const placed& p, const placed& q, double& worst) const
+    {
+        const double x0 = p.at, x1 = q.at;
+        const double f1[2] = {s.line.at(x0) - on_contact(s, p.s, x0), s.line.at(x1) - on_contact(s, p.s, x1)};
+        const double f2[2] = {s.line.at(x0) - on_contact(s, q.s, x0), s.line.at(x1) - on_contact(s, q.s, x1)};
+        const bool first = std::isfinite(f1[1]), second = std::isfinite(f2[0]);
+        const auto lower = [&](double u) {
+            double b = HUGE_VAL;
+            if (first) b = std::min(b, f1[0] + u * (f1[1] - f1[0]));
+            if (second) b = std::min(b, f2[0] + u * (f2[1] - f2[0]));
+            return b;
+        };
+        double best = lower(0.0), at = 0.0;
+        if (const double end = lower(1.0); end > best) best = end, at = 1.0;
+        const double turn = (f1[1] - f1[0]) - (f2[1] - f2[0]);
+        if (first && second && turn != 0.0) {
+            const double u = (f2[0] - f1[0]) / turn;
+            if (u > 0.0 && u < 1.0 && lower(u) > best) best = lower(u), at = u;
+        }
+        if (!first && !second) at = 0.5;
+        worst = x0 + at * (x1 - x0);
+        return best;
+    }
+
+    // Whether the chord of the step s may stand more than the tolerance above the tool's height
+    // between the checked stations p and q: untilted, bounded from their touched points (see
+    // air_over_contacts), checked again at a station between them where the bound passes the
+    // tolerance, up to `depth` times deep; tilted, or where neither touched point stays within
+    // the cutter's reach between them (a flat bottom's rim on a slope leaves its touched point at
+    // once), from the tangents of the height there, which tell no valley between two bumps.
+    bool too_much_air(const step& s, const placed& p, const placed& q, int depth) const
+    {
+        double worst = 0.0;
+        const double air = by_contacts_ ? air_over_contacts(s, p, q, worst) : HUGE_VAL;
+        if (air == HUGE_VAL) return air_between(p.s, p.at, q.s, q.at, s.line) > tolerance_;
+        if (air <= tolerance_) return false;
+        if (depth == 0) return true;
+        const double gap = q.at - p.at;
+        placed m{p.s, std::clamp(worst, p.at + kAirSplitMargin * gap, q.at - kAirSplitMargin * gap)};
+        if (!drop_along(s, m.at, m.s) || !m.s.found) return true;
+        const double up = above(s, m);
+        if (up > kDipShare * tolerance_ || -up > tolerance_) return true;
+        return too_much_air(s, p, m, depth - 1) || too_much_air(s, m, q, depth - 1);
+    }
+
     // The height of the station m above the step's chord.
     static double above(const step& s, const placed& m) { return m.s.tip[2] - s.line.at(m.at); }
 
@@ -283,8 +359,12 @@ private:
     float tolerance_;
     float stock_;
     double length_;
-    double spacing_;  // of the stations checked between two string points
-    double flat_;     // the radius of a flat end checked by swept_above, else 0
+    double spacing_;        // of the stations checked between two string points
+    double flat_;           // the radius of a flat end checked by swept_above, else 0
+    drop_profile profile_;  // the cutter's, grown by the stock
+    // Whether the air under a chord is bounded from the touched points: untilted, with a corner
+    // (a flat bottom's touched point on its rim bounds nothing up a slope).
+    bool by_contacts_;
     // The stations checked within a step, kept from one step to the next.
     mutable std::vector<placed> row_;
 };

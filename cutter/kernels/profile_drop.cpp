@@ -55,6 +55,13 @@ bool face_drop(const drop_profile& profile, const double* corners, const xy_edge
     return true;
 }
 
+// Whether the profile is a ball's: all corner, no flat bottom, no flank.
+bool is_ball(const drop_profile& profile)
+{
+    return profile.flat == 0.0 && !(profile.sin_taper > 0.0) && !(profile.rounding > 0.0) &&
+           profile.corner == profile.outer;
+}
+
 }  // namespace
 
 double drop_profile::flank_end() const { return outer - rounding * (1.0 - cos_taper); }
@@ -112,7 +119,11 @@ double profile_triangle_drop_d(const drop_profile& profile, const double* corner
         edges[k] = edge_between_d(corners + 3 * k, corners + 3 * ((k + 1) % 3));
         edge_touch_d touch;
         if (edges[k].u[0] != 0.0 || edges[k].u[1] != 0.0) {
-            profile_edge_contact_d(edges[k], profile, touch);
+            // A ball meets an edge in closed form; any other profile by its sampled drop.
+            if (is_ball(profile))
+                edge_contact_d(kCutterBall, edges[k], profile.outer, profile.corner, touch);
+            else
+                profile_edge_contact_d(edges[k], profile, touch);
         } else {
             // An edge standing vertical: its upper end.
             const double* top =

@@ -101,8 +101,11 @@ class TouchStringsTest : public CutterTest {};
 // Over a spiky grid (corners high above their neighbours) a spike met by a ball's side, a
 // bull-nose's corner or a flat bottom only between two stations lifts the tool there while the
 // slopes at the stations tell nothing of it: no chord of any cutter dips under the exact drop by
-// more than the tolerance, judged finely. (Between two spikes the drop may fall further below a
-// chord than the tolerance: air, which this does not judge.)
+// more than the tolerance, judged finely. Nor does a chord stand more than the tolerance above it
+// where the drop falls into a valley between a face and a spike (air: a ball's chord stood 0.0116
+// above it where the tangents at two stations met above the valley), for every cutter with a
+// corner; a flat end without stock still judges the air from those tangents (its touched point on
+// its rim bounds nothing up a slope): its chord stood 0.0110 above the drop over such a valley.
 TEST_F(TouchStringsTest, ChordsNeverDipUnderTheDropOverSpikes)
 {
     constexpr int kMoves = 12, kFineSamples = 64;
@@ -122,9 +125,11 @@ TEST_F(TouchStringsTest, ChordsNeverDipUnderTheDropOverSpikes)
             const touch_result r = touch(kTouchAllPoints, start, end, tolerance, cutter.stock, 4000, 10);
             ASSERT_EQ(r.status, kTouchDone) << which;
             ASSERT_EQ(r.strings, 1) << which;
+            const bool cornered = cutter.corner + cutter.stock > 0.0f;
             for (int i = 0; i + 1 < r.total; ++i)
-                expect_chord_on_drop(&r.points[3 * static_cast<std::size_t>(i)], exact, tolerance, HUGE_VAL,
-                                     kFineSamples, which + ", point " + std::to_string(i));
+                expect_chord_on_drop(&r.points[3 * static_cast<std::size_t>(i)], exact, tolerance,
+                                     cornered ? tolerance : HUGE_VAL, kFineSamples,
+                                     which + ", point " + std::to_string(i));
         }
     }
     EXPECT_TRUE(errors().empty());
@@ -193,7 +198,8 @@ TEST_F(TouchStringsTest, HeightAndStringsStandOnTheExactDrop)
                     const float* p = &r.points[3 * static_cast<std::size_t>(i)];
                     EXPECT_NEAR(p[2], exact(p[0], p[1]), kHeight) << which << ", point " << i;
                     if (i == last) continue;
-                    EXPECT_LT(r.values[static_cast<std::size_t>(i)], r.values[static_cast<std::size_t>(i) + 1]);
+                    EXPECT_LT(r.values[static_cast<std::size_t>(i)], r.values[static_cast<std::size_t>(i) + 1])
+                        << which;
                     // Anywhere between them, not only at the middle: an edge or a corner at the
                     // hole's rim may rise between two points whose middle lies on the chord.
                     expect_chord_on_drop(p, exact, tolerance, tolerance, kChordSamples,
