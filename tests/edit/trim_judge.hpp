@@ -2,7 +2,8 @@
 // reference for inside and outside: what the trim must leave whatever the path and the contour.
 //   - no feed move lies on the trimmed side farther than the tolerance;
 //   - the kept side is unchanged move for move: every kept block stands as it stood, every piece
-//     of a motion on the kept side is still cut, at its feed and in its order;
+//     of a motion on the kept side is still cut, at its feed and in its order, an arc's piece about
+//     its centre through its part of the turn;
 //   - a move of the connection across the gap is no feed move and runs at the retract height,
 //     the path ends at that height (every cut end retracted);
 //   - every plunge down to the cutting height runs at a real feed;
@@ -141,6 +142,16 @@ inline bool on_move(const move& m, const point3& p, double& t)
     return std::sqrt(off) <= kTolerance && t >= -slack && t <= 1.0 + slack;
 }
 
+// Whether m, which runs from t0 to t1 along `whole` (the same kind of move), follows it between
+// them: a line does by its ends, an arc only about the same centre, in the same sense and through
+// the same turn (its ends on the circle leave a way round the other side, or about another centre).
+inline bool follows(const move& m, const move& whole, double t0, double t1)
+{
+    if (!m.arc) return true;
+    return std::hypot(m.cx - whole.cx, m.cy - whole.cy) <= kTolerance &&
+           std::abs(m.sweep - (t1 - t0) * whole.sweep) * radius_of(whole) <= 2 * kTolerance;
+}
+
 // The blocks one a line: feed blocks and lines with their numbers, other blocks by type.
 inline std::string listing(const std::vector<std::vector<word>>& blocks)
 {
@@ -203,10 +214,11 @@ inline std::string judge(const trim_case& c, const point3& start, const std::vec
                 of[j] = int(i);
                 from = i;
                 covered[i].push_back({0.0, 1.0});
-                if (m.a != was[i].a || m.b != was[i].b || m.feed != was[i].feed)
+                if (m.a != was[i].a || m.b != was[i].b || m.feed != was[i].feed || m.arc != was[i].arc ||
+                    m.cx != was[i].cx || m.cy != was[i].cy || m.sweep != was[i].sweep)
                     faults << "kept block changed: " << describe(m) << " was " << describe(was[i]) << "\n";
             } else if (!standing[i] && m.feed == was[i].feed && m.arc == was[i].arc && on_move(was[i], m.a, t0) &&
-                       on_move(was[i], m.b, t1) && t1 >= t0 - 1e-9) {
+                       on_move(was[i], m.b, t1) && t1 >= t0 - 1e-9 && follows(m, was[i], t0, t1)) {
                 of[j] = int(i);
                 covered[i].push_back({t0, t1});
             }

@@ -6,6 +6,7 @@
 // for memory faults while the plain run judges every seed), DRELAN_TRIM_SEED judges one seed, or
 // with DRELAN_TRIMS that many seeds from it, to sweep a range.
 #include "tests/edit/trim_judge.hpp"
+#include "tests/edit/trim_support.hpp"
 #include "tests/support/build_under_test.hpp"
 
 #include <cstdlib>
@@ -346,5 +347,40 @@ TEST_F(TrimProperty, SeedsOnceTrimmedAlongTheContour)
     for (const int seed : {24358, 25218}) {
         const trim_outcome t = trim_seed(seed);
         EXPECT_EQ(t.faults, "") << "seed " << seed;
+    }
+}
+
+// The judge takes a piece of a kept arc as cutting its part of the arc only about the arc's centre
+// and through its part of the turn: a piece between the same points the other way round, or about
+// another centre, leaves that part uncut. A quarter arc about (10, 10) from (10, 0) to (20, 10)
+// far from the contour, given back as two pieces meeting at its middle.
+TEST(TrimJudge, AnArcPieceCutsItsPartOnlyAboutTheArcsCentreThroughItsTurn)
+{
+    using trim_test::arc;
+    using trim_test::feed_at;
+    using trim_test::line_to;
+    const float half = float(std::numbers::pi / 4), r = 10.0f;
+    const point3 middle{10.0f + r * std::sin(half), 10.0f - r * std::cos(half), -2.0f}, end{20.0f, 10.0f, -2.0f};
+    const auto path = [&](const std::vector<std::vector<word>>& arcs) {
+        std::vector<std::vector<word>> blocks{feed_at(1, 500.0f), line_to(2, {10.0f, 0.0f, -2.0f})};
+        blocks.insert(blocks.end(), arcs.begin(), arcs.end());
+        blocks.push_back(feed_at(8, -1.0f));
+        blocks.push_back(line_to(9, {20.0f, 10.0f, 10.0f}));
+        return blocks;
+    };
+    const auto before = path({arc(3, 1, 2 * half, 10.0f, 10.0f, end)});
+    trim_judge::trim_case c;
+    c.contour = {{100, 100}, {110, 100}, {110, 110}, {100, 110}};
+    struct row {
+        float second_sweep, centre_x;
+        bool sound;
+    };
+    // The second piece: through its eighth of a turn, the other way round, about a centre moved.
+    const row rows[] = {{half, 10.0f, true}, {half - 2 * float(std::numbers::pi), 10.0f, false}, {half, 10.5f, false}};
+    for (const row& w : rows) {
+        const auto after =
+            path({arc(10, 1, half, 10.0f, 10.0f, middle), arc(11, 1, w.second_sweep, w.centre_x, 10.0f, end)});
+        EXPECT_EQ(trim_judge::judge(c, {0.0f, 0.0f, 10.0f}, before, after).empty(), w.sound)
+            << "sweep " << w.second_sweep << " about x " << w.centre_x;
     }
 }
