@@ -75,12 +75,13 @@ constexpr int kTouchRunMost = 16;
 
 // The marker of the arc after the run of short elements whose first record is at entry `first`,
 // its start point at entry `from` (the run's records stand one after another from `first` on):
-// the first arc whose chord is not short. -1 when an element of the run is not short, the run is
-// longer than kTouchRunMost or the loop ends before such an arc.
-int arc_after_short_run(const pokarr& a, int from, int first, double tol)
+// the first arc whose chord is not short. -1 when an element of the run is not short, the run
+// (with `counted` short elements before it) is longer than kTouchRunMost or empty, or the loop
+// ends before such an arc.
+int arc_after_short_run(const pokarr& a, int from, int first, double tol, int counted = 0)
 {
     int start = from;
-    for (int k = first, n = 0; n <= kTouchRunMost && k < a.count; ++n) {
+    for (int k = first, n = counted; n <= kTouchRunMost && k < a.count; ++n) {
         const int step = pk_is_marker(a.x[k]) ? kArcRecordEntries : 1;
         if (k + step - 1 >= a.count) return -1;
         const int end = k + step - 1;
@@ -106,6 +107,49 @@ int touching_arc_after(const pokarr& a, int from, int at, double tol, double* po
     if (next < 0) return -1;
     const double span = std::hypot(a.x[next - 1] - a.x[from], a.y[next - 1] - a.y[from]);
     return pokarr_arcs_touch(a, from - 3, next, std::max(tol, span), point) ? next : -1;
+}
+
+// The marker of the arc before the run of short elements that ends at the loop's last entry (the
+// last element itself when it is not short), and in `shorts` the number of elements of that run:
+// the first element walking back from the end whose chord is not short, when it is an arc. -1
+// when it is a line, or the run is longer than kTouchRunMost or reaches the first entry.
+int arc_before_closing_run(const pokarr& a, double tol, int& shorts)
+{
+    int end = a.count - 1;
+    for (shorts = 0; shorts <= kTouchRunMost; ++shorts) {
+        const bool arc = end >= 4 && pk_is_marker(a.x[end - 3]);
+        const int start = arc ? end - 4 : end - 1;
+        if (start < 1) return -1;
+        const double dx = a.x[end] - a.x[start], dy = a.y[end] - a.y[start];
+        if (!(dx * dx + dy * dy < tol * tol)) return arc ? end - 3 : -1;
+        end = start;
+    }
+    return -1;
+}
+
+// A run of short elements that runs across a closed loop's closing point (the loop's last
+// elements, its first, or both) is taken as one inside the loop is (touching_arc_after): where the
+// arc before it and the arc after it touch or nearly touch, both end at the touching point, which
+// becomes the closing point, and the run goes. The pass would otherwise meet the run's part at the
+// start as a short first element and its part at the end as short last ones, and re-fit the arc
+// before it to the run's far end. Whether the loop changed.
+bool drop_wrapped_touching_run(pokarr& a, double tol)
+{
+    if (a.dimension != 2 || a.z != nullptr || !pokarr_is_closed(a)) return false;
+    int shorts = 0;
+    const int before = arc_before_closing_run(a, tol, shorts);
+    if (before < 0) return false;
+    const int after = arc_after_short_run(a, 0, 1, tol, shorts);
+    if (after < 0 || after + kArcRecordEntries > before) return false;  // one arc both before and after
+    const int from = before + 3;                                        // where the arc before ends
+    const double span = std::hypot(a.x[after - 1] - a.x[from], a.y[after - 1] - a.y[from]);
+    double point[2];
+    if (!pokarr_arcs_touch(a, before, after, std::max(tol, span), point)) return false;
+    a.x[from] = a.x[after - 1] = point[0];
+    a.y[from] = a.y[after - 1] = point[1];
+    a.count = from + 1;
+    remove_entries(a, 0, after - 1);
+    return true;
 }
 
 // Where the pass over the elements from entry i has something to do: the first element that is
@@ -320,6 +364,7 @@ void merge_arcs_split(pokarr& array, int i)
 // line: most loops lose nothing and have no arcs, and return before it.
 [[gnu::noinline]] void drop_short_from(pokarr& array, int i, double tol)
 {
+    if (drop_wrapped_touching_run(array, tol)) i = 1;
     double sum = 0.0;
     for (long moved = 0; i < array.count;) {
         const int step = pk_is_marker(array.x[i]) ? kArcRecordEntries : 1;

@@ -16,7 +16,8 @@ double drop_short_tolerance();
 // re-fitted to its end, and a line before it that so grazes the disc of an arc after it ends
 // where it crosses that arc (pokarr_join_line); a short first element of a closed loop takes the
 // closing point along. Where the arc before a run of short elements and the arc after it touch or
-// nearly touch before the run (pokarr_arcs_touch), both end at that point instead and the run goes.
+// nearly touch before the run (pokarr_arcs_touch), both end at that point instead and the run goes;
+// so too for a run across a closed loop's closing point, which then moves to the touching point.
 // Ends with pokarr_merge_arcs. Fewer than 2 entries: unchanged.
 void pokarr_drop_short(pokarr& array);
 // The same on caller x, y arrays of count points; count is updated.

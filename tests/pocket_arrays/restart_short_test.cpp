@@ -59,6 +59,32 @@ void drop_short_plain(pokarr& a)
         std::copy(a.y + first + n, a.y + a.count, a.y + first);
         a.count -= n;
     };
+    const auto chord2 = [&a](int from, int to) {
+        return (a.x[to] - a.x[from]) * (a.x[to] - a.x[from]) + (a.y[to] - a.y[from]) * (a.y[to] - a.y[from]);
+    };
+    // A run of short elements across the closing point between two arcs that touch goes first:
+    // both arcs end where they touch, and that point closes the loop.
+    if (pokarr_is_closed(a)) {
+        int before = a.count - 1, after = 0, shorts = 0;  // the run's ends: the arcs' end and start
+        for (; shorts <= 16; ++shorts) {
+            const int start = before >= 4 && a.x[before - 3] > 1e20 ? before - 4 : before - 1;
+            if (start < 1 || !(chord2(start, before) < tol * tol)) break;
+            before = start;
+        }
+        for (; shorts <= 16 && after + 1 < a.count; ++shorts) {
+            const int end = after + (a.x[after + 1] > 1e20 ? 4 : 1);
+            if (end >= a.count || !(chord2(after, end) < tol * tol)) break;
+            after = end;
+        }
+        double touch[2];
+        if (shorts >= 1 && shorts <= 16 && before >= 4 && a.x[before - 3] > 1e20 && a.x[after + 1] > 1e20 &&
+            after + 4 < before - 3 && chord2(after, after + 4) >= tol * tol &&
+            pokarr_arcs_touch(a, before - 3, after + 1, std::max(tol, std::sqrt(chord2(after, before))), touch)) {
+            a.x[before] = a.x[after] = touch[0], a.y[before] = a.y[after] = touch[1];
+            a.count = before + 1;
+            take_out(0, after);
+        }
+    }
     double sum = 0.0;
     for (int i = 1; i < a.count;) {
         const int step = a.x[i] > 1e20 ? 4 : 1;
@@ -504,45 +530,65 @@ TEST_F(RestartTest, ALineThatAShortElementsRemovalTurnsIntoAnArcsDiscEndsWhereIt
 // chords took the first arc's end 0.0013 along them: re-fitted there, its centre moved 0.0044 and
 // its circle crossed the second's, and the loop ran round the lens between the two crossings.
 // Both arcs now end where they pass nearest, each keeping its centre and radius, and the sliver
-// goes; turned round, the same.
+// goes; turned round, the same. So too where the loop starts at a point of the run, which then
+// runs across the closing point: at its first point (the run opens the loop, the first arc closes
+// it), after two chords (it wraps) or at its last point (the run closes the loop); the touching
+// point then closes the loop.
 TEST_F(RestartTest, ArcsThatPassNearlyTouchingBeforeARunOfShortElementsEndWhereTheyTouch)
 {
+    struct row {
+        const char* name;
+        int first;  // the loop's first element: it starts at the end of the one before
+        bool turned_round;
+    };
     pocket_work_block.working_tolerance = 0.002;  // short below 0.001
     pocket_work_block.tolerance = 0.001;
     const xy first_centre{12.8425855, 1.8038253}, second_centre{14.3924841, 4.35230057};
     const double first_r = 2.09365405, second_r = 0.889011371;
-    for (const bool turned_round : {false, true}) {
-        pokarr a = loop_from({{13.4188939, 3.81659849},
-                              {kM, 0},
-                              {first_r, -1},
-                              first_centre,
-                              {13.9777513, 3.56302565},
-                              {13.9779961, 3.56362922},
-                              {13.9782413, 3.56423262},
-                              {13.978487, 3.56483584},
-                              {13.9787331, 3.56543888},
-                              {kM, 0},
-                              {second_r, -1},
-                              second_centre,
-                              {13.6551125, 3.8556876},
-                              {kM, 0},
-                              {0.89011471, -1},
-                              {13.3930049, 4.70633663},
-                              {13.4188939, 3.81659849}});
-        if (turned_round) pokarr_reverse(a);
-        ASSERT_TRUE(kernel_geometry::brute_force_crossings(entries_of(a), entries_of(a), true).empty());
+    const std::vector<std::vector<xy>> elements = {
+        {{kM, 0}, {first_r, -1}, first_centre, {13.9777513, 3.56302565}},
+        {{13.9779961, 3.56362922}},
+        {{13.9782413, 3.56423262}},
+        {{13.978487, 3.56483584}},
+        {{13.9787331, 3.56543888}},
+        {{kM, 0}, {second_r, -1}, second_centre, {13.6551125, 3.8556876}},
+        {{kM, 0}, {0.89011471, -1}, {13.3930049, 4.70633663}, {13.4188939, 3.81659849}}};
+    const int n = static_cast<int>(elements.size());
+    const row rows[] = {{"run inside", 0, false}, {"run inside, turned round", 0, true},
+                        {"run opens", 1, false},  {"run opens, turned round", 1, true},
+                        {"run wraps", 3, false},  {"run wraps, turned round", 3, true},
+                        {"run closes", 5, false}, {"run closes, turned round", 5, true}};
+    for (const row& r : rows) {
+        std::vector<xy> e = {elements[static_cast<std::size_t>((r.first + n - 1) % n)].back()};
+        for (int k = 0; k < n; ++k) {
+            const std::vector<xy>& element = elements[static_cast<std::size_t>((r.first + k) % n)];
+            e.insert(e.end(), element.begin(), element.end());
+        }
+        pokarr a = loop_from(e);
+        if (r.turned_round) pokarr_reverse(a);
+        ASSERT_TRUE(kernel_geometry::brute_force_crossings(entries_of(a), entries_of(a), true).empty()) << r.name;
         pokarr_drop_short(a);
         const std::vector<xy> got = entries_of(a);
-        ASSERT_EQ(got.size(), 13u) << turned_round << ": the run goes";
-        EXPECT_TRUE(kernel_geometry::brute_force_crossings(got, got, true).empty()) << turned_round;
-        // The arcs keep their circles and meet where the circles pass nearest (turned round, the
-        // loop runs the third arc first).
-        const xy touch = got[turned_round ? 8 : 4];
-        const xy centres[2] = {got[turned_round ? 11 : 3], got[7]};
-        EXPECT_TRUE(centres[0].x == first_centre.x && centres[0].y == first_centre.y) << turned_round;
-        EXPECT_TRUE(centres[1].x == second_centre.x && centres[1].y == second_centre.y) << turned_round;
-        EXPECT_NEAR(std::hypot(touch.x - first_centre.x, touch.y - first_centre.y), first_r, 1e-4) << turned_round;
-        EXPECT_NEAR(std::hypot(touch.x - second_centre.x, touch.y - second_centre.y), second_r, 1e-4) << turned_round;
+        ASSERT_EQ(got.size(), 13u) << r.name << ": the run goes";
+        EXPECT_TRUE(kernel_geometry::brute_force_crossings(got, got, true).empty()) << r.name;
+        EXPECT_TRUE(got.front().x == got.back().x && got.front().y == got.back().y) << r.name << ": closed";
+        // The arcs keep their circles and meet where the circles pass nearest: at the first arc's
+        // end (its start turned round), which starts (ends) the second arc.
+        int first = -1, second = -1;
+        for (int k = 1; k + 3 < static_cast<int>(got.size()); ++k) {
+            const xy centre = got[static_cast<std::size_t>(k + 2)];
+            if (got[static_cast<std::size_t>(k)].x < 1e20) continue;
+            if (centre.x == first_centre.x && centre.y == first_centre.y) first = k;
+            if (centre.x == second_centre.x && centre.y == second_centre.y) second = k;
+        }
+        ASSERT_TRUE(first > 0 && second > 0) << r.name << ": both arcs keep their centres";
+        const int wrap = static_cast<int>(got.size()) - 1;
+        const int touch_at = r.turned_round ? first - 1 : first + 3;
+        const int other_end = r.turned_round ? second + 3 : second - 1;
+        EXPECT_TRUE(touch_at % wrap == other_end % wrap) << r.name << ": the two arcs meet";
+        const xy touch = got[static_cast<std::size_t>(touch_at)];
+        EXPECT_NEAR(std::hypot(touch.x - first_centre.x, touch.y - first_centre.y), first_r, 1e-4) << r.name;
+        EXPECT_NEAR(std::hypot(touch.x - second_centre.x, touch.y - second_centre.y), second_r, 1e-4) << r.name;
         pokarr_free(a);
     }
 }
