@@ -209,31 +209,39 @@ struct pieces_without_parameters {
     ~pieces_without_parameters() { mch_slots() = kept; }
 };
 
-// The test points before and after crossing k: the middles between the crossing and its
-// neighbours along the polyline (the crossing next to it on its segment, else the segment's end,
-// passing over points that coincide with it). An arc's chords stay within kWalkArcSagitta of it, so
-// their middles stand on the arc's side of the contour.
-void test_points(const walk_pieces& w, std::size_t k, point3& before, point3& after)
+// The first point along the polyline from crossing k, ahead (direction 1) or back (-1), that
+// differs from it: the next crossing or polyline vertex on that side, whichever comes first, so
+// that a test point never lies beyond a crossing next to it.
+point3 neighbour(const walk_pieces& w, std::size_t k, int direction)
 {
     const point3& x = w.at[k];
-    const int segment = w.crossings[k].segment;
-    point3 back{}, ahead{};
-    if (k > 0 && w.crossings[k - 1].segment == segment && pts_differ(w.at[k - 1], x) != 0) {
-        back = w.at[k - 1];
-    } else {
-        auto v = static_cast<std::size_t>(segment - 1);
-        while (v > 0 && pts_differ(w.points[v], x) == 0) --v;
-        back = w.points[v];
+    const auto segment = static_cast<std::size_t>(w.crossings[k].segment);
+    if (direction > 0) {
+        std::size_t j = k + 1;
+        for (std::size_t v = segment;; ++v) {
+            for (; j < w.crossings.size() && static_cast<std::size_t>(w.crossings[j].segment) <= v; ++j)
+                if (pts_differ(w.at[j], x) != 0) return w.at[j];
+            if (v + 1 >= w.points.size() || pts_differ(w.points[v], x) != 0) return w.points[v];
+        }
     }
-    if (k + 1 < w.crossings.size() && w.crossings[k + 1].segment == segment && pts_differ(w.at[k + 1], x) != 0) {
-        ahead = w.at[k + 1];
-    } else {
-        auto v = static_cast<std::size_t>(segment);
-        while (v + 1 < w.points.size() && pts_differ(w.points[v], x) == 0) ++v;
-        ahead = w.points[v];
+    std::size_t j = k;
+    for (std::size_t v = segment - 1;; --v) {
+        for (; j > 0 && static_cast<std::size_t>(w.crossings[j - 1].segment) > v; --j)
+            if (pts_differ(w.at[j - 1], x) != 0) return w.at[j - 1];
+        if (v == 0 || pts_differ(w.points[v], x) != 0) return w.points[v];
     }
-    before = middle(back, x);
-    after = middle(x, ahead);
+}
+
+// The test points before and after crossing k: the middles between the crossing and its
+// neighbours along the polyline (the crossing or vertex next to it, passing over points that
+// coincide with it). A crossing just before a vertex of the polyline and another just after it
+// bound a piece of their own, however short: its side is that of the middle between them. An
+// arc's chords stay within kWalkArcSagitta of it, so their middles stand on the arc's side of the
+// contour.
+void test_points(const walk_pieces& w, std::size_t k, point3& before, point3& after)
+{
+    before = middle(neighbour(w, k, -1), w.at[k]);
+    after = middle(w.at[k], neighbour(w, k, 1));
 }
 
 // The side of the piece from -> to: that of its middle, or when the middle lies on the contour,

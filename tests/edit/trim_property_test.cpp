@@ -336,15 +336,18 @@ TEST_F(TrimProperty, DeletedRangesLeaveTheKeptSideWhole)
     }
 }
 
-// Seeds beyond the default run that once went wrong, judged whatever the run's size: in both a
-// motion came across the contour and ran on along one of its sides, a hair on the kept side, then
-// left that side at its corner without crossing it and went on well inside; the side after the
-// crossing was judged by the middle of the run, which stood on the contour, and the whole motion
-// was deleted with the run along the contour (24358: a spiral's pass down a comb's tooth, 25218: a
-// zig-zag pass along a tooth's edge into the comb's back).
-TEST_F(TrimProperty, SeedsOnceTrimmedAlongTheContour)
+// Seeds beyond the default run that once went wrong, judged whatever the run's size. In 24358 and
+// 25218 a motion came across the contour and ran on along one of its sides, a hair on the kept
+// side, then left that side at its corner without crossing it and went on well inside; the side
+// after the crossing was judged by the middle of the run, which stood on the contour, and the
+// whole motion was deleted with the run along the contour (24358: a spiral's pass down a comb's
+// tooth, 25218: a zig-zag pass along a tooth's edge into the comb's back). In 58010 a pocket
+// ring's arc crossed a notch 0.01 wide near its tip, one crossing just before a vertex of the
+// arc's polyline and the other just after it: the test point after the first was taken past the
+// second, on the trimmed side, and the arc's piece in the notch was deleted with the rest.
+TEST_F(TrimProperty, SeedsOnceTrimmedWrong)
 {
-    for (const int seed : {24358, 25218}) {
+    for (const int seed : {24358, 25218, 58010}) {
         const trim_outcome t = trim_seed(seed);
         EXPECT_EQ(t.faults, "") << "seed " << seed;
     }
