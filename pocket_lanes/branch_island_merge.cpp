@@ -295,12 +295,15 @@ bool inside_group_parent(lancom_call& c, int lane_l, int parent_p, int lane_j, c
     return relation == kRelationInside;
 }
 
-// Whether L lies within the first offset of J's island where that offset stands round its island
-// alone (it hangs under the island's contour): L crosses it nowhere, and every point of L (arc
-// records skipped) stands nearer the island than its offset by more than the pocket's tolerance.
-// A point of a hole that the offset's outline closes round stands at least the offset off the
-// island. No material is left there for L to cut.
-bool within_lone_first_offset(lancom_call& c, const pokarr& loop_l, int lane_j)
+// Whether L lies round or within the first offset of J's island where that offset stands round
+// its island alone (it hangs under the island's contour). L crossing that offset nowhere: every
+// point of L (arc records skipped) stands nearer the island than its offset by more than the
+// pocket's tolerance; a point of a hole that the offset's outline closes round stands at least the
+// offset off the island, so no material is left there for L to cut. L crossing it (a hole's next
+// lane whose corners reach past the offset, 0.014 beside a speck): L holds the island, and every
+// point of L stands within half a step beyond the offset, so what L would cut outside it lies
+// within half a step of the offset's lane, which is cut in L's place.
+bool near_lone_first_offset(lancom_call& c, const pokarr& loop_l, int lane_j)
 {
     const lane_table& lt = lane_table_block;
     const int first = lt.parent[lane_j];
@@ -314,9 +317,17 @@ bool within_lone_first_offset(lancom_call& c, const pokarr& loop_l, int lane_j)
     int crossing = 0;
     pokarr_intersect_test(kLuplupFirstOnly, loop_f.a, loop_l, crossing);
     if (crossing < 0) return c.stop(crossing);
-    if (crossing > 0) return false;
+    if (crossing > 0) {
+        double x = 0.0, y = 0.0;
+        lane_first_xy(contour, x, y);
+        int where = kLoopOutside;
+        pnt_in_pokarr(x, y, loop_l, where, status);
+        if (status != 0) return c.stop(status);
+        if (where != kLoopInside) return false;
+    }
     const pocket_work& w = pocket_work_block;
-    const double reach = lt.offset[contour] + std::fabs(w.extra_offset) - w.tolerance;
+    const double beyond = crossing > 0 ? 0.5 * w.engine_step : 0.0;
+    const double reach = lt.offset[contour] + std::fabs(w.extra_offset) + beyond - w.tolerance;
     for (int i = 0; i < loop_l.count; ++i) {
         if (pk_is_marker(loop_l.x[i])) {
             i += kArcRecordEntries - 2;  // to the arc's end point, the next entry read
@@ -339,10 +350,10 @@ void lane_meets_island(lancom_call& c, int& b, int lane_l, pokarr& loop_l, int p
     if (lt.group[lane_l] == 0) return take_in(c, b, lane_l, lane_j, parent_p);
     // A hole lane inside J lies in the ring J bounds (J's loop holds the hole, not the hole J):
     // taking J in would close the ring's chain for every branch beside it, whose lanes would then
-    // run through the ring's islands. But a lane within the first offset of an island standing
-    // alone in the hole lies in no ring: that island is taken in, so that its first offset hangs
-    // under the hole's lane and is cut.
-    const bool in_ring = l_inside_j && !(lt.status[lane_j] == 2 && within_lone_first_offset(c, loop_l, lane_j));
+    // run through the ring's islands. But a lane round or within the first offset of an island
+    // standing alone in the hole lies in no ring: that island is taken in, so that its first
+    // offset hangs under the hole's lane and is cut.
+    const bool in_ring = l_inside_j && !(lt.status[lane_j] == 2 && near_lone_first_offset(c, loop_l, lane_j));
     if (c.to_end) return;
     if (lt.status[lane_j] == 2 && lt.parent[lane_j] != lt.group[lane_l] && !linked && !in_ring) {
         const bool inside = inside_group_parent(c, lane_l, parent_p, lane_j, loop_j);

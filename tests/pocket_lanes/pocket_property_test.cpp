@@ -545,7 +545,12 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // 50000559 (an island by the wall whose second offset crossed the outer
 // contour's first lane: the part of that offset beyond the lane, a sliver toward the wall, was
 // kept as a lane beside the island, cut 0.0056 nearer the wall than its offset, either way round
-// and with sharp corners).
+// and with sharp corners);
+// 50000703 and 51000749 (an island alone in a hole between island lanes: the hole's next lane lay
+// inside the island's second offset, its corners beyond the first, 0.014 beside a speck, and was
+// kept as if it stood in a hole of a ring that offset bounds; the island was never taken in, and
+// its two lanes stood in no chain, status 51 and nothing cut, either way round and with sharp
+// corners).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -570,11 +575,12 @@ const std::vector<packed_row> kPackedNamed = {
     {20361321},      {20561695},      {40000426},      {40000113},       {42000400, 0.65}, {40000094},
     {44000624},      {46000103},      {46000256},      {42000213, 0.65}, {46000023},       {45000227},
     {44000169},      {43000088},      {46000458},      {43000011},       {46000412},       {47500486, 2.5},
-    {49000226},      {49000494},      {51000027},      {50000336},       {50000201},       {50000559}};
+    {49000226},      {49000494},      {51000027},      {50000336},       {50000201},       {50000559},
+    {50000703},      {51000749}};
 // Named rows cut with sharp corners whatever their place (every eighth row is too; a row put in
 // before them would move them off that place).
 const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213, 45000227, 43000088,
-                                                 46000458, 43000011, 50000336, 50000201, 50000559};
+                                                 46000458, 43000011, 50000336, 50000201, 50000559, 50000703};
 // DRELAN_PACKED_SEED names one drawn seed (judged by shard 0 only); with DRELAN_PACKED_AS_NAMED set it
 // is cut as a named row with sharp corners is, both ways round and a third time sharp, to sweep it so.
 std::vector<packed_row> packed_seeds_of(int shard)
