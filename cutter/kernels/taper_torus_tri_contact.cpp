@@ -133,15 +133,27 @@ double contact_travel(const torus_state& s) { return dot(s.H - s.F, s.u); }
 
 // A vertex that passed with a neighbour a little behind the normal: the edge to that neighbour
 // rises past the vertex into the cutter by up to that much, so the edge's contact, when it passes
-// its own judgement and comes sooner, is the first touch. The contact kept is left in H and F.
-void sooner_edge(const int* edges, const double* behind)
+// its own judgement and comes sooner, is the first touch; so is the neighbour's own contact, which
+// an edge running along the motion (a vertical edge under a drop) sweeps none of. Every contact
+// tried is one that a point of the triangle makes, so the soonest is never sooner than the first
+// touch. The contact kept is left in H and F.
+void sooner_edge(const int* edges, const int* neighbours, const double* behind)
 {
     torus_state& s = taper_torus_state_block.torus;
     vec3 hit = s.H, at = s.F;
     double travel = contact_travel(s);
-    for (int side = 0; side < 2; ++side) {
-        if (!(behind[side] < -kNeighbourBehind) || !judge_edge(edges[side])) continue;
+    const auto keep_if_sooner = [&] {
         if (contact_travel(s) < travel) hit = s.H, at = s.F, travel = contact_travel(s);
+    };
+    for (int side = 0; side < 2; ++side) {
+        if (!(behind[side] < -kNeighbourBehind)) continue;
+        if (judge_edge(edges[side])) keep_if_sooner();
+        const vec3& neighbour = s.ring.vertices[neighbours[side]].point;
+        int status = 0;
+        taper_torus_vertex_contact(neighbour, status);
+        if (status != 0) continue;
+        s.H = neighbour;
+        keep_if_sooner();
     }
     s.H = hit;
     s.F = at;
@@ -170,8 +182,8 @@ bool judge_vertex(int k)
     const double behind_both[2] = {behind(a), behind(b)};
     if (behind_both[0] >= -kVertexJudgement && behind_both[1] >= -kVertexJudgement) {
         s.H = vertex.point;
-        const int edges[2] = {vertex.previous_edge, vertex.next_edge};
-        sooner_edge(edges, behind_both);
+        const int edges[2] = {vertex.previous_edge, vertex.next_edge}, neighbours[2] = {a, b};
+        sooner_edge(edges, neighbours, behind_both);
         return true;
     }
     return false;

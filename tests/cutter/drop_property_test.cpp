@@ -406,8 +406,15 @@ TEST_F(DropPropertyTest, DropBesideAHoleMeetsOnlyTheTrianglesUnderTheCutter)
 
 TEST_F(DropPropertyTest, TaperedDropAndSolverMeetTheExactContactBesideSteepWalls)
 {
-    const unsigned seeds = seed_count(10), first = first_seed(37950);
-    for (unsigned seed = first; seed < first + seeds; ++seed) {
+    // Seeds that once failed, besides the range: a vertical edge 9e-5 tall under the tapered
+    // bull-nose's corner, whose lower end passed its judgement with the upper one a little behind
+    // the normal, and whose upper end the edge, running along the drop, sweeps none of (47441: the
+    // solver 9.1e-5 under the exact contact).
+    const unsigned named[] = {47441};
+    const unsigned count = seed_count(10), first = first_seed(37950);
+    std::vector<unsigned> seeds(std::begin(named), std::end(named));
+    for (unsigned seed = first; seed < first + count; ++seed) seeds.push_back(seed);
+    for (const unsigned seed : seeds) {
         std::mt19937 random(seed);
         build_steep_model(random);
         for (const cutter_case& cutter : kTaperedCutters) {
