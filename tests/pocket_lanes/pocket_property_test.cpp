@@ -875,6 +875,11 @@ std::vector<pocket_case> named_corpus()
     // not tell in which order they met the two runs, its walk failed at every retry, and the pass
     // ended with status -1 and no tool path.
     out.push_back(random_pocket(20263105u));
+    // A lane's hairpin corner (its lines 0.61 and 0.17 long, turning by 174 degrees) whose lines'
+    // offsets would meet 7.2 along them, far beyond both ends: the collapse piece made for that
+    // corner ran 3 mm out of the pocket.
+    out.push_back(random_pocket(20264763u));
+    out.push_back(with_sharp_corners(random_pocket(20264763u)));
     // Three specks (radius 1e-4) whose offsets close a hole between them, its inscribed circle of
     // radius 0.0015: the specks, cut as circles of radius 0.001, were offset as far beyond those,
     // and the hole shrank to a crumb (its inscribed circle 0.0006) that was dropped.
