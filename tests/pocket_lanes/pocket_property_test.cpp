@@ -1095,6 +1095,21 @@ TEST(ClearanceJudge, PiecesOutsideLieAlongTheMoves)
         }
 }
 
+// A cut outside the outer contour or inside an island is measured by how far it stands beyond
+// the contour and its offset, not by its distance from the contour.
+TEST(ClearanceJudge, CutsBeyondAContourAreMeasuredByTheirDepth)
+{
+    const pocket_case c{"square with an island", {rectangle(0, 0, 10, 10), rectangle(4, 4, 6, 6)}, {0.5, 0.5}, 1.0};
+    for (const auto& [corner, depth] : {std::pair{xy{13.0, 2.0}, "cut 3.5 "}, std::pair{xy{5.0, 4.6}, "cut 1.1 "}}) {
+        const std::vector<cut_move> moves = {{0, false, {{1.0, 1.0}, corner, {1.0, 1.5}, {1.0, 1.0}}, false}};
+        const std::vector<std::string> faults = clearance_faults(c, moves);
+        EXPECT_TRUE(
+            std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.rfind(depth, 0) == 0; }))
+            << depth << "\n"
+            << ::testing::PrintToString(faults);
+    }
+}
+
 // The judge finds gaps with the moves' arcs as chords, which stand up to their sagitta farther
 // off than the arcs on the arcs' outer side: in the middle of the unit square cut by circles of
 // radius 0.5 about its corners, the centre stands sqrt(0.5) - 0.5 from every circle, a gap only when the
