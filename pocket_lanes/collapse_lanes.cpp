@@ -1006,6 +1006,18 @@ void corner_pieces(const pokarr& lane, double distance, double reach, std::vecto
     }
 }
 
+// Whether the offsets by `distance` of a corner's two lines (lengths la and lb, the sine of half
+// the inner angle) reach the point where they meet: that point lies distance / tan(half angle)
+// along each line from the corner. Where a line ends sooner (a near hairpin, its lines nearly
+// parallel), its offset ends before the meeting point and the offset turns at its neighbours'
+// offsets instead: there is no such corner, and a lane through it would run far beyond both
+// lines, out of the region.
+bool sides_reach_mitre(double la, double lb, double sine, double distance, double same)
+{
+    const double foot = distance * std::sqrt(std::max(0.0, 1.0 - sine * sine)) / sine;
+    return foot <= std::min(la, lb) + same;
+}
+
 // The pieces behind the source's corners between lines sharper than a right angle whose new
 // corner no lane has. The offset of such a corner has its corner where the offsets of its sides
 // meet, the corner's distance over the sine of half its angle inside; where a third wall's offset
@@ -1029,20 +1041,22 @@ void source_corner_pieces(const pokarr& source, double distance, double reach, c
         if (!in.arc && !out.arc && la > 0.0 && lb > 0.0 && ax * by - ay * bx > 0.0 && ax * bx + ay * by < 0.0) {
             ax /= la, ay /= la, bx /= lb, by /= lb;
             const double sine = std::sqrt(0.5 * (1.0 + ax * bx + ay * by));
-            const double ux = bx - ax, uy = by - ay, lu = std::hypot(ux, uy);
-            const double mx = cx + distance / sine * ux / lu, my = cy + distance / sine * uy / lu;
-            bool turned = false;
-            for (std::size_t k = 0; k + 1 < noted.size() && !turned; k += 2)
-                turned = std::hypot(noted[k] - mx, noted[k + 1] - my) < same;
-            // A lane through the new corner along the source's sides.
-            double x[3] = {mx - ax, mx, mx + bx}, y[3] = {my - ay, my, my + by};
-            const chain_element lane_in = chain_element_at(x, y, 3, 1), lane_out = chain_element_at(x, y, 3, 2);
-            pokarr lane;
-            pokarr_init(kPlanar, lane);
-            int status = 0;
-            pokarr_init_static(kPlanar, x, y, nullptr, nullptr, 3, 3, lane, status);
-            if (!turned && status == 0) corner_piece(lane, lane_in, lane_out, distance, reach);
-            pokarr_free(lane);
+            if (sides_reach_mitre(la, lb, sine, distance, same)) {
+                const double ux = bx - ax, uy = by - ay, lu = std::hypot(ux, uy);
+                const double mx = cx + distance / sine * ux / lu, my = cy + distance / sine * uy / lu;
+                bool turned = false;
+                for (std::size_t k = 0; k + 1 < noted.size() && !turned; k += 2)
+                    turned = std::hypot(noted[k] - mx, noted[k + 1] - my) < same;
+                // A lane through the new corner along the source's sides.
+                double x[3] = {mx - ax, mx, mx + bx}, y[3] = {my - ay, my, my + by};
+                const chain_element lane_in = chain_element_at(x, y, 3, 1), lane_out = chain_element_at(x, y, 3, 2);
+                pokarr lane;
+                pokarr_init(kPlanar, lane);
+                int status = 0;
+                pokarr_init_static(kPlanar, x, y, nullptr, nullptr, 3, 3, lane, status);
+                if (!turned && status == 0) corner_piece(lane, lane_in, lane_out, distance, reach);
+                pokarr_free(lane);
+            }
         }
         if (!next.valid) return;
         in = next;

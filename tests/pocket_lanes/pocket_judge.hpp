@@ -244,6 +244,20 @@ inline double contour_distance(const loop& contour, xy p)
     return best;
 }
 
+// How much nearer than its offset the point stands to the contour (k 0 the outer one): a point on
+// the material's side of the contour (outside the outer one, inside an island) stands its whole
+// distance beyond it, not that distance off it.
+inline double offset_depth(const pocket_case& c, std::size_t k, xy p)
+{
+    const std::vector<xy> v = contour_points(c.contours[k]);
+    bool inside = false;
+    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i++)
+        if ((v[i].y > p.y) != (v[j].y > p.y) && p.x < v[j].x + (p.y - v[j].y) * (v[i].x - v[j].x) / (v[i].y - v[j].y))
+            inside = !inside;
+    const double d = contour_distance(c.contours[k], p);
+    return c.offsets[k] + c.extra_offset + (inside == (k == 0) ? -d : d);
+}
+
 // ---- strips ---------------------------------------------------------------------------------------
 
 // The box of the paths' points (top the least y, as Clipper's own).
@@ -495,7 +509,7 @@ inline std::vector<std::string> clearance_faults(const pocket_case& c, const std
             for (const auto& q : piece) {
                 const xy v{q.X / kScale, q.Y / kScale};
                 for (std::size_t k = 0; k < c.contours.size(); ++k) {
-                    const double d = c.offsets[k] + c.extra_offset - contour_distance(c.contours[k], v);
+                    const double d = offset_depth(c, k, v);
                     if (d > depth) depth = d, p = v, nearest = k;
                 }
             }

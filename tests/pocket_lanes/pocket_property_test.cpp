@@ -881,6 +881,11 @@ std::vector<pocket_case> named_corpus()
     // not tell in which order they met the two runs, its walk failed at every retry, and the pass
     // ended with status -1 and no tool path.
     out.push_back(random_pocket(20263105u));
+    // A lane's hairpin corner (its lines 0.61 and 0.17 long, turning by 174 degrees) whose lines'
+    // offsets would meet 7.2 along them, far beyond both ends: the collapse piece made for that
+    // corner ran 3 mm out of the pocket.
+    out.push_back(random_pocket(20264763u));
+    out.push_back(with_sharp_corners(random_pocket(20264763u)));
     // Three specks (radius 1e-4) whose offsets close a hole between them, its inscribed circle of
     // radius 0.0015: the specks, cut as circles of radius 0.001, were offset as far beyond those,
     // and the hole shrank to a crumb (its inscribed circle 0.0006) that was dropped.
@@ -1094,6 +1099,21 @@ TEST(ClearanceJudge, PiecesOutsideLieAlongTheMoves)
                     nearest = std::min(nearest, kg::segment_distance(middle, m[k], m[k + 1]));
             EXPECT_LT(nearest, 1e-5) << "a piece at " << at(middle);
         }
+}
+
+// A cut outside the outer contour or inside an island is measured by how far it stands beyond
+// the contour and its offset, not by its distance from the contour.
+TEST(ClearanceJudge, CutsBeyondAContourAreMeasuredByTheirDepth)
+{
+    const pocket_case c{"square with an island", {rectangle(0, 0, 10, 10), rectangle(4, 4, 6, 6)}, {0.5, 0.5}, 1.0};
+    for (const auto& [corner, depth] : {std::pair{xy{13.0, 2.0}, "cut 3.5 "}, std::pair{xy{5.0, 4.6}, "cut 1.1 "}}) {
+        const std::vector<cut_move> moves = {{0, false, {{1.0, 1.0}, corner, {1.0, 1.5}, {1.0, 1.0}}, false}};
+        const std::vector<std::string> faults = clearance_faults(c, moves);
+        EXPECT_TRUE(
+            std::any_of(faults.begin(), faults.end(), [&](const std::string& f) { return f.rfind(depth, 0) == 0; }))
+            << depth << "\n"
+            << ::testing::PrintToString(faults);
+    }
 }
 
 // The judge finds gaps with the moves' arcs as chords, which stand up to their sagitta farther
