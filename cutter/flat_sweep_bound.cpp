@@ -266,35 +266,6 @@ struct drop_sample {
     double slope;
 };
 
-// A line over the stretch: its height at s is g + slope (s - s0).
-struct bound_line {
-    double s0, g, slope;
-    double at(double s) const { return g + slope * (s - s0); }
-};
-
-// The highest over [from, to] of the lowest of the lines (at most four): at an end or where two
-// of them cross. Where it is highest goes to `at`.
-double lowest_lines_peak(const bound_line* lines, int count, double from, double to, double& at)
-{
-    const auto lowest = [&](double s) {
-        double b = HUGE_VAL;
-        for (int k = 0; k < count; ++k) b = std::min(b, lines[k].at(s));
-        return b;
-    };
-    double best = lowest(from);
-    at = from;
-    if (const double end = lowest(to); end > best) best = end, at = to;
-    for (int j = 0; j < count; ++j)
-        for (int k = j + 1; k < count; ++k) {
-            const double turn = lines[j].slope - lines[k].slope;
-            if (turn == 0.0) continue;
-            const double x = (lines[k].at(lines[j].s0) - lines[j].g) / turn + lines[j].s0;
-            if (!(x > from && x < to)) continue;
-            if (const double there = lowest(x); there > best) best = there, at = x;
-        }
-    return best;
-}
-
 // The highest of a concave g over the piece from samples i to i + 1 (from `lo` when i is the
 // first, to `hi` when i + 1 is the last) that its samples allow: under the tangents at i and i + 1
 // (a concave g lies under its tangent everywhere), under the secant through i - 1 and i beyond i
@@ -492,6 +463,27 @@ template <class Above> bool any_reached_triangle(const sweep_walk& reach, const 
 }
 
 }  // namespace
+
+double lowest_lines_peak(const bound_line* lines, int count, double from, double to, double& at)
+{
+    const auto lowest = [&](double s) {
+        double b = HUGE_VAL;
+        for (int k = 0; k < count; ++k) b = std::min(b, lines[k].at(s));
+        return b;
+    };
+    double best = lowest(from);
+    at = from;
+    if (const double end = lowest(to); end > best) best = end, at = to;
+    for (int j = 0; j < count; ++j)
+        for (int k = j + 1; k < count; ++k) {
+            const double turn = lines[j].slope - lines[k].slope;
+            if (turn == 0.0) continue;
+            const double x = (lines[k].at(lines[j].s0) - lines[j].g) / turn + lines[j].s0;
+            if (!(x > from && x < to)) continue;
+            if (const double there = lowest(x); there > best) best = there, at = x;
+        }
+    return best;
+}
 
 bool flat_sweep_above(const flat_sweep& sweep, double radius, double margin)
 {

@@ -19,6 +19,16 @@ struct flat_sweep {
 // or where the rim sweeps over an edge). Reads tri_store and qt_nodes; false with no model held.
 bool flat_sweep_above(const flat_sweep& sweep, double radius, double margin);
 
+// A line over a stretch: its height at s is g + slope (s - s0).
+struct bound_line {
+    double s0, g, slope;
+    double at(double s) const { return g + slope * (s - s0); }
+};
+
+// The highest over [from, to] of the lowest of the lines (any few): at an end or where two of them
+// cross. Where it is highest goes to `at`; HUGE_VAL at `from` with no line.
+double lowest_lines_peak(const bound_line* lines, int count, double from, double to, double& at);
+
 // Whether the current cutter of linnet_params (any kind, tapered or tilted), grown by the stock,
 // its tip's height as stock_drop gives it with the stretch's points dropped from height `level`,
 // stands anywhere higher than `margin` above the line. Never false where it does: over one

@@ -294,21 +294,12 @@ public:
         const double x0 = p.at, x1 = q.at;
         const double f1[2] = {s.line.at(x0) - on_contact(s, p.s, x0), s.line.at(x1) - on_contact(s, p.s, x1)};
         const double f2[2] = {s.line.at(x0) - on_contact(s, q.s, x0), s.line.at(x1) - on_contact(s, q.s, x1)};
-        const bool first = std::isfinite(f1[1]), second = std::isfinite(f2[0]);
-        const auto lower = [&](double u) {
-            double b = HUGE_VAL;
-            if (first) b = std::min(b, f1[0] + u * (f1[1] - f1[0]));
-            if (second) b = std::min(b, f2[0] + u * (f2[1] - f2[0]));
-            return b;
-        };
-        double best = lower(0.0), at = 0.0;
-        if (const double end = lower(1.0); end > best) best = end, at = 1.0;
-        const double turn = (f1[1] - f1[0]) - (f2[1] - f2[0]);
-        if (first && second && turn != 0.0) {
-            const double u = (f2[0] - f1[0]) / turn;
-            if (u > 0.0 && u < 1.0 && lower(u) > best) best = lower(u), at = u;
-        }
-        if (!first && !second) at = 0.5;
+        bound_line lines[2];
+        int count = 0;
+        if (std::isfinite(f1[1])) lines[count++] = {0.0, f1[0], f1[1] - f1[0]};
+        if (std::isfinite(f2[0])) lines[count++] = {0.0, f2[0], f2[1] - f2[0]};
+        double at = 0.5;
+        const double best = count == 0 ? HUGE_VAL : lowest_lines_peak(lines, count, 0.0, 1.0, at);
         worst = x0 + at * (x1 - x0);
         return best;
     }
