@@ -1006,16 +1006,18 @@ void corner_pieces(const pokarr& lane, double distance, double reach, std::vecto
     }
 }
 
-// Whether the offsets by `distance` of a corner's two lines (lengths la and lb, the sine of half
-// the inner angle) reach the point where they meet: that point lies distance / tan(half angle)
-// along each line from the corner. Where a line ends sooner (a near hairpin, its lines nearly
-// parallel), its offset ends before the meeting point and the offset turns at its neighbours'
-// offsets instead: there is no such corner, and a lane through it would run far beyond both
-// lines, out of the region.
-bool sides_reach_mitre(double la, double lb, double sine, double distance, double same)
+// Whether the point where the offsets by `distance` of a corner's two lines meet (the lines'
+// lengths la and lb, the sine of half the inner angle) stands within `distance` + `reach` of both
+// lines: it lies distance / tan(half angle) along each line from the corner, beyond a line that
+// ends sooner. A little beyond, the offset turns at the neighbours' offsets near that point and the
+// material behind the corner is still the piece's; far beyond (a near hairpin, its lines nearly
+// parallel), the offset never comes near it, and a lane through it would run far past both lines,
+// out of the region.
+bool mitre_near_sides(double la, double lb, double sine, double distance, double reach)
 {
     const double foot = distance * std::sqrt(std::max(0.0, 1.0 - sine * sine)) / sine;
-    return foot <= std::min(la, lb) + same;
+    const double beyond = std::max(0.0, foot - std::min(la, lb));
+    return std::hypot(distance, beyond) <= distance + reach;
 }
 
 // The pieces behind the source's corners between lines sharper than a right angle whose new
@@ -1041,7 +1043,7 @@ void source_corner_pieces(const pokarr& source, double distance, double reach, c
         if (!in.arc && !out.arc && la > 0.0 && lb > 0.0 && ax * by - ay * bx > 0.0 && ax * bx + ay * by < 0.0) {
             ax /= la, ay /= la, bx /= lb, by /= lb;
             const double sine = std::sqrt(0.5 * (1.0 + ax * bx + ay * by));
-            if (sides_reach_mitre(la, lb, sine, distance, same)) {
+            if (mitre_near_sides(la, lb, sine, distance, reach)) {
                 const double ux = bx - ax, uy = by - ay, lu = std::hypot(ux, uy);
                 const double mx = cx + distance / sine * ux / lu, my = cy + distance / sine * uy / lu;
                 bool turned = false;
