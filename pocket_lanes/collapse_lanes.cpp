@@ -1011,8 +1011,7 @@ void corner_pieces(const pokarr& lane, double distance, double reach, std::vecto
 // lines: it lies distance / tan(half angle) along each line from the corner, beyond a line that
 // ends sooner. A little beyond, the offset turns at the neighbours' offsets near that point and the
 // material behind the corner is still the piece's; far beyond (a near hairpin, its lines nearly
-// parallel), the offset never comes near it, and a lane through it would run far past both lines,
-// out of the region.
+// parallel), the offset never comes near it.
 bool mitre_near_sides(double la, double lb, double sine, double distance, double reach)
 {
     const double foot = distance * std::sqrt(std::max(0.0, 1.0 - sine * sine)) / sine;
@@ -1026,8 +1025,12 @@ bool mitre_near_sides(double la, double lb, double sine, double distance, double
 // passes through that point too, the region collapses into it, the pieces cut out meet there and
 // no lane turns that corner, though the material behind it stands as far from the lanes as
 // behind a lane's corner. The piece is made as for a lane with that corner (`noted`: the corners
-// whose pieces the new lanes left).
-void source_corner_pieces(const pokarr& source, double distance, double reach, const std::vector<double>& noted)
+// whose pieces the new lanes left). A region inside its source keeps only the pieces' parts inside
+// it; a region outside an island's lane (`island`) is bounded by other lanes, so there the piece
+// is made only where that corner stands near the source's lines (a piece through a near
+// hairpin's far corner would run out of the pocket).
+void source_corner_pieces(const pokarr& source, double distance, double reach, bool island,
+                          const std::vector<double>& noted)
 {
     const double same = pocket_work_block.tolerance;
     const chain_element first = chain_element_at(source.x, source.y, source.count, 1);
@@ -1043,7 +1046,7 @@ void source_corner_pieces(const pokarr& source, double distance, double reach, c
         if (!in.arc && !out.arc && la > 0.0 && lb > 0.0 && ax * by - ay * bx > 0.0 && ax * bx + ay * by < 0.0) {
             ax /= la, ay /= la, bx /= lb, by /= lb;
             const double sine = std::sqrt(0.5 * (1.0 + ax * bx + ay * by));
-            if (mitre_near_sides(la, lb, sine, distance, reach)) {
+            if (!island || mitre_near_sides(la, lb, sine, distance, reach)) {
                 const double ux = bx - ax, uy = by - ay, lu = std::hypot(ux, uy);
                 const double mx = cx + distance / sine * ux / lu, my = cy + distance / sine * uy / lu;
                 bool turned = false;
@@ -1292,7 +1295,7 @@ void collapse_lanes_record(const pokarr& source, int source_lane, int first_new,
     int source_direction = 0;
     pokarr_area_dir(measured_source, source_area, source_direction);
     if (source_direction != (island ? -1 : 1)) return;
-    source_corner_pieces(source, b.distance, reach, noted);
+    source_corner_pieces(source, b.distance, reach, island, noted);
     measured_loops measured(source, first_new);
     measured.region_outside = island;
     measured.own_island = island ? lt.level[source_lane] - kLevelIsland : 0;

@@ -886,12 +886,12 @@ std::vector<pocket_case> named_corpus()
     // corner ran 3 mm out of the pocket.
     out.push_back(random_pocket(20264763u));
     out.push_back(with_sharp_corners(random_pocket(20264763u)));
-    // Sharp corners whose shorter line ends a little before the point where the lines' offsets
-    // meet (by 0.44 of a 1.54 foot, 0.22 of a 1.39 foot): there the offset turns at the
-    // neighbours' offsets near that point, and without the corner's piece 0.06 and 0.0003 mm2 were
-    // left in the middle of a collapsed lane.
-    out.push_back(random_pocket(20366254u));
-    out.push_back(random_pocket(20466050u));
+    // Sharp corners of a lane whose shorter line ends before the point where the lines' offsets
+    // meet (by 0.44 of a 1.54 foot, 0.93 of a 3.05 foot): there the offset turns at the
+    // neighbours' offsets, and without the corner's piece 0.0003 to 0.21 mm2 were left in the middle
+    // of a collapsed lane.
+    for (const unsigned seed : {20366254u, 20466050u, 20762053u}) out.push_back(random_pocket(seed));
+    for (const unsigned seed : {20261608u, 20761780u}) out.push_back(with_sharp_corners(random_pocket(seed)));
     // Three specks (radius 1e-4) whose offsets close a hole between them, its inscribed circle of
     // radius 0.0015: the specks, cut as circles of radius 0.001, were offset as far beyond those,
     // and the hole shrank to a crumb (its inscribed circle 0.0006) that was dropped.
