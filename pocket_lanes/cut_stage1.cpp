@@ -32,7 +32,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -136,6 +138,18 @@ struct place_hash {
     }
 };
 
+// A move tested against a list of lanes: its lanes (parent and walker), the bits of its ends, and
+// the list's version with which list it is (see listed_move_test).
+using move_key = std::array<std::uint64_t, 8>;
+struct move_hash {
+    std::size_t operator()(const move_key& key) const
+    {
+        std::uint64_t h = 0;
+        for (const std::uint64_t word : key) h = (h ^ word) * 0x100000001b3ULL + (h >> 29);
+        return static_cast<std::size_t>(h);
+    }
+};
+
 // What F, the first lane of a chain, offers the chain's rays as a collapse pass: the places where
 // its passes may be entered (pass_entries), whether F is cut once from each, by place (the list may
 // hold a place more than once), and the share of its opening F runs back over from the places the
@@ -200,6 +214,8 @@ struct stage_run {
     pokarr_work box_read{2};
     // The collapse passes of each chain's F, by lane (see first_cuts).
     std::map<int, first_cuts> firsts;
+    // The move tests' answers of the chain taken (listed_move_test).
+    std::unordered_map<move_key, int, move_hash> moves;
     // The live lanes by status, each list in lane order, as the table stood when first asked (the
     // scans for other parents look at the lanes of one status; the stage changes no lane's status,
     // and the lanes it appends are read from the table).
@@ -563,14 +579,36 @@ bool hit_on_parent(stage_run& s, chain_run& c, const candidate& ray, ray_mode mo
     return true;
 }
 
+// The status of the move's test against `list` (the islands, or with `outer` the outer lanes of
+// conn_hits_lane_listed), kept by move and list version while the stage's chain stands: the
+// rounds over its rays walk the same steps again.
+int listed_move_test(stage_run& s, island_test_lanes& list, bool outer, int parent, int walker, const double* from,
+                     const double* to)
+{
+    move_key key{};
+    key[0] = static_cast<std::uint64_t>(static_cast<std::uint32_t>(parent)) << 32 | static_cast<std::uint32_t>(walker);
+    for (int k = 0; k < 3; ++k) {
+        key[static_cast<std::size_t>(1 + k)] = std::bit_cast<std::uint64_t>(from[k]);
+        key[static_cast<std::size_t>(4 + k)] = std::bit_cast<std::uint64_t>(to[k]);
+    }
+    key[7] = static_cast<std::uint64_t>(list.version) << 1 | (outer ? 1U : 0U);
+    if (const auto kept = s.moves.find(key); kept != s.moves.end()) return kept->second;
+    int hit = 0, status = 0;
+    if (outer)
+        conn_hits_lane_listed(list, parent, walker, from, to, status);
+    else
+        conn_hits_island_listed(list, parent, walker, from, to, hit, status);
+    if (status >= 0) s.moves.emplace(key, status);
+    return status;
+}
+
 // The straight move from the ray's origin to the hit: clear of the islands and, across branches,
 // of the other lanes. Answers false when the stage ends.
 bool move_clear(stage_run& s, int walker, int parent, const double* from, const double* to, bool& clear)
 {
     clear = true;
     if (s.v.offsets_mode == kOneOffset) return true;
-    int hit = 0, status = 0;
-    conn_hits_island_listed(island_lanes(s), parent, walker, from, to, hit, status);
+    int status = listed_move_test(s, island_lanes(s), false, parent, walker, from, to);
     if (status < 0) {
         s.status = status;
         return false;
@@ -580,7 +618,7 @@ bool move_clear(stage_run& s, int walker, int parent, const double* from, const 
         return true;
     }
     if (lane_table_block.level[parent] != lane_table_block.level[walker]) {
-        conn_hits_lane_listed(outer_lanes(s), parent, walker, from, to, status);
+        status = listed_move_test(s, outer_lanes(s), true, parent, walker, from, to);
         if (status < 0) {
             s.status = status;
             return false;
@@ -1121,6 +1159,7 @@ bool cut_chain(stage_run& s, chain_run& c, bool& retake)
 // Links one chain (steps 3 to 11).
 void take_chain(stage_run& s, int closing, int direction_sign)
 {
+    s.moves.clear();
     for (int again = 0; again <= kTries; ++again) {
         chain_run c;
         if (!begin_chain(s, c, closing, direction_sign)) return;
