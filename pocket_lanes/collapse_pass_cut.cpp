@@ -1224,26 +1224,49 @@ double collapse_pass_cut_once(pokarr& path, double near, int& status)
     return saved;
 }
 
-bool collapse_pass_cuts_once(const pokarr& path, double near)
+namespace {
+
+// collapse_pass_cut_run_back of the path read as `whole` (pieces_of). `split`, where not null, is
+// `whole` as pass_pieces_split leaves it, with `reach` asked of it: the cut search then reads which
+// pieces run near each other from what was asked before (run_over's answers do not depend on what
+// was asked first); else `whole` is split here.
+double run_back_of(std::vector<piece>& whole, double near, const std::vector<piece>* split, pass_reach* reach)
 {
-    std::vector<piece> w, best;
-    if (!pass_pieces_of(path, near, kDetourPassLimits, w)) return false;
+    const double as_is = run_over_share(whole, near, 1.0);
+    if (as_is <= 0.5) return as_is;
+    pass_reach own;
+    if (split == nullptr) {
+        if (!pass_pieces_split(near, kDetourPassLimits, whole)) return as_is;
+        own = reach_of(whole, near);
+        split = &whole, reach = &own;
+    }
+    std::vector<piece> best;
+    bool clean = false;
+    shortest_cut(*split, near, *reach, 0, false, best, clean);
+    return best.empty() ? as_is : run_over_share(best, near, 1.0);
+}
+
+}  // namespace
+
+bool collapse_pass_cuts_once(const pokarr& path, double near, double* run_back)
+{
+    std::vector<piece> whole, w, best;
+    if (!pieces_of(path, whole)) return false;
+    w = whole;
+    if (!pass_pieces_split(near, kDetourPassLimits, w)) return false;
     bool clean = false;
     pass_reach reach = reach_of(w, near);
     shortest_cut(w, near, reach, 0, true, best, clean);
-    return !best.empty() && clean;
+    const bool once = !best.empty() && clean;
+    if (once && run_back != nullptr) *run_back = run_back_of(whole, near, &w, &reach);
+    return once;
 }
 
 double collapse_pass_cut_run_back(const pokarr& path, double near)
 {
-    std::vector<piece> w, best;
+    std::vector<piece> w;
     if (!pieces_of(path, w)) return 0.0;
-    const double as_is = run_over_share(w, near, 1.0);
-    if (as_is <= 0.5 || !pass_pieces_split(near, kDetourPassLimits, w)) return as_is;
-    bool clean = false;
-    pass_reach reach = reach_of(w, near);
-    shortest_cut(w, near, reach, 0, false, best, clean);
-    return best.empty() ? as_is : run_over_share(best, near, 1.0);
+    return run_back_of(w, near, nullptr, nullptr);
 }
 
 bool collapse_pass_cut_clean(const pokarr& path, double near) { return collapse_pass_cut_run_back(path, near) <= 0.5; }

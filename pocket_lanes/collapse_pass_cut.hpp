@@ -54,8 +54,10 @@ void collapse_pass_turns(const pokarr& loop, double near, const pass_limits& mos
 double collapse_pass_cut_once(pokarr& path, double near, int& status);
 
 // Whether collapse_pass_cut_once would make the path shorter with a cut that does not run back
-// over its opening (its first step, a quarter of it at most) further on.
-bool collapse_pass_cuts_once(const pokarr& path, double near);
+// over its opening (its first step, a quarter of it at most) further on. Where it would and
+// `run_back` is not null, also collapse_pass_cut_run_back of the path into *run_back, from the
+// pieces and the reach between them that the test read.
+bool collapse_pass_cuts_once(const pokarr& path, double near, double* run_back = nullptr);
 
 // Whether the path, cut as collapse_pass_cut_once leaves it, does not run back over its opening:
 // as it is, or with the cut that begins at a turn.

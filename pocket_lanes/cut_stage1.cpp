@@ -32,7 +32,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -136,15 +138,28 @@ struct place_hash {
     }
 };
 
+// A move tested against a list of lanes: its lanes (parent and walker), the bits of its ends, and
+// the list's version with which list it is (see listed_move_test).
+using move_key = std::array<std::uint64_t, 8>;
+struct move_hash {
+    std::size_t operator()(const move_key& key) const
+    {
+        std::uint64_t h = 0;
+        for (const std::uint64_t word : key) h = (h ^ word) * 0x100000001b3ULL + (h >> 29);
+        return static_cast<std::size_t>(h);
+    }
+};
+
 // What F, the first lane of a chain, offers the chain's rays as a collapse pass: the places where
-// its passes may be entered (pass_entries), each with whether F is cut once from there (-1 until
-// asked), and whether F is cut once from the places the rays start, by place. Each is F's own: a
-// chain taken up again (on a branch of its own, or after a split) enters the same F, and no lane
-// changes its points, status or detours in this stage.
+// its passes may be entered (pass_entries), whether F is cut once from each, by place (the list may
+// hold a place more than once), and the share of its opening F runs back over from the places the
+// rays start, by place. Each is F's own: a chain taken up again (on
+// a branch of its own, or after a split) enters the same F, and no lane changes its points, status
+// or detours in this stage.
 struct first_cuts {
     bool entries_known = false;
     std::vector<pass_entry> entries;
-    std::vector<signed char> entry_once;
+    std::unordered_map<std::pair<int, double>, bool, place_hash> once_at;
     std::unordered_map<std::pair<int, double>, double, place_hash> run_back_at;
 };
 
@@ -199,6 +214,8 @@ struct stage_run {
     pokarr_work box_read{2};
     // The collapse passes of each chain's F, by lane (see first_cuts).
     std::map<int, first_cuts> firsts;
+    // The move tests' answers of the chain taken (listed_move_test).
+    std::unordered_map<move_key, int, move_hash> moves;
     // The live lanes by status, each list in lane order, as the table stood when first asked (the
     // scans for other parents look at the lanes of one status; the stage changes no lane's status,
     // and the lanes it appends are read from the table).
@@ -562,14 +579,36 @@ bool hit_on_parent(stage_run& s, chain_run& c, const candidate& ray, ray_mode mo
     return true;
 }
 
+// The status of the move's test against `list` (the islands, or with `outer` the outer lanes of
+// conn_hits_lane_listed), kept by move and list version while the stage's chain stands: the
+// rounds over its rays walk the same steps again.
+int listed_move_test(stage_run& s, island_test_lanes& list, bool outer, int parent, int walker, const double* from,
+                     const double* to)
+{
+    move_key key{};
+    key[0] = static_cast<std::uint64_t>(static_cast<std::uint32_t>(parent)) << 32 | static_cast<std::uint32_t>(walker);
+    for (int k = 0; k < 3; ++k) {
+        key[static_cast<std::size_t>(1 + k)] = std::bit_cast<std::uint64_t>(from[k]);
+        key[static_cast<std::size_t>(4 + k)] = std::bit_cast<std::uint64_t>(to[k]);
+    }
+    key[7] = static_cast<std::uint64_t>(list.version) << 1 | (outer ? 1U : 0U);
+    if (const auto kept = s.moves.find(key); kept != s.moves.end()) return kept->second;
+    int hit = 0, status = 0;
+    if (outer)
+        conn_hits_lane_listed(list, parent, walker, from, to, status);
+    else
+        conn_hits_island_listed(list, parent, walker, from, to, hit, status);
+    if (status >= 0) s.moves.emplace(key, status);
+    return status;
+}
+
 // The straight move from the ray's origin to the hit: clear of the islands and, across branches,
 // of the other lanes. Answers false when the stage ends.
 bool move_clear(stage_run& s, int walker, int parent, const double* from, const double* to, bool& clear)
 {
     clear = true;
     if (s.v.offsets_mode == kOneOffset) return true;
-    int hit = 0, status = 0;
-    conn_hits_island_listed(island_lanes(s), parent, walker, from, to, hit, status);
+    int status = listed_move_test(s, island_lanes(s), false, parent, walker, from, to);
     if (status < 0) {
         s.status = status;
         return false;
@@ -579,7 +618,7 @@ bool move_clear(stage_run& s, int walker, int parent, const double* from, const 
         return true;
     }
     if (lane_table_block.level[parent] != lane_table_block.level[walker]) {
-        conn_hits_lane_listed(outer_lanes(s), parent, walker, from, to, status);
+        status = listed_move_test(s, outer_lanes(s), true, parent, walker, from, to);
         if (status < 0) {
             s.status = status;
             return false;
@@ -902,31 +941,37 @@ std::vector<pass_entry> pass_entries(const chain_run& c)
 // The share of its opening that F entered at (element, t) runs back over as the chain cut will
 // cut it: an entry in the middle of a stretch that F runs along twice (the sides of a pass of no
 // width, or of a narrow gap between merged island lanes) would be cut there and back. 0 where the
-// cut cannot be made. `laid`, where not null, is that cut already made (cut_from_entry).
-double ray_run_back(chain_run& c, int element, double t, const pokarr* laid = nullptr)
+// cut cannot be made.
+double ray_run_back(chain_run& c, int element, double t)
 {
     const auto [place, added] = c.cuts->run_back_at.try_emplace({element, t}, 0.0);
     if (added) {
-        if (laid != nullptr) {
-            place->second = collapse_pass_cut_run_back(*laid, collapse_pass_near());
-        } else {
-            pokarr_work cut(c.loop.a.dimension);
-            if (cut_from_entry(c, element, t, cut.a))
-                place->second = collapse_pass_cut_run_back(cut.a, collapse_pass_near());
-        }
+        pokarr_work cut(c.loop.a.dimension);
+        if (cut_from_entry(c, element, t, cut.a))
+            place->second = collapse_pass_cut_run_back(cut.a, collapse_pass_near());
     }
     return place->second;
 }
 
 // Whether F entered there is cut once from its opening as the chain cut will cut it (restarted
-// there and laid out as the chain cut lays it, into `cut`; `laid` says whether it was made), by a
-// cut shorter than F: the detours may join it otherwise than where the search found the entry,
-// and the vertex that the cut found on F as read begins at may be gone where two arcs of one
-// circle become one.
-bool entry_cut_once(const chain_run& c, const pass_entry& e, pokarr& cut, bool& laid)
+// there and laid out as the chain cut lays it), by a cut shorter than F: the detours may join it
+// otherwise than where the search found the entry, and the vertex that the cut found on F as read
+// begins at may be gone where two arcs of one circle become one. Asked once a place. Where it is
+// cut once, the share of its opening it runs back over from there (ray_run_back) is measured on
+// the same cut with the pieces the test read, unless known.
+bool entry_cut_once(chain_run& c, const pass_entry& e)
 {
-    laid = cut_from_entry(c, e.element, e.t, cut);
-    return laid && collapse_pass_cuts_once(cut, collapse_pass_near());
+    first_cuts& f = *c.cuts;
+    const std::pair<int, double> place{e.element, e.t};
+    const auto [once, added] = f.once_at.try_emplace(place, false);
+    if (!added) return once->second;
+    pokarr_work cut(c.loop.a.dimension);
+    if (!cut_from_entry(c, e.element, e.t, cut.a)) return false;
+    const bool measured = f.run_back_at.contains(place);
+    double run_back = 0.0;
+    once->second = collapse_pass_cuts_once(cut.a, collapse_pass_near(), measured ? nullptr : &run_back);
+    if (once->second && !measured) f.run_back_at.emplace(place, run_back);
+    return once->second;
 }
 
 // A ray put off until the usual tries have failed, with the share of its opening that F entered
@@ -942,23 +987,17 @@ struct later_ray {
 // from there: its cut then runs from the other end to the entry once (collapse_pass_cut.hpp).
 // The ray there leaves the pass square to the element at the turn. A turn from which F runs back
 // over more than kClearRunBack of its opening is put off into `later`. Answers no_hit when no
-// turn lets the chain in; the tries at the usual parameters follow. The cut laid out for the test
-// of an entry serves the measure of what it runs back over.
+// turn lets the chain in; the tries at the usual parameters follow.
 walk_end try_pass_turns(stage_run& s, chain_run& c, std::vector<later_ray>& later, int& split_at)
 {
     if (c.passes_run != 1 || !planar()) return walk_end::no_hit;
     first_cuts& f = *c.cuts;
     if (!f.entries_known) {
         f.entries = pass_entries(c);
-        f.entry_once.assign(f.entries.size(), -1);
         f.entries_known = true;
     }
-    for (std::size_t i = 0; i < f.entries.size(); ++i) {
-        const pass_entry& e = f.entries[i];
-        pokarr_work cut(c.loop.a.dimension);
-        bool laid = false;
-        if (f.entry_once[i] < 0) f.entry_once[i] = entry_cut_once(c, e, cut.a, laid) ? 1 : 0;
-        if (f.entry_once[i] == 0) continue;
+    for (const pass_entry& e : f.entries) {
+        if (!entry_cut_once(c, e)) continue;
         candidate ray;
         ray.element = e.element;
         ray.t = e.t;
@@ -966,8 +1005,7 @@ walk_end try_pass_turns(stage_run& s, chain_run& c, std::vector<later_ray>& late
         entry_ray(0, c.side, ray.element, ray.t, c.loop.a, ray.point, ray.end, ray.back, status);
         if (status == kRayElementShort) continue;
         ray.segment = make_clearance_segment(ray.back, ray.end);
-        if (const double run_back = ray_run_back(c, ray.element, ray.t, laid ? &cut.a : nullptr);
-            run_back > kClearRunBack) {
+        if (const double run_back = ray_run_back(c, ray.element, ray.t); run_back > kClearRunBack) {
             later.push_back({run_back, ray, ray_mode::hits});
             continue;
         }
@@ -1121,6 +1159,7 @@ bool cut_chain(stage_run& s, chain_run& c, bool& retake)
 // Links one chain (steps 3 to 11).
 void take_chain(stage_run& s, int closing, int direction_sign)
 {
+    s.moves.clear();
     for (int again = 0; again <= kTries; ++again) {
         chain_run c;
         if (!begin_chain(s, c, closing, direction_sign)) return;

@@ -137,6 +137,7 @@ void outer_test_lanes_list(island_test_lanes& list)
 {
     const lane_table& lt = lane_table_block;
     list.lanes.clear();
+    ++list.version;
     forget_lanes(list);
     for (int n = 1; n < lt.count; ++n)
         if (lt.status[n] == 1 && lt.level[n] < kLevelIsland) list.lanes.push_back(n);
@@ -187,6 +188,7 @@ void island_test_lanes_list(island_test_lanes& list)
     const lane_table& lt = lane_table_block;
     if (D3DS_algorithmIsRun() != 0) {
         list.lanes.clear();
+        ++list.version;
         forget_lanes(list);
         // On surfaces the islands are the parents of the branches that closed.
         for (int n = 1; n <= lt.count; ++n) {
@@ -222,7 +224,10 @@ void island_test_lanes_list(island_test_lanes& list)
     // A list made again with the lanes it held (stage 1 lists anew whenever the table grows, and
     // what grows it is seldom an island's lane) keeps what it knew of them: their boxes, reads and
     // grid.
-    if (lanes != list.lanes && !keep_unchanged(list, lanes)) forget_lanes(list);
+    if (lanes != list.lanes) {
+        if (!keep_unchanged(list, lanes)) forget_lanes(list);
+        ++list.version;
+    }
     list.lanes = std::move(lanes);
 }
 
@@ -317,6 +322,7 @@ island_test_lanes& island_test_lanes_follow(island_test_lanes_kept& kept)
         // the list holds the same lane as before.
         if (!keep_unchanged(kept.list, lanes)) forget_lanes(kept.list);
         kept.list.lanes = lanes;
+        ++kept.list.version;
     }
     return kept.list;
 }

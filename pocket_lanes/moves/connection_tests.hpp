@@ -60,6 +60,9 @@ struct island_test_lanes {
     island_test_lanes(island_test_lanes&&) noexcept;
     island_test_lanes& operator=(island_test_lanes&&) noexcept;
     std::vector<int> lanes;
+    // Grows whenever `lanes` changes: a caller may keep the list's answers while it stands (the
+    // lanes keep their points while a list knows them).
+    long version = 0;
     std::vector<std::array<double, 4>> boxes;
     std::vector<char> boxed;  // 1 where boxes holds the lane's box
     std::vector<std::unique_ptr<island_test_lane_read>> read;

@@ -384,11 +384,20 @@ TEST_F(CollapsePassCut, CutIsCleanUnlessEnteredInAStretchRunTwiceWithoutATurn)
          {{0, 0}, {0.005, 0}, {0.005, 0.01}, {-0.005, 0.01}, {-0.005, 0}, {0, 0}},
          true},
     };
+    // Measured with the cut-once test, from the pieces and reach it read, the share run back over
+    // is the one measured alone, to the bit.
+    int measured_with_test = 0;
     for (const clean_row& row : rows) {
         pokarr a = make_from(row.path);
         EXPECT_EQ(collapse_pass_cut_clean(a, kNear), row.clean) << row.name;
+        double share = -1.0;
+        if (collapse_pass_cuts_once(a, kNear, &share)) {
+            EXPECT_EQ(share, collapse_pass_cut_run_back(a, kNear)) << row.name;
+            ++measured_with_test;
+        }
         pokarr_free(a);
     }
+    EXPECT_GT(measured_with_test, 0);
 }
 
 }  // namespace
