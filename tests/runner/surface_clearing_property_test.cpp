@@ -886,6 +886,8 @@ const named_surface kNamedSurfaces[] = {
            "that tilt across the lines from the plane of its tips"},
     {11567, "1.16 x beside a ridge's crest over a mesh, the bull-nose's step measured under the gentler rise of its "
             "tips where they bend from level to the flank"},
+    {11866, "1.26 x by the height over the facet under the point, where a flat end's passes met at the concave crease "
+            "of a flank's foot and left 1.05 x from the surface"},
     {9366, "0.10 under the clearance at an approach's end, where the tool's equator meets a hole's far rim"},
     {6769, "a chord 0.2 long 0.18 under the drop at a hole's rim, laid in the touch-point mode's coarse steps"},
     {6740, "a chord 0.2 long 0.039 under the drop over the grid, laid in the touch-point mode's coarse steps"},
