@@ -64,6 +64,9 @@ constexpr double kScallopMost = 1.1 * kAllowedScallop + 0.002;
 // stands above the drop by up to an eighth of the bend times the spacing squared, and positions
 // 0.2 apart measured up to 0.009 too much scallop beside a cone's foot.
 constexpr double kMoveSample = 0.05, kSectionSpacing = 5.0, kPassSample = 0.05;
+// The first section (the region's outer contour's near side, offset by the radius, plus a
+// diameter), and the points across a section this far apart.
+constexpr double kSectionStart = 9.0, kAcrossSample = 0.02;
 
 // A part surface and the contours of its region: the outer rectangle and an island (empty box
 // for none), each offset by the radius into the region the module clears.
@@ -343,51 +346,61 @@ public:
         return found;
     }
 
-    // Where the cutter's axis stands when it touches the surface at (x, y, z) with normal n, and
-    // whether it comes to rest there when dropped (and not higher, on other surface): false
-    // where the point lies out of the cutter's reach, in a fold narrower than the cutter.
-    bool reaches(double x, double y, double z, const p3& n, std::array<double, 2>& axis) const
+    // The lowest the cutter's lower surface comes over (x, y) from any place of its axis within
+    // its radius, the surface there at height z with normal n: the cutter dropped where it touches
+    // the surface there, which it does unless the point lies in a fold narrower than the cutter;
+    // from there, in a fold, the place sought by steps of a quarter radius down to 0.005 in eight
+    // directions (a bound from above: the lowest found), and where the axis stands for it.
+    double lowest_reach(double x, double y, double z, const p3& n, std::array<double, 2>& axis) const
     {
+        const auto over = [&](double ax, double ay) {
+            // The rim's own point within the rounding of the distance (a flat end touches there).
+            const double rho = std::hypot(ax - x, ay - y);
+            const double tip = rho <= mill_.radius * (1.0 + 1e-9) ? drop(ax, ay) : kNothing;
+            return tip == kNothing ? std::numeric_limits<double>::infinity()
+                                   : tip + profile_.height_at(std::min(rho, mill_.radius));
+        };
         const double across = std::hypot(n[0], n[1]), disc = mill_.radius - mill_.corner;
         axis = {x, y};
         if (across > 1e-12)
             axis[0] += mill_.corner * n[0] + disc * n[0] / across,
                 axis[1] += mill_.corner * n[1] + disc * n[1] / across;
-        const double rim = std::min(std::hypot(axis[0] - x, axis[1] - y), mill_.radius);
-        return drop(axis[0], axis[1]) + profile_.height_at(rim) <= z + 1e-3;
+        double lowest = over(axis[0], axis[1]);
+        if (lowest <= z + 1e-3) return lowest;
+        constexpr double kWays[8][2] = {{1, 0},
+                                        {-1, 0},
+                                        {0, 1},
+                                        {0, -1},
+                                        {0.7071, 0.7071},
+                                        {-0.7071, 0.7071},
+                                        {0.7071, -0.7071},
+                                        {-0.7071, -0.7071}};
+        for (double step = 0.25 * mill_.radius; step >= 0.005;) {
+            bool moved = false;
+            for (const auto& w : kWays) {
+                const double h = over(axis[0] + step * w[0], axis[1] + step * w[1]);
+                if (h >= lowest) continue;
+                lowest = h, axis = {axis[0] + step * w[0], axis[1] + step * w[1]}, moved = true;
+                break;
+            }
+            if (!moved) step /= 2;
+        }
+        return lowest;
     }
 
-    // Where the cutter over (x, y) with its tip at `tip` touches the surface: the point of its
-    // lower surface nearest the surface (searched over its disc, 0.1 apart, then 0.02 apart about
-    // the best), and the contact normal from there into the cutter. False when it touches nothing.
-    bool touch(double x, double y, double tip, p3& contact, p3& normal) const
+    // The distance from q to the nearest triangle, searched over those lying over the buckets
+    // within `reach` of q in the plane (the distance sought is known to be no greater).
+    double distance_to_surface(const p3& q, double reach) const
     {
         double best = std::numeric_limits<double>::infinity();
-        const auto search = [&](double cx, double cy, double reach, double step) {
-            const int n = static_cast<int>(std::ceil(reach / step));
-            for (int i = -n; i <= n; ++i)
-                for (int j = -n; j <= n; ++j) {
-                    const double px = cx + i * step, py = cy + j * step,
-                                 lift = profile_.height_at(std::hypot(px - x, py - y));
-                    double z = 0.0;
-                    p3 unused{};
-                    if (lift < 0.0 || !surface_at(px, py, z, unused)) continue;
-                    if (tip + lift - z < best) best = tip + lift - z, contact = {px, py, z};
-                }
-        };
-        search(x, y, mill_.radius, 0.1);
-        if (best > 0.05) return false;
-        search(contact[0], contact[1], 0.1, 0.01);
-        const double rho = std::hypot(contact[0] - x, contact[1] - y), disc = mill_.radius - mill_.corner;
-        if (rho <= disc || mill_.corner <= 0.0) {
-            normal = {0.0, 0.0, 1.0};
-            return true;
-        }
-        const p3 tube{x + disc * (contact[0] - x) / rho, y + disc * (contact[1] - y) / rho, tip + mill_.corner};
-        const p3 d = minus(tube, contact);
-        const double length = std::sqrt(dot(d, d));
-        normal = {d[0] / length, d[1] / length, d[2] / length};
-        return true;
+        const int c0 = std::max(0, cell(q[0] - reach - low_[0])), r0 = std::max(0, cell(q[1] - reach - low_[1]));
+        const int c1 = std::min(columns_ - 1, cell(q[0] + reach - low_[0]));
+        const int r1 = std::min(rows_ - 1, cell(q[1] + reach - low_[1]));
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                for (const std::size_t k : under_[static_cast<std::size_t>(r * columns_ + c)])
+                    best = std::min(best, point_triangle_distance(q, faces_[k].corners.data()));
+        return best;
     }
 
 private:
@@ -449,6 +462,31 @@ private:
             if (ex * ex + ey * ey < best) best = ex * ex + ey * ey, best_x = ex, best_y = ey;
         }
         return std::hypot(best_x, best_y);
+    }
+    // The distance in space from q to the triangle (9 doubles): to the nearest point of its face,
+    // or of its sides where q's foot on the plane lies outside it.
+    static double point_triangle_distance(const p3& q, const double* c)
+    {
+        const p3 a{c[0], c[1], c[2]}, b{c[3], c[4], c[5]}, e{c[6], c[7], c[8]};
+        const p3 u = minus(b, a), v = minus(e, a), w = minus(q, a);
+        const double uu = dot(u, u), uv = dot(u, v), vv = dot(v, v), wu = dot(w, u), wv = dot(w, v);
+        const double det = uu * vv - uv * uv;
+        if (det > 0.0) {
+            const double s = (vv * wu - uv * wv) / det, t = (uu * wv - uv * wu) / det;
+            if (s >= 0.0 && t >= 0.0 && s + t <= 1.0) {
+                const p3 foot{a[0] + s * u[0] + t * v[0], a[1] + s * u[1] + t * v[1], a[2] + s * u[2] + t * v[2]};
+                const p3 d = minus(q, foot);
+                return std::sqrt(dot(d, d));
+            }
+        }
+        double best = std::numeric_limits<double>::infinity();
+        for (const auto& [from, to] : {std::pair(a, b), std::pair(b, e), std::pair(e, a)}) {
+            const p3 side = minus(to, from), off = minus(q, from);
+            const double l2 = dot(side, side), t = l2 > 0.0 ? std::clamp(dot(off, side) / l2, 0.0, 1.0) : 0.0;
+            const p3 d{off[0] - t * side[0], off[1] - t * side[1], off[2] - t * side[2]};
+            best = std::min(best, std::sqrt(dot(d, d)));
+        }
+        return best;
     }
 
     cutter_profile profile_;
@@ -537,43 +575,103 @@ double pass_envelope(const surface_reference& ref, const std::vector<double>& ti
     return std::min({at(best), at(lo), at(hi)});
 }
 
-// The scallop the passes at the lines y1 < y2 leave between them at x = xs: between the points
-// where the two cutters there touch the surface, the height of the two passes' lower envelope (the
-// cutter at positions `spacing` apart along each line) over the surface, along the normal, at
-// every point the cutter can touch (in a fold narrower than the cutter the surface itself is out
-// of its reach). -1 when a pass has a gap there (a hole).
-double section_scallop(const surface_reference& ref, const hatch_line& l1, const hatch_line& l2, double xs,
-                       double spacing = kPassSample)
+// The tips of the pass along the line about x = xs, at positions `spacing` apart within a radius
+// of xs; false where the pass has a gap there (no span of the line, or nothing under the tool).
+bool pass_tips(const surface_reference& ref, const hatch_line& line, double xs, double spacing,
+               std::vector<double>& tips)
 {
-    const double radius = kMills[0].radius;
-    const int half = static_cast<int>(std::ceil(2.0 * radius / spacing));
-    std::vector<double> tips[2];
-    p3 touched[2];
-    for (int k = 0; k < 2; ++k) {
-        const double y = (k == 0 ? l1 : l2).y;
-        for (int j = -half; j <= half; ++j) {
-            tips[k].push_back(ref.drop(xs + j * spacing, y));
-            if (tips[k].back() == surface_reference::kNothing) return -1.0;
-        }
-        p3 normal{};
-        if (!ref.touch(xs, y, tips[k][half], touched[k], normal)) return -1.0;
+    const int half = static_cast<int>(std::ceil(kMills[0].radius / spacing));
+    tips.clear();
+    for (int j = -half; j <= half; ++j) {
+        const double x = xs + j * spacing;
+        const bool cut = std::any_of(line.spans.begin(), line.spans.end(),
+                                     [&](const auto& s) { return x >= s.first - 1e-6 && x <= s.second + 1e-6; });
+        tips.push_back(cut ? ref.drop(x, line.y) : surface_reference::kNothing);
+        if (tips.back() == surface_reference::kNothing) return false;
     }
-    double worst = 0.0;
-    constexpr int kBetween = 20;
-    for (int i = 1; i < kBetween; ++i) {
-        const double t = static_cast<double>(i) / kBetween;
-        const double x = touched[0][0] + t * (touched[1][0] - touched[0][0]);
-        const double y = touched[0][1] + t * (touched[1][1] - touched[0][1]);
+    return true;
+}
+
+// The scallop the passes at the lines k and k + 1 leave between them at x = xs: the highest the
+// material left stands over the part surface at the points of the section that the cutter touches,
+// or reaches lowest, with its axis between the two lines (on a slope across the lines it touches
+// uphill of its axis, beside the lines; beyond them lies the material of other pairs, or of a
+// contour's edge, which no pass may reach). The material is what the lower envelope of every pass
+// within the cutter's reach leaves (each the cutter at positions `spacing` apart along its line: a
+// flat end's passes across a slope overlap), and its height is its distance from the nearest point
+// of the surface, less what of it no place of the cutter reaches (in a fold narrower than the
+// cutter): at a concave crease the height over the facet under a point is not its distance from the
+// surface, and a flat end beside a flank's foot left 0.053 from the surface where it stood 0.063
+// over the facet under it. The section is sampled kAcrossSample apart, each peak found between the
+// samples beside it. -1 when either pass has a gap there (a hole).
+double section_scallop(const surface_reference& ref, const mill_row& mill, const std::vector<hatch_line>& lines,
+                       std::size_t k, double xs, double spacing = kPassSample)
+{
+    const double radius = mill.radius, low = lines[k].y, high = lines[k + 1].y;
+    struct pass {
+        double y;
+        std::vector<double> tips;
+    };
+    std::vector<pass> passes;
+    for (std::size_t j = 0; j < lines.size(); ++j) {
+        if (lines[j].y < low - 2.0 * radius || lines[j].y > high + 2.0 * radius) continue;
+        pass p{lines[j].y, {}};
+        if (pass_tips(ref, lines[j], xs, spacing, p.tips))
+            passes.push_back(std::move(p));
+        else if (j == k || j == k + 1)
+            return -1.0;
+    }
+    // The vertical height of the envelope over the surface at (xs, y), and the surface there;
+    // -infinity where there is none, or where the cutter touching the surface there stands
+    // beyond the two lines (material of other passes, or beyond the last pass of the region).
+    const double disc = mill.radius - mill.corner;
+    const auto over = [&](double y, double& z, p3& n) {
+        if (!ref.surface_at(xs, y, z, n)) return -std::numeric_limits<double>::infinity();
+        const double tilt = std::hypot(n[0], n[1]);
+        const double axis = y + mill.corner * n[1] + (tilt > 1e-12 ? disc * n[1] / tilt : 0.0);
+        if (axis < low || axis > high) return -std::numeric_limits<double>::infinity();
+        double envelope = std::numeric_limits<double>::infinity();
+        for (const pass& p : passes)
+            envelope = std::min(envelope, pass_envelope(ref, p.tips, xs, p.y - y, xs, spacing));
+        return envelope - z;
+    };
+    const double first = low - radius, last = high + radius;
+    const int count = static_cast<int>(std::ceil((last - first) / kAcrossSample));
+    const double step = (last - first) / count;
+    std::vector<double> heights(static_cast<std::size_t>(count) + 1);
+    for (int i = 0; i <= count; ++i) {
         double z = 0.0;
         p3 n{};
-        // The point belongs between the two passes when the cutter that touches it stands between
-        // them; material the cutter cannot touch is no scallop.
+        heights[static_cast<std::size_t>(i)] = over(first + i * step, z, n);
+    }
+    double worst = 0.0;
+    constexpr double kGolden = 0.6180339887498949;
+    for (int i = 0; i <= count; ++i) {
+        const double h = heights[static_cast<std::size_t>(i)];
+        if (h <= 0.0) continue;
+        if ((i > 0 && heights[static_cast<std::size_t>(i - 1)] > h) ||
+            (i < count && heights[static_cast<std::size_t>(i + 1)] > h))
+            continue;
+        double lo = first + std::max(0, i - 1) * step, hi = first + std::min(count, i + 1) * step, z = 0.0;
+        p3 n{};
+        const auto height = [&](double y) { return over(y, z, n); };
+        for (int r = 0; r < 24; ++r) {
+            const double a = hi - kGolden * (hi - lo), b = lo + kGolden * (hi - lo);
+            const double at_a = height(a), at_b = height(b);
+            if (at_a > at_b)
+                hi = b;
+            else
+                lo = a;
+        }
+        const double peak_y = height(lo) > h ? lo : first + i * step, vertical = height(peak_y);
+        if (vertical <= worst) continue;
+        // Material that the cutter reaches lowest from beyond the two lines (a fold or a
+        // contour's edge beside them) is not theirs.
         std::array<double, 2> axis{};
-        if (!ref.surface_at(x, y, z, n) || !ref.reaches(x, y, z, n, axis) || axis[1] < l1.y || axis[1] > l2.y) continue;
-        double envelope = std::numeric_limits<double>::infinity();
-        for (int k = 0; k < 2; ++k)
-            envelope = std::min(envelope, pass_envelope(ref, tips[k], xs, (k == 0 ? l1 : l2).y - y, x, spacing));
-        worst = std::max(worst, (envelope - z) * n[2]);
+        const double unreached = std::max(0.0, ref.lowest_reach(xs, peak_y, z, n, axis) - z);
+        if (axis[1] < low || axis[1] > high) continue;
+        const double distance = ref.distance_to_surface({xs, peak_y, z + vertical}, vertical);
+        worst = std::max(worst, distance - unreached * n[2]);
     }
     return worst;
 }
@@ -682,17 +780,26 @@ void judge_clearance(const std::vector<move>& moves, const surface_reference& re
     faults.add(kSkim, json_line.str());
 }
 
-// The scallop between neighbouring passes within the accepted height at sections across them.
-void judge_scallops(const std::vector<move>& moves, const surface_reference& ref, clearing_faults& faults)
+// The scallop between neighbouring passes within the accepted height at sections across them:
+// at kSectionSpacing apart from kSectionStart where both passes run a diameter beyond, else at
+// the middle of their common stretch (sections shared by the pairs of passes share their drops).
+void judge_scallops(const std::vector<move>& moves, const surface_reference& ref, const mill_row& mill,
+                    clearing_faults& faults)
 {
     const std::vector<hatch_line> lines = hatch_lines_of(moves);
     const double inset = 2.0 * kMills[0].radius;
     for (std::size_t k = 0; k + 1 < lines.size(); ++k)
         for (const auto& a : lines[k].spans)
-            for (const auto& b : lines[k + 1].spans)
-                for (double xs = std::max(a.first, b.first) + inset; xs <= std::min(a.second, b.second) - inset;
-                     xs += kSectionSpacing) {
-                    const double scallop = section_scallop(ref, lines[k], lines[k + 1], xs);
+            for (const auto& b : lines[k + 1].spans) {
+                const double from = std::max(a.first, b.first) + inset, to = std::min(a.second, b.second) - inset;
+                if (from > to) continue;
+                std::vector<double> sections;
+                for (double xs = kSectionStart + kSectionSpacing * std::ceil((from - kSectionStart) / kSectionSpacing);
+                     xs <= to; xs += kSectionSpacing)
+                    sections.push_back(xs);
+                if (sections.empty()) sections.push_back(0.5 * (from + to));
+                for (const double xs : sections) {
+                    const double scallop = section_scallop(ref, mill, lines, k, xs);
                     if (scallop <= kScallopMost) continue;
                     std::ostringstream json_line;
                     json_line << "a scallop of " << scallop / kAllowedScallop << " x the allowed height at x " << xs
@@ -700,6 +807,7 @@ void judge_scallops(const std::vector<move>& moves, const surface_reference& ref
                     faults.add(kScallop, json_line.str());
                     return;
                 }
+            }
 }
 
 // Runs the module on the case with the mill and judges what it wrote (its moves handed back; the
@@ -722,7 +830,7 @@ clearing_faults clear_and_judge(const clearing_surface& s, const mill_row& mill,
     const surface_reference reference(case_triangles(s), mill);
     judge_clearing_moves(path.moves, reference, faults);
     judge_clearance(path.moves, reference, faults);
-    if (scallops) judge_scallops(path.moves, reference, faults);
+    if (scallops) judge_scallops(path.moves, reference, mill, faults);
     return faults;
 }
 
@@ -778,6 +886,8 @@ const named_surface kNamedSurfaces[] = {
            "that tilt across the lines from the plane of its tips"},
     {11567, "1.16 x beside a ridge's crest over a mesh, the bull-nose's step measured under the gentler rise of its "
             "tips where they bend from level to the flank"},
+    {11866, "1.26 x by the height over the facet under the point, where a flat end's passes met at the concave crease "
+            "of a flank's foot and left 1.05 x from the surface"},
     {9366, "0.10 under the clearance at an approach's end, where the tool's equator meets a hole's far rim"},
     {6769, "a chord 0.2 long 0.18 under the drop at a hole's rim, laid in the touch-point mode's coarse steps"},
     {6740, "a chord 0.2 long 0.039 under the drop over the grid, laid in the touch-point mode's coarse steps"},
@@ -852,11 +962,36 @@ TEST(SurfaceClearing, TheScallopJudgeSamplesThePassesFinelyEnough)
         const clearing_surface s = random_surface_case(r.seed);
         const mill_row& mill = kMills[r.seed % std::size(kMills)];
         const surface_reference reference(case_triangles(s), mill);
-        const hatch_line first{r.first, {{7.0, 27.0}}}, second{r.second, {{7.0, 27.0}}};
-        const double fine = section_scallop(reference, first, second, r.section, 0.005);
-        EXPECT_NEAR(section_scallop(reference, first, second, r.section), fine, kScallopMost - 1.1 * kAllowedScallop)
+        const std::vector<hatch_line> lines = {{r.first, {{7.0, 27.0}}}, {r.second, {{7.0, 27.0}}}};
+        const double fine = section_scallop(reference, mill, lines, 0, r.section, 0.005);
+        EXPECT_NEAR(section_scallop(reference, mill, lines, 0, r.section), fine, kScallopMost - 1.1 * kAllowedScallop)
             << "surface " << r.seed << ", passes at y " << r.first << " and " << r.second << ", the section at x "
             << r.section;
+    }
+}
+
+// The scallop judge against the material the two passes leave, measured by brute force (their
+// envelope over a grid 0.01 x 0.004 about the section, each point's distance from the nearest
+// triangle): beside a flank's foot, where a flat end's passes meet at the concave crease between
+// the foot's facet and the flank's, it once took the height over the facet under the point (1.26
+// x, where 1.05 x is left); beside a crest of a mesh, where two ball passes leave 1.3 to 1.4 x
+// over what the ball reaches, it once looked only between the points the two cutters touch at
+// the section and found 0.36 x.
+TEST(SurfaceClearing, TheScallopJudgeMeasuresTheMaterialLeftFromTheSurface)
+{
+    struct row {
+        unsigned seed;
+        double first, second, section, least, most;
+    };
+    const row rows[] = {{11866, 8.40875, 9.14399, 9.99, 0.95, 1.1}, {348, 9.7779, 10.3705, 14.0, 1.25, 1.5}};
+    for (const row& r : rows) {
+        const clearing_surface s = random_surface_case(r.seed);
+        const mill_row& mill = kMills[r.seed % std::size(kMills)];
+        const surface_reference reference(case_triangles(s), mill);
+        const std::vector<hatch_line> lines = {{r.first, {{7.0, 27.0}}}, {r.second, {{7.0, 27.0}}}};
+        const double scallop = section_scallop(reference, mill, lines, 0, r.section) / kAllowedScallop;
+        EXPECT_GE(scallop, r.least) << "surface " << r.seed << " at x " << r.section;
+        EXPECT_LE(scallop, r.most) << "surface " << r.seed << " at x " << r.section;
     }
 }
 
