@@ -440,20 +440,12 @@ bool direction_at(const pokarr& l, int e, double x, double y, double& ux, double
     return true;
 }
 
-// Drops the rows where an arc touches a line or another arc inside both elements (their
-// directions there parallel): the loops meet there without crossing, and the crossing search
-// reports such a touch as a crossing. The links along B are numbered again.
-void drop_tangent_rows(const pokarr& a, const pokarr& b, comlup_table& t)
+// Keeps the rows for which keep[i] holds, numbering the links along B again.
+void keep_rows(comlup_table& t, const std::vector<char>& keep)
 {
     int kept = 0;
     for (int i = 0; i < t.count; ++i) {
-        double ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0;
-        bool a_arc = false, b_arc = false, a_inside = false, b_inside = false;
-        const bool tangent = direction_at(a, t.elem_a[i], t.x[i], t.y[i], ax, ay, a_arc, a_inside) &&
-                             direction_at(b, t.elem_b[i], t.x[i], t.y[i], bx, by, b_arc, b_inside) &&
-                             (a_arc || b_arc) && a_inside && b_inside &&
-                             std::fabs(ax * by - ay * bx) < kPocketParallelSine;
-        if (tangent) continue;
+        if (keep[static_cast<std::size_t>(i)] == 0) continue;
         t.elem_a[kept] = t.elem_a[i], t.elem_b[kept] = t.elem_b[i];
         t.x[kept] = t.x[i], t.y[kept] = t.y[i], t.link[kept] = t.link[i];
         ++kept;
@@ -464,6 +456,155 @@ void drop_tangent_rows(const pokarr& a, const pokarr& b, comlup_table& t)
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&t](int p, int q) { return t.link[p] < t.link[q]; });
     for (int k = 0; k < kept; ++k) t.link[order[static_cast<std::size_t>(k)]] = k + 1;
+}
+
+// Drops the rows where an arc touches a line or another arc inside both elements (their
+// directions there parallel): the loops meet there without crossing, and the crossing search
+// reports such a touch as a crossing. The links along B are numbered again.
+void drop_tangent_rows(const pokarr& a, const pokarr& b, comlup_table& t)
+{
+    std::vector<char> keep(static_cast<std::size_t>(t.count), 1);
+    for (int i = 0; i < t.count; ++i) {
+        double ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0;
+        bool a_arc = false, b_arc = false, a_inside = false, b_inside = false;
+        const bool tangent = direction_at(a, t.elem_a[i], t.x[i], t.y[i], ax, ay, a_arc, a_inside) &&
+                             direction_at(b, t.elem_b[i], t.x[i], t.y[i], bx, by, b_arc, b_inside) &&
+                             (a_arc || b_arc) && a_inside && b_inside &&
+                             std::fabs(ax * by - ay * bx) < kPocketParallelSine;
+        if (tangent) keep[static_cast<std::size_t>(i)] = 0;
+    }
+    keep_rows(t, keep);
+}
+
+// Rows this near a vertex of a loop are taken as met at that vertex, when the vertex stands on
+// the other loop.
+constexpr double kVertexReach = 1.0e-4;
+// The sides of a vertex's elements are read this far along them at the least (beyond the point
+// tolerance), and twice as far as the farthest of its rows.
+constexpr double kSideLeast = 4.0e-6;
+
+// The point `along` from a vertex along element e of loop b, from its end backwards (`from_end`)
+// or from its start. False when the element is shorter than twice that.
+bool point_along(const pokarr& b, const chain_element& e, bool from_end, double along, double* p)
+{
+    const int v = from_end ? e.end : e.start, w = from_end ? e.start : e.end;
+    if (!e.arc) {
+        const double length = std::hypot(b.x[w] - b.x[v], b.y[w] - b.y[v]);
+        if (!(2.0 * along < length)) return false;
+        const double t = along / length;
+        p[0] = b.x[v] + t * (b.x[w] - b.x[v]), p[1] = b.y[v] + t * (b.y[w] - b.y[v]);
+        return true;
+    }
+    double sweep = 0.0;
+    arc_sweep(e.dir, e.cx, e.cy, b.x[e.start], b.y[e.start], b.x[e.end], b.y[e.end], sweep);
+    if (!(2.0 * along < e.r * sweep)) return false;
+    const double turn = along / e.r * (from_end ? -e.dir : e.dir);
+    const double u = b.x[v] - e.cx, w_y = b.y[v] - e.cy;
+    p[0] = e.cx + u * std::cos(turn) - w_y * std::sin(turn);
+    p[1] = e.cy + u * std::sin(turn) + w_y * std::cos(turn);
+    return true;
+}
+
+// How far p lies to the left of element e of loop a (its line or circle carried on; for an arc
+// the side its region lies on as it turns is the left).
+double left_of(const pokarr& a, const chain_element& e, const double* p)
+{
+    if (e.arc) return e.dir * (e.r - std::hypot(p[0] - e.cx, p[1] - e.cy));
+    const double dx = a.x[e.end] - a.x[e.start], dy = a.y[e.end] - a.y[e.start];
+    return (dx * (p[1] - a.y[e.start]) - dy * (p[0] - a.x[e.start])) / std::hypot(dx, dy);
+}
+
+int side_of(const pokarr& a, const chain_element& e, const double* p)
+{
+    const double left = left_of(a, e, p);
+    return left > 0.0 ? 1 : left < 0.0 ? -1 : 0;
+}
+
+// The element of loop b that ends at entry v (at the first entry, the last element).
+int element_ending_at(const pokarr& b, int v)
+{
+    const int end = v == 0 ? b.count - 1 : v;
+    return end >= 4 && pk_is_marker(b.x[end - 3]) ? end - 3 : end;
+}
+
+// The vertex of loop l (its entry, 0 for the closing point) at an end of element e that stands
+// on element `other` of loop o within the point tolerance, away from other's ends, with the point
+// q within kVertexReach of it; -1 when there is none. `reach` answers how far q lies from it.
+int vertex_standing_on(const pokarr& l, const chain_element& e, const pokarr& o, const chain_element& other,
+                       const double* q, double& reach)
+{
+    const auto from = [q](const pokarr& p, int k) { return std::hypot(q[0] - p.x[k], q[1] - p.y[k]); };
+    if (from(o, other.start) < kVertexReach || from(o, other.end) < kVertexReach) return -1;
+    for (const int end : {e.start, e.end}) {
+        const double v[2] = {l.x[end], l.y[end]};
+        reach = from(l, end);
+        if (reach < kVertexReach && std::fabs(left_of(o, other, v)) < kPocketValueTolerance)
+            return end == l.count - 1 ? 0 : end;
+    }
+    return -1;
+}
+
+// A vertex of one loop standing on an element of the other within the search's point tolerance is
+// classified by the directions there, while a crossing of the same two curves found just beyond
+// that tolerance along one of the vertex's elements is a row of its own: a touch then leaves one
+// row, and the rows come out odd (a crossing can leave two, and the runs beyond take the wrong
+// sides). The rows within kVertexReach of such a vertex of loop `l` (their elements of it in
+// `on_l`), against one element of the other loop `o` away from its ends, are taken as one contact,
+// classified by the sides of that element that l's elements either side of the vertex stand on,
+// read beyond the rows: a touch keeps none of the rows, a crossing one. Only a contact whose rows
+// disagree with that is changed, in `keep`. A vertex that stands off the other loop is no contact:
+// its rows are crossings of their own.
+void settle_vertex_rows(const pokarr& l, const int* on_l, const pokarr& o, const int* on_o, const comlup_table& t,
+                        std::vector<char>& keep)
+{
+    std::vector<int> vertex(static_cast<std::size_t>(t.count), -1);
+    std::vector<double> reach(static_cast<std::size_t>(t.count), 0.0);
+    bool any = false;
+    for (int i = 0; i < t.count; ++i) {
+        const chain_element e = chain_element_at(l.x, l.y, l.count, on_l[i]);
+        const chain_element other = chain_element_at(o.x, o.y, o.count, on_o[i]);
+        if (!e.valid || !other.valid || keep[static_cast<std::size_t>(i)] == 0) continue;
+        const double q[2] = {t.x[i], t.y[i]};
+        vertex[static_cast<std::size_t>(i)] = vertex_standing_on(l, e, o, other, q, reach[static_cast<std::size_t>(i)]);
+        any = any || vertex[static_cast<std::size_t>(i)] >= 0;
+    }
+    if (!any) return;
+    for (int i = 0; i < t.count; ++i) {
+        const int v = vertex[static_cast<std::size_t>(i)];
+        if (v < 0) continue;
+        std::vector<int> rows;
+        double farthest = 0.0;
+        bool one_element = true;
+        for (int j = 0; j < t.count; ++j)
+            if (vertex[static_cast<std::size_t>(j)] == v) {
+                rows.push_back(j);
+                farthest = std::max(farthest, reach[static_cast<std::size_t>(j)]);
+                one_element = one_element && on_o[j] == on_o[i];
+            }
+        for (const int j : rows) vertex[static_cast<std::size_t>(j)] = -1;
+        const chain_element before = chain_element_at(l.x, l.y, l.count, element_ending_at(l, v));
+        const chain_element after = chain_element_at(l.x, l.y, l.count, v + 1);
+        const chain_element other = chain_element_at(o.x, o.y, o.count, on_o[i]);
+        if (!one_element || !before.valid || !after.valid) continue;
+        const double along = std::max(kSideLeast, 2.0 * farthest);
+        double p_in[2], p_out[2];
+        if (!point_along(l, before, true, along, p_in) || !point_along(l, after, false, along, p_out)) continue;
+        const int sides = side_of(o, other, p_in) * side_of(o, other, p_out);
+        const std::size_t count = rows.size();
+        if (sides > 0 && count % 2 != 0)
+            for (const int j : rows) keep[static_cast<std::size_t>(j)] = 0;
+        else if (sides < 0 && count % 2 == 0)
+            for (std::size_t k = 1; k < count; ++k) keep[static_cast<std::size_t>(rows[k])] = 0;
+    }
+}
+
+// The contacts at vertices of either loop settled (settle_vertex_rows), the links numbered again.
+void settle_vertex_contacts(const pokarr& a, const pokarr& b, comlup_table& t)
+{
+    std::vector<char> keep(static_cast<std::size_t>(t.count), 1);
+    settle_vertex_rows(b, t.elem_b, a, t.elem_a, t, keep);
+    settle_vertex_rows(a, t.elem_a, b, t.elem_b, t, keep);
+    keep_rows(t, keep);
 }
 
 // The linked crossing table of two planar loops, touches dropped; false when the search fails.
@@ -503,6 +644,7 @@ bool part_loops(pokarr& a, const pokarr& b, int keep, loop_buffer& out, int& cro
     if (a.dimension != 2 || b.dimension != 2) return false;
     auto t = std::make_unique_for_overwrite<comlup_table>();  // rows are read only below the count
     if (!proper_crossings(a, b, *t)) return false;
+    settle_vertex_contacts(a, b, *t);
     crossings = t->count;
     if (t->count == 0) return true;
     // Touching rows are dropped: at every row left A crosses B, so its runs lie inside and outside
