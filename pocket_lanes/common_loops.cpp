@@ -514,12 +514,6 @@ double left_of(const pokarr& a, const chain_element& e, const double* p)
     return (dx * (p[1] - a.y[e.start]) - dy * (p[0] - a.x[e.start])) / std::hypot(dx, dy);
 }
 
-int side_of(const pokarr& a, const chain_element& e, const double* p)
-{
-    const double left = left_of(a, e, p);
-    return left > 0.0 ? 1 : left < 0.0 ? -1 : 0;
-}
-
 // The element of loop b that ends at entry v (at the first entry, the last element).
 int element_ending_at(const pokarr& b, int v)
 {
@@ -527,73 +521,111 @@ int element_ending_at(const pokarr& b, int v)
     return end >= 4 && pk_is_marker(b.x[end - 3]) ? end - 3 : end;
 }
 
-// The vertex of loop l (its entry, 0 for the closing point) at an end of element e that stands
-// on element `other` of loop o within the point tolerance, away from other's ends, with the point
-// q within kVertexReach of it; -1 when there is none. `reach` answers how far q lies from it.
-int vertex_standing_on(const pokarr& l, const chain_element& e, const pokarr& o, const chain_element& other,
-                       const double* q, double& reach)
+// The direction of element e of loop a at its end (`at_end`) or start, not made unit.
+void direction_at_end(const pokarr& a, const chain_element& e, bool at_end, double* d)
 {
-    const auto from = [q](const pokarr& p, int k) { return std::hypot(q[0] - p.x[k], q[1] - p.y[k]); };
-    if (from(o, other.start) < kVertexReach || from(o, other.end) < kVertexReach) return -1;
-    for (const int end : {e.start, e.end}) {
-        const double v[2] = {l.x[end], l.y[end]};
-        reach = from(l, end);
-        if (reach < kVertexReach && std::fabs(left_of(o, other, v)) < kPocketValueTolerance)
-            return end == l.count - 1 ? 0 : end;
-    }
-    return -1;
+    const int k = at_end ? e.end : e.start;
+    d[0] = e.arc ? -e.dir * (a.y[k] - e.cy) : a.x[e.end] - a.x[e.start];
+    d[1] = e.arc ? e.dir * (a.x[k] - e.cx) : a.y[e.end] - a.y[e.start];
 }
 
-// A vertex of one loop standing on an element of the other within the search's point tolerance is
-// classified by the directions there, while a crossing of the same two curves found just beyond
-// that tolerance along one of the vertex's elements is a row of its own: a touch then leaves one
-// row, and the rows come out odd (a crossing can leave two, and the runs beyond take the wrong
-// sides). The rows within kVertexReach of such a vertex of loop `l` (their elements of it in
-// `on_l`), against one element of the other loop `o` away from its ends, are taken as one contact,
-// classified by the sides of that element that l's elements either side of the vertex stand on,
-// read beyond the rows: a touch keeps none of the rows, a crossing one. Only a contact whose rows
-// disagree with that is changed, in `keep`. A vertex that stands off the other loop is no contact:
-// its rows are crossings of their own.
+// Where a vertex of one loop stands on the other: inside element `other` of it (corner -1), or
+// on its vertex `corner` (an entry, 0 for the closing point).
+struct standing {
+    int vertex = -1;
+    int corner = -1;
+    int other = 0;
+};
+
+// Whether p lies on the region's side of loop o near where a vertex stands on it (the left of the
+// element, carried on; at a corner, the left of both elements there where the loop turns left,
+// of either where it turns right).
+bool region_side(const pokarr& o, const standing& at, const double* p)
+{
+    if (at.corner < 0) return left_of(o, chain_element_at(o.x, o.y, o.count, at.other), p) > 0.0;
+    const chain_element in = chain_element_at(o.x, o.y, o.count, element_ending_at(o, at.corner));
+    const chain_element out = chain_element_at(o.x, o.y, o.count, at.corner + 1);
+    double u[2], w[2];
+    direction_at_end(o, in, true, u);
+    direction_at_end(o, out, false, w);
+    const bool left_in = left_of(o, in, p) > 0.0, left_out = left_of(o, out, p) > 0.0;
+    return u[0] * w[1] - u[1] * w[0] > 0.0 ? left_in && left_out : left_in || left_out;
+}
+
+// The vertex of loop l at an end of element e, within kVertexReach of the point q, that stands on
+// element `other` of loop o within the point tolerance, inside it or on one of its ends (then
+// the corner); none (vertex -1) when there is none or q lies near an end of `other` the vertex
+// does not stand on. `reach` answers how far q lies from the vertex.
+standing vertex_standing_on(const pokarr& l, const chain_element& e, const pokarr& o, int other, const double* q,
+                            double& reach)
+{
+    const chain_element c = chain_element_at(o.x, o.y, o.count, other);
+    const auto apart = [](const pokarr& p, int k, const double* r) { return std::hypot(r[0] - p.x[k], r[1] - p.y[k]); };
+    const auto entry = [](const pokarr& p, int k) { return k == p.count - 1 ? 0 : k; };
+    for (const int end : {e.start, e.end}) {
+        const double v[2] = {l.x[end], l.y[end]};
+        reach = apart(l, end, q);
+        if (!(reach < kVertexReach)) continue;
+        for (const int corner : {c.start, c.end})
+            if (apart(o, corner, v) < kPocketValueTolerance) return {entry(l, end), entry(o, corner), other};
+        if (apart(o, c.start, q) < kVertexReach || apart(o, c.end, q) < kVertexReach) continue;
+        if (std::fabs(left_of(o, c, v)) < kPocketValueTolerance) return {entry(l, end), -1, other};
+    }
+    return {};
+}
+
+// A vertex of one loop standing on the other within the search's point tolerance is classified
+// by the directions there, while a crossing of the same two curves found just beyond that
+// tolerance along one of the vertex's elements is a row of its own: a touch then leaves one row,
+// and the rows come out odd (a crossing can leave two, and the runs beyond take the wrong sides).
+// The rows within kVertexReach of such a vertex of loop `l` (their elements of it in `on_l`),
+// against one element of the other loop `o` or the two at a vertex of it the vertex stands on, are
+// taken as one contact, classified by the sides of o that l's elements either side of the vertex
+// leave on (region_side), read beyond the rows: a touch keeps none of the rows, a crossing one.
+// Only a contact whose rows disagree with that is changed, in `keep`. A vertex that stands off
+// the other loop is no contact: its rows are crossings of their own.
 void settle_vertex_rows(const pokarr& l, const int* on_l, const pokarr& o, const int* on_o, const comlup_table& t,
                         std::vector<char>& keep)
 {
-    std::vector<int> vertex(static_cast<std::size_t>(t.count), -1);
+    std::vector<standing> at(static_cast<std::size_t>(t.count));
     std::vector<double> reach(static_cast<std::size_t>(t.count), 0.0);
     bool any = false;
     for (int i = 0; i < t.count; ++i) {
         const chain_element e = chain_element_at(l.x, l.y, l.count, on_l[i]);
-        const chain_element other = chain_element_at(o.x, o.y, o.count, on_o[i]);
-        if (!e.valid || !other.valid || keep[static_cast<std::size_t>(i)] == 0) continue;
+        if (!e.valid || !chain_element_at(o.x, o.y, o.count, on_o[i]).valid || keep[static_cast<std::size_t>(i)] == 0)
+            continue;
         const double q[2] = {t.x[i], t.y[i]};
-        vertex[static_cast<std::size_t>(i)] = vertex_standing_on(l, e, o, other, q, reach[static_cast<std::size_t>(i)]);
-        any = any || vertex[static_cast<std::size_t>(i)] >= 0;
+        at[static_cast<std::size_t>(i)] = vertex_standing_on(l, e, o, on_o[i], q, reach[static_cast<std::size_t>(i)]);
+        any = any || at[static_cast<std::size_t>(i)].vertex >= 0;
     }
     if (!any) return;
     for (int i = 0; i < t.count; ++i) {
-        const int v = vertex[static_cast<std::size_t>(i)];
-        if (v < 0) continue;
+        const standing contact = at[static_cast<std::size_t>(i)];
+        if (contact.vertex < 0) continue;
         std::vector<int> rows;
         double farthest = 0.0;
-        bool one_element = true;
-        for (int j = 0; j < t.count; ++j)
-            if (vertex[static_cast<std::size_t>(j)] == v) {
-                rows.push_back(j);
-                farthest = std::max(farthest, reach[static_cast<std::size_t>(j)]);
-                one_element = one_element && on_o[j] == on_o[i];
-            }
-        for (const int j : rows) vertex[static_cast<std::size_t>(j)] = -1;
+        bool one_place = true;
+        for (int j = 0; j < t.count; ++j) {
+            const standing& other = at[static_cast<std::size_t>(j)];
+            if (other.vertex != contact.vertex) continue;
+            rows.push_back(j);
+            farthest = std::max(farthest, reach[static_cast<std::size_t>(j)]);
+            one_place =
+                one_place && other.corner == contact.corner && (contact.corner >= 0 || other.other == contact.other);
+        }
+        for (const int j : rows) at[static_cast<std::size_t>(j)].vertex = -1;
+        const int v = contact.vertex;
         const chain_element before = chain_element_at(l.x, l.y, l.count, element_ending_at(l, v));
         const chain_element after = chain_element_at(l.x, l.y, l.count, v + 1);
-        const chain_element other = chain_element_at(o.x, o.y, o.count, on_o[i]);
-        if (!one_element || !before.valid || !after.valid) continue;
+        if (!one_place || !before.valid || !after.valid) continue;
         const double along = std::max(kSideLeast, 2.0 * farthest);
         double p_in[2], p_out[2];
         if (!point_along(l, before, true, along, p_in) || !point_along(l, after, false, along, p_out)) continue;
-        const int sides = side_of(o, other, p_in) * side_of(o, other, p_out);
+        const bool crossing = region_side(o, contact, p_in) != region_side(o, contact, p_out);
         const std::size_t count = rows.size();
-        if (sides > 0 && count % 2 != 0)
+        if (!crossing && count % 2 != 0)
             for (const int j : rows) keep[static_cast<std::size_t>(j)] = 0;
-        else if (sides < 0 && count % 2 == 0)
+        else if (crossing && count % 2 == 0)
             for (std::size_t k = 1; k < count; ++k) keep[static_cast<std::size_t>(rows[k])] = 0;
     }
 }

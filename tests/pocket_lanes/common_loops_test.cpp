@@ -275,7 +275,7 @@ namespace {
 // crossing); from inside, turned over.
 std::vector<xy> vertex_on_the_side(bool from_inside, bool crossing)
 {
-    const double s = from_inside ? -1.0 : 1.0, d = 3.0e-7 * s;
+    const double d = from_inside ? -3.0e-7 : 3.0e-7;
     if (!crossing)
         return from_inside
                    ? std::vector<xy>{{4, 1}, {5, d}, {6, 0.1}, {8, 0.1}, {8, -1}, {9, -1}, {9, 2}, {4, 2}, {4, 1}}
@@ -286,55 +286,72 @@ std::vector<xy> vertex_on_the_side(bool from_inside, bool crossing)
                        : std::vector<xy>{{3, -2}, {6, -2}, {6, -0.1}, {5, d}, {4.5, 2}, {3, 2}, {3, -2}};
 }
 
+// The same about the square's corner (10, 0), the vertex 4.2e-7 inside it: a touch, one element
+// coming in through the corner and the other leaving across the bottom side 3.3e-6 from it (and a
+// tongue between x = 7 and 8), or a crossing, one element coming across the bottom side there and
+// the other running on in steeply.
+std::vector<xy> vertex_on_the_corner(bool crossing)
+{
+    const xy v{10 - 3.0e-7, 3.0e-7};
+    return crossing ? std::vector<xy>{{9, -0.1}, v, {9.5, 2}, {7, 2}, {7, -2}, {9, -2}, {9, -0.1}}
+                    : std::vector<xy>{{11, -1}, v, {9, -0.1}, {8, -0.1}, {8, 2}, {7, 2}, {7, -2}, {11, -2}, {11, -1}};
+}
+
 }  // namespace
 
-// A vertex of one loop standing on a side of the other within the point tolerance, one of its
-// elements crossing that side at the vertex and the other just beyond the tolerance: the two are
-// one contact, a touch or a crossing by the sides its two elements leave on, whichever loop comes
-// first. The common part is one loop (the tongue, or the loop less it), and every part has
-// Clipper's area: the rows no longer come out odd (the clip failed) or in the wrong phase.
+// A vertex of one loop standing on a side or a corner of the other within the point tolerance,
+// one of its elements crossing the other loop at the vertex and the other just beyond the
+// tolerance: the two are one contact, a touch or a crossing by the sides its two elements leave
+// on, whichever loop comes first. The loops cross twice, the common part is one loop (the tongue,
+// or the loop less it), and every part has Clipper's area: the rows no longer come out odd (the
+// clip failed) or in the wrong phase.
 TEST_F(CommonLoops, AVertexStandingOnTheOtherLoopIsOneContact)
 {
+    struct row {
+        std::string name;
+        std::vector<xy> a, b;
+    };
+    std::vector<row> rows;
+    for (const bool crossing : {false, true}) {
+        const std::string kind = crossing ? ", crossing" : ", touching";
+        for (const bool from_inside : {false, true}) {
+            const std::string side = (from_inside ? " from inside" : " from outside") + kind;
+            rows.push_back({"on a line" + side, square_entries(0, 0, 10), vertex_on_the_side(from_inside, crossing)});
+            rows.push_back({"on an arc" + side, circle_entries(5, 50, 50), vertex_on_the_side(from_inside, crossing)});
+        }
+        rows.push_back({"on a corner" + kind, square_entries(0, 0, 10), vertex_on_the_corner(crossing)});
+    }
     static loop_buffer out;
-    for (const bool arc : {false, true})
-        for (const bool from_inside : {false, true})
-            for (const bool crossing : {false, true}) {
-                const std::vector<xy> side = arc ? circle_entries(5, 50, 50) : square_entries(0, 0, 10);
-                const std::vector<xy> loop = vertex_on_the_side(from_inside, crossing);
-                for (const bool swapped : {false, true})
-                    for (const bool outside : {false, true}) {
-                        const std::vector<xy>& first = swapped ? loop : side;
-                        const std::vector<xy>& second = swapped ? side : loop;
-                        const std::string name = std::string(arc ? "arc" : "line") +
-                                                 (from_inside ? ", from inside" : ", from outside") +
-                                                 (crossing ? ", crossing" : ", touching") +
-                                                 (swapped ? ", swapped" : "") + (outside ? ", outside" : ", inside");
-                        pokarr a = make_from(first), b = make_from(second);
-                        loop_buffer_clear(out);
-                        int crossings = -1;
-                        EXPECT_TRUE(outside ? comlup_outside_loops(a, b, out, crossings)
-                                            : comlup_inside_loops(a, b, out, crossings))
-                            << name;
-                        EXPECT_EQ(crossings, 2) << name;
-                        if (!outside) {
-                            EXPECT_EQ(out.loops, 1) << name;
-                        }
-                        ClipperLib::Paths got;
-                        pokarr part;
-                        pokarr_init(2, part);
-                        for (int k = 1, at = 0, status = 0; k <= out.loops; at += out.counts[k++]) {
-                            pokarr_replace(out.counts[k], out.points, at, part, status);
-                            const ClipperLib::Paths p = region_of(entries_of(part));
-                            got.insert(got.end(), p.begin(), p.end());
-                        }
-                        const double expected =
-                            clipped_area(outside ? ClipperLib::ctDifference : ClipperLib::ctIntersection,
-                                         region_of(first), region_of(second));
-                        EXPECT_NEAR(kernel_geometry::area_of(got), expected, 1e-3 * std::max(1.0, expected)) << name;
-                        pokarr_free(part);
-                        pokarr_free(a);
-                        pokarr_free(b);
-                    }
+    for (const row& r : rows)
+        for (const bool swapped : {false, true})
+            for (const bool outside : {false, true}) {
+                const std::vector<xy>& first = swapped ? r.b : r.a;
+                const std::vector<xy>& second = swapped ? r.a : r.b;
+                const std::string name = r.name + (swapped ? ", swapped" : "") + (outside ? ", outside" : ", inside");
+                pokarr a = make_from(first), b = make_from(second);
+                loop_buffer_clear(out);
+                int crossings = -1;
+                EXPECT_TRUE(outside ? comlup_outside_loops(a, b, out, crossings)
+                                    : comlup_inside_loops(a, b, out, crossings))
+                    << name;
+                EXPECT_EQ(crossings, 2) << name;
+                if (!outside) {
+                    EXPECT_EQ(out.loops, 1) << name;
+                }
+                ClipperLib::Paths got;
+                pokarr part;
+                pokarr_init(2, part);
+                for (int k = 1, at = 0, status = 0; k <= out.loops; at += out.counts[k++]) {
+                    pokarr_replace(out.counts[k], out.points, at, part, status);
+                    const ClipperLib::Paths p = region_of(entries_of(part));
+                    got.insert(got.end(), p.begin(), p.end());
+                }
+                const double expected = clipped_area(outside ? ClipperLib::ctDifference : ClipperLib::ctIntersection,
+                                                     region_of(first), region_of(second));
+                EXPECT_NEAR(kernel_geometry::area_of(got), expected, 1e-3 * std::max(1.0, expected)) << name;
+                pokarr_free(part);
+                pokarr_free(a);
+                pokarr_free(b);
             }
     loop_buffer_clear(out);
 }
