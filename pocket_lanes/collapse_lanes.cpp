@@ -878,11 +878,14 @@ void moved_piece(const pokarr& piece, double dx, double dy, pokarr& moved, int& 
 }
 
 // A clip of the piece (`clip`, the piece to `parts`, its crossings to `crossings`), and where it
-// fails, of the piece moved by a hair each way in turn: a vertex of the piece standing on the
-// source within the crossing search's snap is seen to cross it on one side only, the rows (an odd
-// number) close into no loops, and the part the piece holds inside the source, material farther
-// than half a step from every lane, would be left out. Moved off the touch, the piece crosses
-// cleanly; its parts keep the source's runs as they are.
+// fails, of the piece moved by a hair each way in turn. The clip takes a vertex of the piece
+// standing on a side or a corner of the source (or of the source on the piece) with the rows just
+// beyond it as one contact itself; a contact it leaves as it is (a vertex standing on a side near
+// a corner but off it, or met by rows on two sides that are not one corner's, or whose elements
+// are too short to read its sides beyond the rows) can still give an odd number of rows that close
+// into no loops, and the part the piece holds inside the source, material farther than half a
+// step from every lane, would be left out. Moved off the touch, the piece crosses cleanly; its
+// parts keep the source's runs as they are.
 template <typename Clip> bool clip_nudged(pokarr& piece, loop_buffer& parts, int& status, const Clip& clip)
 {
     constexpr double kHair = 1.0e-4;

@@ -440,20 +440,12 @@ bool direction_at(const pokarr& l, int e, double x, double y, double& ux, double
     return true;
 }
 
-// Drops the rows where an arc touches a line or another arc inside both elements (their
-// directions there parallel): the loops meet there without crossing, and the crossing search
-// reports such a touch as a crossing. The links along B are numbered again.
-void drop_tangent_rows(const pokarr& a, const pokarr& b, comlup_table& t)
+// Keeps the rows for which keep[i] holds, numbering the links along B again.
+void keep_rows(comlup_table& t, const std::vector<char>& keep)
 {
     int kept = 0;
     for (int i = 0; i < t.count; ++i) {
-        double ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0;
-        bool a_arc = false, b_arc = false, a_inside = false, b_inside = false;
-        const bool tangent = direction_at(a, t.elem_a[i], t.x[i], t.y[i], ax, ay, a_arc, a_inside) &&
-                             direction_at(b, t.elem_b[i], t.x[i], t.y[i], bx, by, b_arc, b_inside) &&
-                             (a_arc || b_arc) && a_inside && b_inside &&
-                             std::fabs(ax * by - ay * bx) < kPocketParallelSine;
-        if (tangent) continue;
+        if (keep[static_cast<std::size_t>(i)] == 0) continue;
         t.elem_a[kept] = t.elem_a[i], t.elem_b[kept] = t.elem_b[i];
         t.x[kept] = t.x[i], t.y[kept] = t.y[i], t.link[kept] = t.link[i];
         ++kept;
@@ -464,6 +456,187 @@ void drop_tangent_rows(const pokarr& a, const pokarr& b, comlup_table& t)
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [&t](int p, int q) { return t.link[p] < t.link[q]; });
     for (int k = 0; k < kept; ++k) t.link[order[static_cast<std::size_t>(k)]] = k + 1;
+}
+
+// Drops the rows where an arc touches a line or another arc inside both elements (their
+// directions there parallel): the loops meet there without crossing, and the crossing search
+// reports such a touch as a crossing. The links along B are numbered again.
+void drop_tangent_rows(const pokarr& a, const pokarr& b, comlup_table& t)
+{
+    std::vector<char> keep(static_cast<std::size_t>(t.count), 1);
+    for (int i = 0; i < t.count; ++i) {
+        double ax = 0.0, ay = 0.0, bx = 0.0, by = 0.0;
+        bool a_arc = false, b_arc = false, a_inside = false, b_inside = false;
+        const bool tangent = direction_at(a, t.elem_a[i], t.x[i], t.y[i], ax, ay, a_arc, a_inside) &&
+                             direction_at(b, t.elem_b[i], t.x[i], t.y[i], bx, by, b_arc, b_inside) &&
+                             (a_arc || b_arc) && a_inside && b_inside &&
+                             std::fabs(ax * by - ay * bx) < kPocketParallelSine;
+        if (tangent) keep[static_cast<std::size_t>(i)] = 0;
+    }
+    keep_rows(t, keep);
+}
+
+// Rows this near a vertex of a loop are taken as met at that vertex, when the vertex stands on
+// the other loop.
+constexpr double kVertexReach = 1.0e-4;
+// The sides of a vertex's elements are read this far along them at the least (beyond the point
+// tolerance), and twice as far as the farthest of its rows.
+constexpr double kSideLeast = 4.0e-6;
+
+// The point `along` from a vertex along element e of loop b, from its end backwards (`from_end`)
+// or from its start. False when the element is shorter than twice that.
+bool point_along(const pokarr& b, const chain_element& e, bool from_end, double along, double* p)
+{
+    const int v = from_end ? e.end : e.start, w = from_end ? e.start : e.end;
+    if (!e.arc) {
+        const double length = std::hypot(b.x[w] - b.x[v], b.y[w] - b.y[v]);
+        if (!(2.0 * along < length)) return false;
+        const double t = along / length;
+        p[0] = b.x[v] + t * (b.x[w] - b.x[v]), p[1] = b.y[v] + t * (b.y[w] - b.y[v]);
+        return true;
+    }
+    double sweep = 0.0;
+    arc_sweep(e.dir, e.cx, e.cy, b.x[e.start], b.y[e.start], b.x[e.end], b.y[e.end], sweep);
+    if (!(2.0 * along < e.r * sweep)) return false;
+    const double turn = along / e.r * (from_end ? -e.dir : e.dir);
+    const double u = b.x[v] - e.cx, w_y = b.y[v] - e.cy;
+    p[0] = e.cx + u * std::cos(turn) - w_y * std::sin(turn);
+    p[1] = e.cy + u * std::sin(turn) + w_y * std::cos(turn);
+    return true;
+}
+
+// How far p lies to the left of element e of loop a (its line or circle carried on; for an arc
+// the side its region lies on as it turns is the left).
+double left_of(const pokarr& a, const chain_element& e, const double* p)
+{
+    if (e.arc) return e.dir * (e.r - std::hypot(p[0] - e.cx, p[1] - e.cy));
+    const double dx = a.x[e.end] - a.x[e.start], dy = a.y[e.end] - a.y[e.start];
+    return (dx * (p[1] - a.y[e.start]) - dy * (p[0] - a.x[e.start])) / std::hypot(dx, dy);
+}
+
+// The element of loop b that ends at entry v (at the first entry, the last element).
+int element_ending_at(const pokarr& b, int v)
+{
+    const int end = v == 0 ? b.count - 1 : v;
+    return end >= 4 && pk_is_marker(b.x[end - 3]) ? end - 3 : end;
+}
+
+// The direction of element e of loop a at its end (`at_end`) or start, not made unit.
+void direction_at_end(const pokarr& a, const chain_element& e, bool at_end, double* d)
+{
+    const int k = at_end ? e.end : e.start;
+    d[0] = e.arc ? -e.dir * (a.y[k] - e.cy) : a.x[e.end] - a.x[e.start];
+    d[1] = e.arc ? e.dir * (a.x[k] - e.cx) : a.y[e.end] - a.y[e.start];
+}
+
+// Where a vertex of one loop stands on the other: inside element `other` of it (corner -1), or
+// on its vertex `corner` (an entry, 0 for the closing point).
+struct standing {
+    int vertex = -1;
+    int corner = -1;
+    int other = 0;
+};
+
+// Whether p lies on the region's side of loop o near where a vertex stands on it (the left of the
+// element, carried on; at a corner, the left of both elements there where the loop turns left,
+// of either where it turns right).
+bool region_side(const pokarr& o, const standing& at, const double* p)
+{
+    if (at.corner < 0) return left_of(o, chain_element_at(o.x, o.y, o.count, at.other), p) > 0.0;
+    const chain_element in = chain_element_at(o.x, o.y, o.count, element_ending_at(o, at.corner));
+    const chain_element out = chain_element_at(o.x, o.y, o.count, at.corner + 1);
+    double u[2], w[2];
+    direction_at_end(o, in, true, u);
+    direction_at_end(o, out, false, w);
+    const bool left_in = left_of(o, in, p) > 0.0, left_out = left_of(o, out, p) > 0.0;
+    return u[0] * w[1] - u[1] * w[0] > 0.0 ? left_in && left_out : left_in || left_out;
+}
+
+// The vertex of loop l at an end of element e, within kVertexReach of the point q, that stands on
+// element `other` of loop o within the point tolerance, inside it or on one of its ends (then
+// the corner); none (vertex -1) when there is none or q lies near an end of `other` the vertex
+// does not stand on. `reach` answers how far q lies from the vertex.
+standing vertex_standing_on(const pokarr& l, const chain_element& e, const pokarr& o, int other, const double* q,
+                            double& reach)
+{
+    const chain_element c = chain_element_at(o.x, o.y, o.count, other);
+    const auto apart = [](const pokarr& p, int k, const double* r) { return std::hypot(r[0] - p.x[k], r[1] - p.y[k]); };
+    const auto entry = [](const pokarr& p, int k) { return k == p.count - 1 ? 0 : k; };
+    for (const int end : {e.start, e.end}) {
+        const double v[2] = {l.x[end], l.y[end]};
+        reach = apart(l, end, q);
+        if (!(reach < kVertexReach)) continue;
+        for (const int corner : {c.start, c.end})
+            if (apart(o, corner, v) < kPocketValueTolerance) return {entry(l, end), entry(o, corner), other};
+        if (apart(o, c.start, q) < kVertexReach || apart(o, c.end, q) < kVertexReach) continue;
+        if (std::fabs(left_of(o, c, v)) < kPocketValueTolerance) return {entry(l, end), -1, other};
+    }
+    return {};
+}
+
+// A vertex of one loop standing on the other within the search's point tolerance is classified
+// by the directions there, while a crossing of the same two curves found just beyond that
+// tolerance along one of the vertex's elements is a row of its own: a touch then leaves one row,
+// and the rows come out odd (a crossing can leave two, and the runs beyond take the wrong sides).
+// The rows within kVertexReach of such a vertex of loop `l` (their elements of it in `on_l`),
+// against one element of the other loop `o` or the two at a vertex of it the vertex stands on, are
+// taken as one contact, classified by the sides of o that l's elements either side of the vertex
+// leave on (region_side), read beyond the rows: a touch keeps none of the rows, a crossing one.
+// Only a contact whose rows disagree with that is changed, in `keep`. A vertex that stands off
+// the other loop is no contact: its rows are crossings of their own.
+void settle_vertex_rows(const pokarr& l, const int* on_l, const pokarr& o, const int* on_o, const comlup_table& t,
+                        std::vector<char>& keep)
+{
+    std::vector<standing> at(static_cast<std::size_t>(t.count));
+    std::vector<double> reach(static_cast<std::size_t>(t.count), 0.0);
+    bool any = false;
+    for (int i = 0; i < t.count; ++i) {
+        const chain_element e = chain_element_at(l.x, l.y, l.count, on_l[i]);
+        if (!e.valid || !chain_element_at(o.x, o.y, o.count, on_o[i]).valid || keep[static_cast<std::size_t>(i)] == 0)
+            continue;
+        const double q[2] = {t.x[i], t.y[i]};
+        at[static_cast<std::size_t>(i)] = vertex_standing_on(l, e, o, on_o[i], q, reach[static_cast<std::size_t>(i)]);
+        any = any || at[static_cast<std::size_t>(i)].vertex >= 0;
+    }
+    if (!any) return;
+    for (int i = 0; i < t.count; ++i) {
+        const standing contact = at[static_cast<std::size_t>(i)];
+        if (contact.vertex < 0) continue;
+        std::vector<int> rows;
+        double farthest = 0.0;
+        bool one_place = true;
+        for (int j = 0; j < t.count; ++j) {
+            const standing& other = at[static_cast<std::size_t>(j)];
+            if (other.vertex != contact.vertex) continue;
+            rows.push_back(j);
+            farthest = std::max(farthest, reach[static_cast<std::size_t>(j)]);
+            one_place =
+                one_place && other.corner == contact.corner && (contact.corner >= 0 || other.other == contact.other);
+        }
+        for (const int j : rows) at[static_cast<std::size_t>(j)].vertex = -1;
+        const int v = contact.vertex;
+        const chain_element before = chain_element_at(l.x, l.y, l.count, element_ending_at(l, v));
+        const chain_element after = chain_element_at(l.x, l.y, l.count, v + 1);
+        if (!one_place || !before.valid || !after.valid) continue;
+        const double along = std::max(kSideLeast, 2.0 * farthest);
+        double p_in[2], p_out[2];
+        if (!point_along(l, before, true, along, p_in) || !point_along(l, after, false, along, p_out)) continue;
+        const bool crossing = region_side(o, contact, p_in) != region_side(o, contact, p_out);
+        const std::size_t count = rows.size();
+        if (!crossing && count % 2 != 0)
+            for (const int j : rows) keep[static_cast<std::size_t>(j)] = 0;
+        else if (crossing && count % 2 == 0)
+            for (std::size_t k = 1; k < count; ++k) keep[static_cast<std::size_t>(rows[k])] = 0;
+    }
+}
+
+// The contacts at vertices of either loop settled (settle_vertex_rows), the links numbered again.
+void settle_vertex_contacts(const pokarr& a, const pokarr& b, comlup_table& t)
+{
+    std::vector<char> keep(static_cast<std::size_t>(t.count), 1);
+    settle_vertex_rows(b, t.elem_b, a, t.elem_a, t, keep);
+    settle_vertex_rows(a, t.elem_a, b, t.elem_b, t, keep);
+    keep_rows(t, keep);
 }
 
 // The linked crossing table of two planar loops, touches dropped; false when the search fails.
@@ -503,6 +676,7 @@ bool part_loops(pokarr& a, const pokarr& b, int keep, loop_buffer& out, int& cro
     if (a.dimension != 2 || b.dimension != 2) return false;
     auto t = std::make_unique_for_overwrite<comlup_table>();  // rows are read only below the count
     if (!proper_crossings(a, b, *t)) return false;
+    settle_vertex_contacts(a, b, *t);
     crossings = t->count;
     if (t->count == 0) return true;
     // Touching rows are dropped: at every row left A crosses B, so its runs lie inside and outside

@@ -54,7 +54,10 @@ void loop_buffer_add(loop_buffer& buffer, const pokarr& loop, int direction, int
 // closed by B's runs inside A, each loop cleaned and appended to `out`. The crossing search
 // indexes B and the inside test reads B: the smaller loop is best given as B. `crossings`
 // answers the rows of the crossing table (0: the loops do not cross, and nothing is appended).
-// False when the crossing search fails or its rows do not close into loops.
+// Where a vertex of either loop stands on a side or a corner of the other within the point
+// tolerance, the rows about it are taken as one contact, crossing or touching by the sides of the
+// other loop there that the vertex's two elements leave on. False when the crossing search fails or its rows do
+// not close into loops.
 bool comlup_inside_loops(pokarr& a, const pokarr& b, loop_buffer& out, int& crossings);
 // The part of A's region outside B's (both running counter-clockwise): A's runs outside B closed
 // by B's runs inside A walked backwards, as comlup_inside_loops appends its loops. `crossings` 0:

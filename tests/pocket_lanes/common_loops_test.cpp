@@ -164,6 +164,28 @@ std::vector<xy> square_entries(double x0, double y0, double side)
     return {{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}, {x0, y0}};
 }
 
+// A swallowtail of packed seed 51000027 and a part of the lane it was clipped to: the lane's arc
+// (radius 1.67, turning clockwise) passes 3.4e-7 from a vertex of the swallowtail, whose arc after
+// it crosses that circle 2.1e-6 on and runs inside the lane's region until it leaves it again.
+std::vector<xy> lane_past_a_vertex()
+{
+    std::vector<xy> e{{27.085332586, 1.831613394}, {27.378286202, 1.831613394}};
+    push_arc(e, 1.672946174, -1.0, 28.923231019, 2.473403403, 27.318771139, 2.947172752);
+    e.insert(e.end(), {{27.0, 3.3}, {26.5, 3.3}, {26.5, 1.5}, {27.085332586, 1.831613394}});
+    return e;
+}
+
+std::vector<xy> swallowtail_on_the_lane()
+{
+    std::vector<xy> e{{27.091417941, 2.984946436}};
+    push_arc(e, 1.901897849, 1.0, 28.923231019, 2.473403403, 27.166852201, 1.743780982);
+    e.insert(e.end(), {{27.262574711, 1.887198633}, {27.314228314, 1.836674521}});
+    push_arc(e, 3.465964132, 1.0, 23.849111125, 1.760057104, 27.309450810, 1.957431435);
+    e.insert(e.end(), {{27.378286202, 2.060565068}, {27.302023277, 2.060565068}});
+    push_arc(e, 3.465964132, 1.0, 23.849111125, 1.760057104, 27.091417941, 2.984946436);
+    return e;
+}
+
 ClipperLib::Paths region_of(const std::vector<xy>& entries)
 {
     return {kernel_geometry::path_of(kernel_geometry::flatten(entries, kernel_geometry::kSagitta))};
@@ -184,8 +206,10 @@ double clipped_area(ClipperLib::ClipType type, const ClipperLib::Paths& a, const
 // The common part of two counter-clockwise regions, as the collapse lanes clip a swallowtail to
 // its source, and the part of the first outside the second, as they cut an island lane out of a
 // part: their areas are Clipper's intersection and difference areas whichever loop comes first,
-// where the loops cross, where an arc touches a side from inside (a touch, not a crossing) and
-// where a piece runs out past the tip of a horn; loops that do not cross give nothing.
+// where the loops cross, where an arc touches a side from inside (a touch, not a crossing), where
+// a piece runs out past the tip of a horn and where a vertex of one stands on an arc of the other
+// within the point tolerance (met there, and crossed just beyond: the crossings came out odd and
+// the clip failed); loops that do not cross give nothing.
 TEST_F(CommonLoops, PartsOfTwoRegionsAreTheirIntersectionAndDifference)
 {
     struct row {
@@ -200,6 +224,7 @@ TEST_F(CommonLoops, PartsOfTwoRegionsAreTheirIntersectionAndDifference)
          {{0, 0}, {10, 1}, {0, 2}, {0, 0}},
          {{4, 0.8}, {12, 0.9}, {12, 1.1}, {4, 1.2}, {4, 0.8}},
          true},
+        {"a vertex on an arc", lane_past_a_vertex(), swallowtail_on_the_lane(), true},
         {"one inside the other", square_entries(0, 0, 10), square_entries(2, 2, 3), false},
     };
     static loop_buffer out;
@@ -237,5 +262,96 @@ TEST_F(CommonLoops, PartsOfTwoRegionsAreTheirIntersectionAndDifference)
                 pokarr_free(b);
             }
     }
+    loop_buffer_clear(out);
+}
+
+namespace {
+
+// A loop below and about a side of the square (0, 0, 10) or the circle of radius 50 through
+// (5, 0), whose vertex at x = 5 stands 3e-7 off that side, one of its two elements crossing the
+// side within the point tolerance of the vertex and the other 3e-6 on, and which crosses the side
+// again cleanly elsewhere (a tongue between x = 8 and 9): from outside, its elements either side
+// of the vertex below the side (a touch: it reaches 3e-7 across), or one below and one above (a
+// crossing); from inside, turned over.
+std::vector<xy> vertex_on_the_side(bool from_inside, bool crossing)
+{
+    const double d = from_inside ? -3.0e-7 : 3.0e-7;
+    if (!crossing)
+        return from_inside
+                   ? std::vector<xy>{{4, 1}, {5, d}, {6, 0.1}, {8, 0.1}, {8, -1}, {9, -1}, {9, 2}, {4, 2}, {4, 1}}
+                   : std::vector<xy>{{4, -2}, {9, -2}, {9, 2}, {8, 2}, {8, -0.1}, {6, -0.1}, {5, d}, {4, -1}, {4, -2}};
+    // The element before the vertex comes across the side at a slope of 0.1, 3e-6 before it; the
+    // one after runs on steeply.
+    return from_inside ? std::vector<xy>{{3, 2}, {3, -2}, {4.5, -2}, {5, d}, {6, 0.1}, {8, 0.1}, {8, 2}, {3, 2}}
+                       : std::vector<xy>{{3, -2}, {6, -2}, {6, -0.1}, {5, d}, {4.5, 2}, {3, 2}, {3, -2}};
+}
+
+// The same about the square's corner (10, 0), the vertex 4.2e-7 inside it: a touch, one element
+// coming in through the corner and the other leaving across the bottom side 3.3e-6 from it (and a
+// tongue between x = 7 and 8), or a crossing, one element coming across the bottom side there and
+// the other running on in steeply.
+std::vector<xy> vertex_on_the_corner(bool crossing)
+{
+    const xy v{10 - 3.0e-7, 3.0e-7};
+    return crossing ? std::vector<xy>{{9, -0.1}, v, {9.5, 2}, {7, 2}, {7, -2}, {9, -2}, {9, -0.1}}
+                    : std::vector<xy>{{11, -1}, v, {9, -0.1}, {8, -0.1}, {8, 2}, {7, 2}, {7, -2}, {11, -2}, {11, -1}};
+}
+
+}  // namespace
+
+// A vertex of one loop standing on a side or a corner of the other within the point tolerance,
+// one of its elements crossing the other loop at the vertex and the other just beyond the
+// tolerance: the two are one contact, a touch or a crossing by the sides its two elements leave
+// on, whichever loop comes first. The loops cross twice, the common part is one loop (the tongue,
+// or the loop less it), and every part has Clipper's area: the rows no longer come out odd (the
+// clip failed) or in the wrong phase.
+TEST_F(CommonLoops, AVertexStandingOnTheOtherLoopIsOneContact)
+{
+    struct row {
+        std::string name;
+        std::vector<xy> a, b;
+    };
+    std::vector<row> rows;
+    for (const bool crossing : {false, true}) {
+        const std::string kind = crossing ? ", crossing" : ", touching";
+        for (const bool from_inside : {false, true}) {
+            const std::string side = (from_inside ? " from inside" : " from outside") + kind;
+            rows.push_back({"on a line" + side, square_entries(0, 0, 10), vertex_on_the_side(from_inside, crossing)});
+            rows.push_back({"on an arc" + side, circle_entries(5, 50, 50), vertex_on_the_side(from_inside, crossing)});
+        }
+        rows.push_back({"on a corner" + kind, square_entries(0, 0, 10), vertex_on_the_corner(crossing)});
+    }
+    static loop_buffer out;
+    for (const row& r : rows)
+        for (const bool swapped : {false, true})
+            for (const bool outside : {false, true}) {
+                const std::vector<xy>& first = swapped ? r.b : r.a;
+                const std::vector<xy>& second = swapped ? r.a : r.b;
+                const std::string name = r.name + (swapped ? ", swapped" : "") + (outside ? ", outside" : ", inside");
+                pokarr a = make_from(first), b = make_from(second);
+                loop_buffer_clear(out);
+                int crossings = -1;
+                EXPECT_TRUE(outside ? comlup_outside_loops(a, b, out, crossings)
+                                    : comlup_inside_loops(a, b, out, crossings))
+                    << name;
+                EXPECT_EQ(crossings, 2) << name;
+                if (!outside) {
+                    EXPECT_EQ(out.loops, 1) << name;
+                }
+                ClipperLib::Paths got;
+                pokarr part;
+                pokarr_init(2, part);
+                for (int k = 1, at = 0, status = 0; k <= out.loops; at += out.counts[k++]) {
+                    pokarr_replace(out.counts[k], out.points, at, part, status);
+                    const ClipperLib::Paths p = region_of(entries_of(part));
+                    got.insert(got.end(), p.begin(), p.end());
+                }
+                const double expected = clipped_area(outside ? ClipperLib::ctDifference : ClipperLib::ctIntersection,
+                                                     region_of(first), region_of(second));
+                EXPECT_NEAR(kernel_geometry::area_of(got), expected, 1e-3 * std::max(1.0, expected)) << name;
+                pokarr_free(part);
+                pokarr_free(a);
+                pokarr_free(b);
+            }
     loop_buffer_clear(out);
 }
