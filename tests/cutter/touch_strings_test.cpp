@@ -103,9 +103,9 @@ class TouchStringsTest : public CutterTest {};
 // slopes at the stations tell nothing of it: no chord of any cutter dips under the exact drop by
 // more than the tolerance, judged finely. Nor does a chord stand more than the tolerance above it
 // where the drop falls into a valley between a face and a spike (air: a ball's chord stood 0.0116
-// above it where the tangents at two stations met above the valley), for every cutter with a
-// corner; a flat end without stock still judges the air from those tangents (its touched point on
-// its rim bounds nothing up a slope): its chord stood 0.0110 above the drop over such a valley.
+// above it where the tangents at two stations met above the valley; a flat end's without stock
+// 0.0110, judged from those tangents while its touched point on its rim bounded nothing down a
+// slope).
 TEST_F(TouchStringsTest, ChordsNeverDipUnderTheDropOverSpikes)
 {
     constexpr int kMoves = 12, kFineSamples = 64;
@@ -125,11 +125,9 @@ TEST_F(TouchStringsTest, ChordsNeverDipUnderTheDropOverSpikes)
             const touch_result r = touch(kTouchAllPoints, start, end, tolerance, cutter.stock, 4000, 10);
             ASSERT_EQ(r.status, kTouchDone) << which;
             ASSERT_EQ(r.strings, 1) << which;
-            const bool cornered = cutter.corner + cutter.stock > 0.0f;
             for (int i = 0; i + 1 < r.total; ++i)
-                expect_chord_on_drop(&r.points[3 * static_cast<std::size_t>(i)], exact, tolerance,
-                                     cornered ? tolerance : HUGE_VAL, kFineSamples,
-                                     which + ", point " + std::to_string(i));
+                expect_chord_on_drop(&r.points[3 * static_cast<std::size_t>(i)], exact, tolerance, tolerance,
+                                     kFineSamples, which + ", point " + std::to_string(i));
         }
     }
     EXPECT_TRUE(errors().empty());
