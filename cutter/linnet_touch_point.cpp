@@ -33,7 +33,8 @@ namespace {
 // The largest step, as a share of the cutter's radius: a surface that the cutter can touch lies
 // under it over a stretch of the move of about its diameter.
 constexpr double kStepOfRadius = 0.5;
-// A step is the smallest when it is within the rounding of its share of the move from it.
+// A step is the smallest when it is within the rounding of its share of the move from it; it
+// lands on the move's end when it stops within that rounding of it.
 constexpr double kStepRounding = 1.0 + 1.0e-9;
 // The tool's height is checked at stations between two string points (drop_station_spacing: it
 // rises at most half the tolerance above them between two), the string's chord standing at most
@@ -362,11 +363,13 @@ public:
     static double above(const step& s, const placed& m) { return m.s.tip[2] - s.line.at(m.at); }
 
     // The station after a: the step h (a share of the move) halved while too long; h is left at
-    // the step taken. False when a drop failed.
+    // the step taken. A step that ends within the rounding of its length short of the move's end
+    // lands on it (the sum of a move's steps, each its share of the move, may round short of 1:
+    // a second station a hair before the end would follow). False when a drop failed.
     bool next(const station& a, const step_limits& limits, double& h, station& b) const
     {
         for (;;) {
-            const double t = h >= 1.0 - a.t ? 1.0 : a.t + h;
+            const double t = h * kStepRounding >= 1.0 - a.t ? 1.0 : a.t + h;
             h = t - a.t;
             bool failed = false;
             if (!drop(t, b)) return false;
