@@ -211,7 +211,7 @@ long lookups_per_drop()
     float tip[3], normal[3], contact[3];
     int status = 0;
     const long before = vantu::control::call_count("mmcptr");
-    stock_drop("bench", at, 0.0f, tip, normal, contact, status);
+    stock_drop("bench", at, 0.0f, tip, normal, contact, nullptr, status);
     return vantu::control::call_count("mmcptr") - before;
 }
 

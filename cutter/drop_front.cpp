@@ -354,8 +354,10 @@ void located_contact_normal(const located_cutter& cutter, const float* tip, cons
 
 namespace {
 
-// The drop of tool_drop_z_above with the touched point of the triangles.
-void drop_touching_above(const float* point, float floor, float* result, float* normal, float* contact, int& status)
+// The drop of tool_drop_z_above with the touched point of the triangles, and the touched
+// triangle's corners where `triangle` is not null.
+void drop_touching_above(const float* point, float floor, float* result, float* normal, float* contact, float* triangle,
+                         int& status)
 {
     const linnet_params& lp = linnet_params_block;
     located_cutter cutter{};
@@ -408,6 +410,7 @@ void drop_touching_above(const float* point, float floor, float* result, float* 
         frame_vector_back(tip);
         frame_vector_back(towards);
         frame_vector_back(best.contact);
+        for (int k = 0; k < 3; ++k) frame_vector_back(best.corners + 3 * k);
     }
     if (!(tip[2] > floor)) {
         status = kNothingUnder;
@@ -416,6 +419,7 @@ void drop_touching_above(const float* point, float floor, float* result, float* 
     std::memcpy(result, tip, sizeof tip);
     std::memcpy(normal, towards, sizeof towards);
     std::memcpy(contact, best.contact, sizeof best.contact);
+    if (triangle != nullptr) std::memcpy(triangle, best.corners, sizeof best.corners);
     status = kFound;
 }
 
@@ -429,10 +433,10 @@ void tool_drop_z_at_xy(const float* point, float* result, float* normal, int& st
 void tool_drop_z_above(const float* point, float floor, float* result, float* normal, int& status)
 {
     float contact[3];
-    drop_touching_above(point, floor, result, normal, contact, status);
+    drop_touching_above(point, floor, result, normal, contact, nullptr, status);
 }
 
-void tool_drop_touching(const float* point, float* result, float* normal, float* contact, int& status)
+void tool_drop_touching(const float* point, float* result, float* normal, float* contact, float* triangle, int& status)
 {
-    drop_touching_above(point, kNoContactHeight, result, normal, contact, status);
+    drop_touching_above(point, kNoContactHeight, result, normal, contact, triangle, status);
 }

@@ -67,8 +67,9 @@ void tool_drop_z_at_xy(const float* point, float* result, float* normal, int& st
 void tool_drop_z_above(const float* point, float floor, float* result, float* normal, int& status);
 // tool_drop_z_at_xy with the point of the triangles the cutter touches (in the model's frame) as
 // well, for a caller that cannot take it from the normal: on a tapered flank every point along the
-// flank has the same normal.
-void tool_drop_touching(const float* point, float* result, float* normal, float* contact, int& status);
+// flank has the same normal; and the corners of the triangle it touches (9 floats, in the model's
+// frame) when `triangle` is not null.
+void tool_drop_touching(const float* point, float* result, float* normal, float* contact, float* triangle, int& status);
 
 // The spacing of stations along a move at which the drops of the cutter of linnet_params (grown by
 // `stock`) tell its height between two of them within half the tolerance. Its height over a

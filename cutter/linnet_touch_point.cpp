@@ -33,7 +33,8 @@ namespace {
 // The largest step, as a share of the cutter's radius: a surface that the cutter can touch lies
 // under it over a stretch of the move of about its diameter.
 constexpr double kStepOfRadius = 0.5;
-// A step is the smallest when it is within the rounding of its share of the move from it.
+// A step is the smallest when it is within the rounding of its share of the move from it; it
+// lands on the move's end when it stops within that rounding of it.
 constexpr double kStepRounding = 1.0 + 1.0e-9;
 // The tool's height is checked at stations between two string points (drop_station_spacing: it
 // rises at most half the tolerance above them between two), the string's chord standing at most
@@ -73,7 +74,8 @@ struct station {
     bool found = false;
     float tip[3] = {};
     float normal[3] = {};
-    float contact[3] = {};  // the touched point of the surfaces
+    float contact[3] = {};   // the touched point of the surfaces
+    float triangle[9] = {};  // the corners of the triangle touched there
 };
 
 // A station checked within a step, at distance `at` along the move from the step's start.
@@ -136,7 +138,7 @@ public:
         : start_(start), end_(end), tolerance_(tolerance), stock_(stock),
           length_(std::hypot(static_cast<double>(end[0]) - start[0], static_cast<double>(end[1]) - start[1])),
           spacing_(drop_station_spacing(tolerance, stock)), flat_(flat), profile_(grown_profile(stock)),
-          by_contacts_(linnet_params_block.tilted_axis == 0 && profile_.corner > 0.0)
+          by_contacts_(linnet_params_block.tilted_axis == 0)
     {}
 
     double length() const { return length_; }
@@ -148,7 +150,7 @@ public:
                              static_cast<float>(start_[1] + t * (end_[1] - start_[1])), start_[2]};
         int status = 0;
         s.t = t;
-        stock_drop("linnet_touch_point", at, stock_, s.tip, s.normal, s.contact, status);
+        stock_drop("linnet_touch_point", at, stock_, s.tip, s.normal, s.contact, s.triangle, status);
         s.found = status == kStockFound;
         return status >= 0;
     }
@@ -270,52 +272,84 @@ public:
         return line.at(x) - height;
     }
 
-    // The height of the cutter at distance x along the step s dropped onto the touched point of
-    // the station p alone: never above its height there, which is the highest such drop over every
-    // point of the surfaces (untilted: the grown cutter's tip over the point less its lift at the
-    // point's distance from the axis, lifted by the stock); -HUGE_VAL where the point lies beyond
-    // the cutter's reach.
-    double on_contact(const step& s, const station& p, double x) const
+    // Where the axis stands at distance x along the step s.
+    void axis_at(const step& s, double x, double& ax, double& ay) const
     {
         const double along = s.a.t + x / length_;
-        const double ax = start_[0] + along * (end_[0] - start_[0]), ay = start_[1] + along * (end_[1] - start_[1]);
+        ax = start_[0] + along * (end_[0] - start_[0]);
+        ay = start_[1] + along * (end_[1] - start_[1]);
+    }
+
+    // The height of the cutter with its axis at (ax, ay) dropped onto the point touched at the
+    // station p alone: the grown cutter's tip over it less its lift at its distance from the axis,
+    // lifted by the stock; -HUGE_VAL where it lies beyond the cutter's reach.
+    double on_point(const station& p, double ax, double ay) const
+    {
         const double rho = std::hypot(ax - p.contact[0], ay - p.contact[1]);
-        if (!(rho <= profile_.outer)) return -HUGE_VAL;
-        return p.contact[2] - profile_.lift(rho) + stock_;
+        return rho <= profile_.outer ? p.contact[2] - profile_.lift(rho) + stock_ : -HUGE_VAL;
+    }
+
+    // The same onto the triangle touched at the station p alone (the grown cutter's exact drop on
+    // it, lifted by the stock).
+    double on_triangle(const station& p, double ax, double ay) const
+    {
+        double relative[9], contact[3];
+        for (int k = 0; k < 9; ++k) relative[k] = p.triangle[k] - (k % 3 == 0 ? ax : k % 3 == 1 ? ay : 0.0);
+        const double w = profile_triangle_drop_d(profile_, relative, contact);
+        return w > -HUGE_VAL ? w + stock_ : -HUGE_VAL;
+    }
+
+    // The secant over [p, q] of the chord of the step s less the cutter dropped (by `on`, either
+    // of the above) onto what the station `by` touches, added to lines (at s0 0, per unit of its
+    // share of [p, q]) where that stays within reach all along.
+    template <class Drop>
+    void add_secant(const step& s, const placed& p, const placed& q, const station& by, Drop on, bound_line* lines,
+                    int& count) const
+    {
+        double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+        axis_at(s, p.at, x0, y0);
+        axis_at(s, q.at, x1, y1);
+        const double f0 = s.line.at(p.at) - (this->*on)(by, x0, y0), f1 = s.line.at(q.at) - (this->*on)(by, x1, y1);
+        if (std::isfinite(f0) && std::isfinite(f1)) lines[count++] = {0.0, f0, f1 - f0};
     }
 
     // How far the step's chord may stand above the tool's height between two checked stations p
-    // and q, untilted: the height stands at or above the drops onto their touched points alone,
-    // each concave along the move, so the chord less either is convex and stays under its secant
-    // between p and q; the air is at most the highest of the lower of the two secants (HUGE_VAL
-    // where neither point lies within reach all along). Where it is highest goes to `worst`.
+    // and q, untilted: the height stands at or above the drops onto what they touch alone, each
+    // concave along the move (a convex cutter's), so the chord less either is convex and stays
+    // under its secant between p and q; the air is at most the highest of the lowest of the
+    // secants (HUGE_VAL where nothing touched stays within reach all along). The touched points
+    // first; while they allow more than the tolerance to a cutter without a corner, the touched
+    // triangles too, one station's after the other (a flat bottom touching a slope with its rim
+    // leaves the touched point at once when it moves down the slope, but not the face). Where it
+    // is highest goes to `worst`.
     double air_over_contacts(const step& s, const placed& p, const placed& q, double& worst) const
     {
-        const double x0 = p.at, x1 = q.at;
-        const double f1[2] = {s.line.at(x0) - on_contact(s, p.s, x0), s.line.at(x1) - on_contact(s, p.s, x1)};
-        const double f2[2] = {s.line.at(x0) - on_contact(s, q.s, x0), s.line.at(x1) - on_contact(s, q.s, x1)};
-        bound_line lines[2];
+        bound_line lines[4];
         int count = 0;
-        if (std::isfinite(f1[1])) lines[count++] = {0.0, f1[0], f1[1] - f1[0]};
-        if (std::isfinite(f2[0])) lines[count++] = {0.0, f2[0], f2[1] - f2[0]};
         double at = 0.5;
-        const double best = count == 0 ? HUGE_VAL : lowest_lines_peak(lines, count, 0.0, 1.0, at);
-        worst = x0 + at * (x1 - x0);
+        const auto peak = [&] { return count == 0 ? HUGE_VAL : lowest_lines_peak(lines, count, 0.0, 1.0, at); };
+        add_secant(s, p, q, p.s, &touch_walk::on_point, lines, count);
+        add_secant(s, p, q, q.s, &touch_walk::on_point, lines, count);
+        double best = peak();
+        for (const station* by : {&p.s, &q.s}) {
+            if (best <= tolerance_ || profile_.corner > 0.0) break;
+            add_secant(s, p, q, *by, &touch_walk::on_triangle, lines, count);
+            best = peak();
+        }
+        worst = p.at + at * (q.at - p.at);
         return best;
     }
 
     // Whether the chord of the step s may stand more than the tolerance above the tool's height
-    // between the checked stations p and q: untilted, bounded from their touched points (see
+    // between the checked stations p and q: untilted, bounded from what they touch (see
     // air_over_contacts), checked again at a station between them where the bound passes the
-    // tolerance, up to `depth` times deep; tilted, or where neither touched point stays within
-    // the cutter's reach between them (a flat bottom's rim on a slope leaves its touched point at
-    // once), from the tangents of the height there, which tell no valley between two bumps.
+    // tolerance or neither stays within the cutter's reach between them, up to `depth` times
+    // deep; tilted, from the tangents of the height there, which tell no valley between two bumps.
     bool too_much_air(const step& s, const placed& p, const placed& q, int depth) const
     {
+        if (!by_contacts_) return air_between(p.s, p.at, q.s, q.at, s.line) > tolerance_;
         double worst = 0.0;
-        const double air = by_contacts_ ? air_over_contacts(s, p, q, worst) : HUGE_VAL;
-        if (air == HUGE_VAL) return air_between(p.s, p.at, q.s, q.at, s.line) > tolerance_;
-        if (air <= tolerance_) return false;
+        if (air_over_contacts(s, p, q, worst) <= tolerance_) return false;
         if (depth == 0) return true;
         const double gap = q.at - p.at;
         placed m{p.s, std::clamp(worst, p.at + kAirSplitMargin * gap, q.at - kAirSplitMargin * gap)};
@@ -329,11 +363,13 @@ public:
     static double above(const step& s, const placed& m) { return m.s.tip[2] - s.line.at(m.at); }
 
     // The station after a: the step h (a share of the move) halved while too long; h is left at
-    // the step taken. False when a drop failed.
+    // the step taken. A step that ends within the rounding of its length short of the move's end
+    // lands on it (the sum of a move's steps, each its share of the move, may round short of 1:
+    // a second station a hair before the end would follow). False when a drop failed.
     bool next(const station& a, const step_limits& limits, double& h, station& b) const
     {
         for (;;) {
-            const double t = h >= 1.0 - a.t ? 1.0 : a.t + h;
+            const double t = h * kStepRounding >= 1.0 - a.t ? 1.0 : a.t + h;
             h = t - a.t;
             bool failed = false;
             if (!drop(t, b)) return false;
@@ -353,8 +389,7 @@ private:
     double spacing_;        // of the stations checked between two string points
     double flat_;           // the radius of a flat end checked by swept_above, else 0
     drop_profile profile_;  // the cutter's, grown by the stock
-    // Whether the air under a chord is bounded from the touched points: untilted, with a corner
-    // (a flat bottom's touched point on its rim bounds nothing up a slope).
+    // Whether the air under a chord is bounded from what the stations touch: untilted.
     bool by_contacts_;
     // The stations checked within a step, kept from one step to the next.
     mutable std::vector<placed> row_;

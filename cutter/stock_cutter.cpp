@@ -40,7 +40,7 @@ stock_cutter::~stock_cutter()
 }
 
 void stock_drop(const char* caller, const float* point, float stock, float* tip, float* normal, float* contact,
-                int& status)
+                float* triangle, int& status)
 {
     if (!tri_model_held()) {
         status = kStockNoModel;
@@ -54,7 +54,7 @@ void stock_drop(const char* caller, const float* point, float stock, float* tip,
     }
     int dropped = 0;
     float touched[3];
-    tool_drop_touching(point, tip, normal, touched, dropped);
+    tool_drop_touching(point, tip, normal, touched, triangle, dropped);
     if (dropped != 0) {
         status = dropped < 0 ? kStockFailed : kStockNothing;
         return;

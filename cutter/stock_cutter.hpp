@@ -33,7 +33,7 @@ inline constexpr int kStockFound = 0, kStockNothing = 1, kStockNoModel = 2, kSto
 
 // The current cutter grown by the stock lowered at the point's x and y (along the tool axis when
 // it is tilted): kStockFound with the real tip (the grown one lifted by the stock along the axis),
-// the contact normal and the touched point of the surfaces. Reads linnet_params, tri_store,
-// qt_nodes.
+// the contact normal and the touched point of the surfaces, and the corners of the touched
+// triangle (9 floats) when `triangle` is not null. Reads linnet_params, tri_store, qt_nodes.
 void stock_drop(const char* caller, const float* point, float stock, float* tip, float* normal, float* contact,
-                int& status);
+                float* triangle, int& status);

@@ -38,7 +38,7 @@ void surface_height_at_point(int /*mode*/, const float* point, float /*tolerance
     }
     float tip[3];
     int dropped = 0;
-    stock_drop("surface_height_at_point", point, stock, tip, normal, contact, dropped);
+    stock_drop("surface_height_at_point", point, stock, tip, normal, contact, nullptr, dropped);
     if (dropped == kStockFound) {
         height = tip[2];
         status = kHeightFound;

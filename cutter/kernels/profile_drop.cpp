@@ -62,6 +62,12 @@ bool is_ball(const drop_profile& profile)
            profile.corner == profile.outer;
 }
 
+// Whether the profile is a flat end's: all flat bottom out to the outer radius.
+bool is_flat(const drop_profile& profile)
+{
+    return profile.corner == 0.0 && !(profile.sin_taper > 0.0) && !(profile.rounding > 0.0);
+}
+
 }  // namespace
 
 double drop_profile::flank_end() const { return outer - rounding * (1.0 - cos_taper); }
@@ -119,9 +125,12 @@ double profile_triangle_drop_d(const drop_profile& profile, const double* corner
         edges[k] = edge_between_d(corners + 3 * k, corners + 3 * ((k + 1) % 3));
         edge_touch_d touch;
         if (edges[k].u[0] != 0.0 || edges[k].u[1] != 0.0) {
-            // A ball meets an edge in closed form; any other profile by its sampled drop.
+            // A ball and a flat end meet an edge in closed form; any other profile by its sampled
+            // drop.
             if (is_ball(profile))
                 edge_contact_d(kCutterBall, edges[k], profile.outer, profile.corner, touch);
+            else if (is_flat(profile))
+                edge_contact_d(kCutterFlat, edges[k], profile.outer, 0.0, touch);
             else
                 profile_edge_contact_d(edges[k], profile, touch);
         } else {

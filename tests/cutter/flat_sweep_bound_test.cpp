@@ -62,7 +62,7 @@ TEST_F(FlatSweepBoundTest, StandsAboveTheMarginExactlyWhereTheDropDoes)
             const float at[3] = {static_cast<float>(x), static_cast<float>(y), 0.0f};
             float tip[3], normal[3], contact[3];
             int status = 0;
-            stock_drop("sweep test", at, stock, tip, normal, contact, status);
+            stock_drop("sweep test", at, stock, tip, normal, contact, nullptr, status);
             return status == kStockFound ? static_cast<double>(tip[2]) : -1e30;
         };
         int above = 0;

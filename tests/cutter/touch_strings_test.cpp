@@ -103,9 +103,9 @@ class TouchStringsTest : public CutterTest {};
 // slopes at the stations tell nothing of it: no chord of any cutter dips under the exact drop by
 // more than the tolerance, judged finely. Nor does a chord stand more than the tolerance above it
 // where the drop falls into a valley between a face and a spike (air: a ball's chord stood 0.0116
-// above it where the tangents at two stations met above the valley), for every cutter with a
-// corner; a flat end without stock still judges the air from those tangents (its touched point on
-// its rim bounds nothing up a slope): its chord stood 0.0110 above the drop over such a valley.
+// above it where the tangents at two stations met above the valley; a flat end's without stock
+// 0.0110, judged from those tangents while its touched point on its rim bounded nothing down a
+// slope).
 TEST_F(TouchStringsTest, ChordsNeverDipUnderTheDropOverSpikes)
 {
     constexpr int kMoves = 12, kFineSamples = 64;
@@ -125,11 +125,9 @@ TEST_F(TouchStringsTest, ChordsNeverDipUnderTheDropOverSpikes)
             const touch_result r = touch(kTouchAllPoints, start, end, tolerance, cutter.stock, 4000, 10);
             ASSERT_EQ(r.status, kTouchDone) << which;
             ASSERT_EQ(r.strings, 1) << which;
-            const bool cornered = cutter.corner + cutter.stock > 0.0f;
             for (int i = 0; i + 1 < r.total; ++i)
-                expect_chord_on_drop(&r.points[3 * static_cast<std::size_t>(i)], exact, tolerance,
-                                     cornered ? tolerance : HUGE_VAL, kFineSamples,
-                                     which + ", point " + std::to_string(i));
+                expect_chord_on_drop(&r.points[3 * static_cast<std::size_t>(i)], exact, tolerance, tolerance,
+                                     kFineSamples, which + ", point " + std::to_string(i));
         }
     }
     EXPECT_TRUE(errors().empty());
@@ -257,6 +255,40 @@ TEST_F(TouchStringsTest, ABallPassingANeedleBetweenStationsRisesOverIt)
                              "point " + std::to_string(i));
     }
     EXPECT_GT(highest, 0.04f);
+}
+
+// Over a level face, moves that are whole numbers of the largest step long (half the cutter's
+// radius), whose steps' shares of the move add up to a hair short of 1: the last station lands on
+// the move's end, with no second one a hair before it (two points 1e-8 apart once ended them).
+TEST_F(TouchStringsTest, TheLastStationLandsOnTheMovesEnd)
+{
+    build_model({-1, -1, 1, 40, -1, 1, 40, 9, 1, -1, -1, 1, 40, 9, 1, -1, 9, 1});
+    const float tolerance = 0.01f;
+    struct row {
+        int cutter;  // into kGrownCutters
+        int steps;
+    };
+    const row rows[] = {{2, 6}, {2, 7}, {2, 10}, {2, 15}, {0, 13}, {0, 14}, {0, 19}};
+    for (const row& r : rows) {
+        const grown_cutter& cutter = kGrownCutters[r.cutter];
+        cutter.make_current();
+        const float start[3] = {0.5f, 0.25f, 0.0f},
+                    end[3] = {start[0] + r.steps * 0.25f * cutter.diameter, 0.25f, 0.0f};
+        const std::string which = std::string(cutter.name) + ", " + std::to_string(r.steps) + " steps";
+        const touch_result t = touch(kTouchAllPoints, start, end, tolerance, 0.0f, 4000, 10);
+        ASSERT_EQ(t.status, kTouchDone) << which;
+        ASSERT_EQ(t.strings, 1) << which;
+        int close = 0;
+        for (int i = 0; i + 1 < t.total; ++i) {
+            const float* p = &t.points[3 * static_cast<std::size_t>(i)];
+            if (std::hypot(p[3] - p[0], p[4] - p[1]) < tolerance) ++close;
+        }
+        EXPECT_EQ(close, 0) << which << ": points closer than the tolerance";
+        const float* last = &t.points[3 * static_cast<std::size_t>(t.total - 1)];
+        EXPECT_EQ(t.values[static_cast<std::size_t>(t.total - 1)], 1.0f) << which;
+        EXPECT_NEAR(std::hypot(last[0] - end[0], last[1] - end[1]), 0.0, 1e-6) << which;
+    }
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(TouchStringsTest, CapacitiesModesAndBadInput)
