@@ -295,14 +295,15 @@ bool inside_group_parent(lancom_call& c, int lane_l, int parent_p, int lane_j, c
     return relation == kRelationInside;
 }
 
-// Whether L lies round or within the first offset of J's island where that offset stands round
-// its island alone (it hangs under the island's contour). L crossing that offset nowhere: every
-// point of L (arc records skipped) stands nearer the island than its offset by more than the
-// pocket's tolerance; a point of a hole that the offset's outline closes round stands at least the
-// offset off the island, so no material is left there for L to cut. L crossing it (a hole's next
-// lane whose corners reach past the offset, 0.014 beside a speck): L holds the island, and every
-// point of L stands within half a step beyond the offset, so what L would cut outside it lies
-// within half a step of the offset's lane, which is cut in L's place.
+// Whether L lies round, across or within the first offset of J's island where that offset stands
+// round its island alone (it hangs under the island's contour). L crossing that offset nowhere:
+// every point of L (arc records skipped) stands nearer the island than its offset by more than
+// the pocket's tolerance; a point of a hole that the offset's outline closes round stands at least
+// the offset off the island, so no material is left there for L to cut. L crossing it (a hole's
+// next lane whose corners reach past the offset, 0.014 beside a speck, whether it holds the island
+// or ends short of it, 0.06 off a speck, between two islands' arcs): every point of L stands within
+// half a step beyond the offset, so what L would cut outside it lies within half a step of the
+// offset's lane, which is cut in L's place, and what lies inside it is no material.
 bool near_lone_first_offset(lancom_call& c, const pokarr& loop_l, int lane_j)
 {
     const lane_table& lt = lane_table_block;
@@ -317,14 +318,6 @@ bool near_lone_first_offset(lancom_call& c, const pokarr& loop_l, int lane_j)
     int crossing = 0;
     pokarr_intersect_test(kLuplupFirstOnly, loop_f.a, loop_l, crossing);
     if (crossing < 0) return c.stop(crossing);
-    if (crossing > 0) {
-        double x = 0.0, y = 0.0;
-        lane_first_xy(contour, x, y);
-        int where = kLoopOutside;
-        pnt_in_pokarr(x, y, loop_l, where, status);
-        if (status != 0) return c.stop(status);
-        if (where != kLoopInside) return false;
-    }
     const pocket_work& w = pocket_work_block;
     const double beyond = crossing > 0 ? 0.5 * w.engine_step : 0.0;
     const double reach = lt.offset[contour] + std::fabs(w.extra_offset) + beyond - w.tolerance;

@@ -619,17 +619,21 @@ bool holds_material(const pokarr& piece, measured_loops& measured, double distan
     // wider stretches (an offset no farther than that distance leaves no point beyond it outside
     // its lanes). The part's depth lifted by that distance (the least of the two passes it only
     // inside the part) bounds the distance measured from the elements near the part. A thinner
-    // part holds its material about its centre line.
+    // part holds its material about its centre line. Points less than the reach beyond the part's
+    // walls are sought too: the part's lane would cut them, and one a little farther than half a
+    // step from every lane may stand between the witness points beyond the walls (a spot beside a
+    // swallowtail's arcs, 0.006 beyond half a step, that those points missed).
     const pocket_work& w = pocket_work_block;
     const double depth = 0.5 * w.engine_step + w.tolerance, most = depth + w.tolerance;
     if ((!witnessed && !(distance > depth)) || !searched_deep(piece, reach)) return false;
     const outline_distance inside_part(piece);
     double part_box[4];
     if (!inside_part.box(part_box)) return false;
+    part_box[0] -= reach, part_box[1] -= reach, part_box[2] += reach, part_box[3] += reach;
     near.clear();
     for (indexed_loop& l : loops) elements_near(l, part_box, most, near);
     const auto measure = [&](double x, double y) {
-        const double lifted = std::min(inside_part(x, y) + depth, most);
+        const double lifted = std::min(inside_part(x, y) + reach + depth, most);
         return lifted > 0.0 ? near_distance(near, x, y, lifted) : lifted;
     };
     double x = 0.0, y = 0.0;

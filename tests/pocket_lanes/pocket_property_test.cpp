@@ -550,7 +550,11 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // inside the island's second offset, its corners beyond the first, 0.014 beside a speck, and was
 // kept as if it stood in a hole of a ring that offset bounds; the island was never taken in, and
 // its two lanes stood in no chain, status 51 and nothing cut, either way round and with sharp
-// corners).
+// corners);
+// 50001106 (a hole between two islands' arcs, 0.06 short of a speck, crossing the speck's first
+// offset and lying within its second: the hole's lane held no island and was kept as if it stood
+// in a hole of a ring the second offset bounds; the speck was never taken in, and its two lanes
+// stood in no chain, status 51 and nothing cut, either way round and with sharp corners).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -576,11 +580,11 @@ const std::vector<packed_row> kPackedNamed = {
     {44000624},      {46000103},      {46000256},      {42000213, 0.65}, {46000023},       {45000227},
     {44000169},      {43000088},      {46000458},      {43000011},       {46000412},       {47500486, 2.5},
     {49000226},      {49000494},      {51000027},      {50000336},       {50000201},       {50000559},
-    {50000703},      {51000749}};
+    {50000703},      {51000749},      {50001106}};
 // Named rows cut with sharp corners whatever their place (every eighth row is too; a row put in
 // before them would move them off that place).
-const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213, 45000227, 43000088,
-                                                 46000458, 43000011, 50000336, 50000201, 50000559, 50000703};
+const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213, 45000227, 43000088, 46000458,
+                                                 43000011, 50000336, 50000201, 50000559, 50000703, 50001106};
 // DRELAN_PACKED_SEED names one drawn seed (judged by shard 0 only); with DRELAN_PACKED_AS_NAMED set it
 // is cut as a named row with sharp corners is, both ways round and a third time sharp, to sweep it so.
 std::vector<packed_row> packed_seeds_of(int shard)
@@ -865,6 +869,11 @@ std::vector<pocket_case> named_corpus()
     // recorded before): dropped, they left 0.00005 to 0.05 mm2.
     for (const unsigned seed : {20761641u, 20369286u, 20661458u, 20361525u}) out.push_back(random_pocket(seed));
     out.push_back(with_sharp_corners(random_pocket(20369268u)));
+    // So too where that material lay between the points sampled beyond the piece's walls: a spot
+    // 0.125 beyond a swallowtail's arcs, 0.006 farther than half a step from an island's lane and
+    // two collapse lanes, 0.0025 mm2 left (1.4e-5 mm2 with sharp corners).
+    out.push_back(random_pocket(20666665u));
+    out.push_back(with_sharp_corners(random_pocket(20666665u)));
     // Collapse lanes that are passes of no width smaller than the tolerance (sides 0.003 and
     // 0.004): each side short against the nearness, no turn was found, and the pass was entered in
     // a side and cut there and back.
