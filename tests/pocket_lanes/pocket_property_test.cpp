@@ -871,8 +871,10 @@ std::vector<pocket_case> named_corpus()
     out.push_back(with_sharp_corners(random_pocket(20369268u)));
     // So too where that material lay between the points sampled beyond the piece's walls: a spot
     // 0.125 beyond a swallowtail's arcs, 0.006 farther than half a step from an island's lane and
-    // two collapse lanes, 0.0025 mm2 left (1.4e-5 mm2 with sharp corners).
+    // two collapse lanes, 0.0025 mm2 left (1.4e-5 mm2 with sharp corners); 0.0007 mm2 beside a
+    // neck's collapse lane in another.
     out.push_back(random_pocket(20666665u));
+    out.push_back(random_pocket(20663729u));
     out.push_back(with_sharp_corners(random_pocket(20666665u)));
     // Collapse lanes that are passes of no width smaller than the tolerance (sides 0.003 and
     // 0.004): each side short against the nearness, no turn was found, and the pass was entered in
