@@ -560,9 +560,10 @@ double pass_envelope(const surface_reference& ref, const std::vector<double>& ti
         return tips[j] + (place - j) * (tips[j + 1] - tips[j]) + lift;
     };
     int best = 0;
+    double lowest = at(0);
     for (int j = 1; j <= 2 * half; ++j)
-        if (at(j) < at(best)) best = j;
-    if (at(best) == std::numeric_limits<double>::infinity()) return at(best);
+        if (const double h = at(j); h < lowest) best = j, lowest = h;
+    if (lowest == std::numeric_limits<double>::infinity()) return lowest;
     double lo = std::max(0, best - 1), hi = std::min(2 * half, best + 1);
     constexpr double kGolden = 0.6180339887498949;
     for (int k = 0; k < 40; ++k) {
@@ -572,7 +573,7 @@ double pass_envelope(const surface_reference& ref, const std::vector<double>& ti
         else
             lo = a;
     }
-    return std::min({at(best), at(lo), at(hi)});
+    return std::min({lowest, at(lo), at(hi)});
 }
 
 // The tips of the pass along the line about x = xs, at positions `spacing` apart within a radius
@@ -631,8 +632,9 @@ double section_scallop(const surface_reference& ref, const mill_row& mill, const
         const double axis = y + mill.corner * n[1] + (tilt > 1e-12 ? disc * n[1] / tilt : 0.0);
         if (axis < low || axis > high) return -std::numeric_limits<double>::infinity();
         double envelope = std::numeric_limits<double>::infinity();
-        for (const pass& p : passes)
-            envelope = std::min(envelope, pass_envelope(ref, p.tips, xs, p.y - y, xs, spacing));
+        for (const pass& p : passes)  // a pass farther across than the cutter's radius reaches nothing here
+            if (ref.lift(std::fabs(p.y - y)) >= 0.0)
+                envelope = std::min(envelope, pass_envelope(ref, p.tips, xs, p.y - y, xs, spacing));
         return envelope - z;
     };
     const double first = low - radius, last = high + radius;
