@@ -422,6 +422,14 @@ int run_against(const pokarr& a, const comlup_table& t, int i, inside_loop& b, p
     return middles_against_loop(run, b, status);
 }
 
+// The direction of element c of loop l at its point p, not made unit: a line's from its start to
+// its end, an arc's tangent there turning its way.
+void tangent_at(const pokarr& l, const chain_element& c, const double* p, double* u)
+{
+    u[0] = c.arc ? -c.dir * (p[1] - c.cy) : l.x[c.end] - l.x[c.start];
+    u[1] = c.arc ? c.dir * (p[0] - c.cx) : l.y[c.end] - l.y[c.start];
+}
+
 // The unit direction of element e of the loop at the point on it (an arc's tangent in its
 // direction); `inside` tells whether the point lies off the element's ends. False for an element
 // that cannot be read or has no length.
@@ -432,8 +440,9 @@ bool direction_at(const pokarr& l, int e, double x, double y, double& ux, double
     const double p[2] = {x, y}, s[2] = {l.x[c.start], l.y[c.start]}, q[2] = {l.x[c.end], l.y[c.end]};
     inside = pk_eq_pnt2(p, s) == 0 && pk_eq_pnt2(p, q) == 0;
     arc = c.arc;
-    ux = c.arc ? -c.dir * (y - c.cy) : q[0] - s[0];
-    uy = c.arc ? c.dir * (x - c.cx) : q[1] - s[1];
+    double u[2];
+    tangent_at(l, c, p, u);
+    ux = u[0], uy = u[1];
     const double length = std::hypot(ux, uy);
     if (!(length > 0.0)) return false;
     ux /= length, uy /= length;
@@ -521,14 +530,6 @@ int element_ending_at(const pokarr& b, int v)
     return end >= 4 && pk_is_marker(b.x[end - 3]) ? end - 3 : end;
 }
 
-// The direction of element e of loop a at its end (`at_end`) or start, not made unit.
-void direction_at_end(const pokarr& a, const chain_element& e, bool at_end, double* d)
-{
-    const int k = at_end ? e.end : e.start;
-    d[0] = e.arc ? -e.dir * (a.y[k] - e.cy) : a.x[e.end] - a.x[e.start];
-    d[1] = e.arc ? e.dir * (a.x[k] - e.cx) : a.y[e.end] - a.y[e.start];
-}
-
 // Where a vertex of one loop stands on the other: inside element `other` of it (corner -1), or
 // on its vertex `corner` (an entry, 0 for the closing point).
 struct standing {
@@ -545,9 +546,10 @@ bool region_side(const pokarr& o, const standing& at, const double* p)
     if (at.corner < 0) return left_of(o, chain_element_at(o.x, o.y, o.count, at.other), p) > 0.0;
     const chain_element in = chain_element_at(o.x, o.y, o.count, element_ending_at(o, at.corner));
     const chain_element out = chain_element_at(o.x, o.y, o.count, at.corner + 1);
+    const double in_end[2] = {o.x[in.end], o.y[in.end]}, out_start[2] = {o.x[out.start], o.y[out.start]};
     double u[2], w[2];
-    direction_at_end(o, in, true, u);
-    direction_at_end(o, out, false, w);
+    tangent_at(o, in, in_end, u);
+    tangent_at(o, out, out_start, w);
     const bool left_in = left_of(o, in, p) > 0.0, left_out = left_of(o, out, p) > 0.0;
     return u[0] * w[1] - u[1] * w[0] > 0.0 ? left_in && left_out : left_in || left_out;
 }
