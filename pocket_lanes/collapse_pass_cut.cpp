@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -91,7 +92,27 @@ void piece_measure(piece& p)
     p.box[0] -= grow, p.box[1] -= grow, p.box[2] += grow, p.box[3] += grow;
 }
 
-bool pieces_of(const pokarr& path, std::vector<piece>& out)
+// piece_measure of an arc piece, taken from `arcs` where it holds the arc, else measured and kept.
+void arc_piece_measure(piece& p, pass_arc_measures& arcs)
+{
+    pass_arc_measures::key key{static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.dir))};
+    const double values[7] = {p.sx, p.sy, p.ex, p.ey, p.cx, p.cy, p.r};
+    for (std::size_t k = 0; k < 7; ++k) key[k + 1] = std::bit_cast<std::uint64_t>(values[k]);
+    const auto [kept, added] = arcs.arcs.try_emplace(key);
+    pass_arc_measures::measured& m = kept->second;
+    if (added) {
+        piece_measure(p);
+        m.start_angle = p.ends.start, m.end_angle = p.ends.end, m.length = p.length;
+        std::copy_n(p.box, 4, m.box);
+        return;
+    }
+    p.ends = {m.start_angle, m.end_angle};
+    p.length = m.length;
+    std::copy_n(m.box, 4, p.box);
+}
+
+// The path's elements as pieces, measured; the arcs through `arcs` where it is not null.
+bool pieces_of(const pokarr& path, std::vector<piece>& out, pass_arc_measures* arcs = nullptr)
 {
     std::vector<chain_element> elements;
     chain_elements_of(path.x, path.y, path.count, elements);
@@ -99,7 +120,10 @@ bool pieces_of(const pokarr& path, std::vector<piece>& out)
     out.reserve(elements.size());
     for (const chain_element& e : elements) {
         piece p{path.x[e.start], path.y[e.start], path.x[e.end], path.y[e.end], e.arc, e.cx, e.cy, e.r, e.dir};
-        piece_measure(p);
+        if (e.arc && arcs != nullptr)
+            arc_piece_measure(p, *arcs);
+        else
+            piece_measure(p);
         p.start = e.start;
         out.push_back(p);
     }
@@ -1202,6 +1226,13 @@ bool pass_pieces_of(const pokarr& path, double near, const pass_limits& most, st
 
 double collapse_pass_near() { return kNearShare * pocket_work_block.tolerance; }
 
+std::size_t pass_arc_measures::key_hash::operator()(const key& k) const
+{
+    std::uint64_t h = 0;
+    for (const std::uint64_t word : k) h = (h ^ word) * 0x100000001b3ULL + (h >> 29);
+    return static_cast<std::size_t>(h);
+}
+
 double collapse_pass_cut_once(pokarr& path, double near, int& status)
 {
     status = 0;
@@ -1248,10 +1279,10 @@ double run_back_of(std::vector<piece>& whole, double near, const std::vector<pie
 
 }  // namespace
 
-bool collapse_pass_cuts_once(const pokarr& path, double near, double* run_back)
+bool collapse_pass_cuts_once(const pokarr& path, double near, double* run_back, pass_arc_measures* arcs)
 {
     std::vector<piece> whole, w, best;
-    if (!pieces_of(path, whole)) return false;
+    if (!pieces_of(path, whole, arcs)) return false;
     w = whole;
     if (!pass_pieces_split(near, kDetourPassLimits, w)) return false;
     bool clean = false;
@@ -1262,10 +1293,10 @@ bool collapse_pass_cuts_once(const pokarr& path, double near, double* run_back)
     return once;
 }
 
-double collapse_pass_cut_run_back(const pokarr& path, double near)
+double collapse_pass_cut_run_back(const pokarr& path, double near, pass_arc_measures* arcs)
 {
     std::vector<piece> w;
-    if (!pieces_of(path, w)) return 0.0;
+    if (!pieces_of(path, w, arcs)) return 0.0;
     return run_back_of(w, near, nullptr, nullptr);
 }
 

@@ -11,7 +11,10 @@
 
 #include "pocket_arrays/pokarr.hpp"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 // How near the two sides of a collapse pass run to be cut as one line: half the pocket's
@@ -53,11 +56,28 @@ void collapse_pass_turns(const pokarr& loop, double near, const pass_limits& mos
 // or 11 when the new path cannot be made.
 double collapse_pass_cut_once(pokarr& path, double near, int& status);
 
+// The measures of the arcs of cut paths (end angles, length, box), kept by arc to the bit of its
+// ends, centre, radius and way: stage 1 measures the cut of one lane from many places, each made of
+// the same arcs but for the one split at the place, and a measure depends on the arc alone. The
+// tests and measures below that take one read their paths' arcs through it.
+struct pass_arc_measures {
+    using key = std::array<std::uint64_t, 8>;
+    struct key_hash {
+        std::size_t operator()(const key& k) const;
+    };
+    struct measured {
+        double start_angle = 0.0, end_angle = 0.0, length = 0.0;
+        double box[4] = {};
+    };
+    std::unordered_map<key, measured, key_hash> arcs;
+};
+
 // Whether collapse_pass_cut_once would make the path shorter with a cut that does not run back
 // over its opening (its first step, a quarter of it at most) further on. Where it would and
 // `run_back` is not null, also collapse_pass_cut_run_back of the path into *run_back, from the
 // pieces and the reach between them that the test read.
-bool collapse_pass_cuts_once(const pokarr& path, double near, double* run_back = nullptr);
+bool collapse_pass_cuts_once(const pokarr& path, double near, double* run_back = nullptr,
+                             pass_arc_measures* arcs = nullptr);
 
 // Whether the path, cut as collapse_pass_cut_once leaves it, does not run back over its opening:
 // as it is, or with the cut that begins at a turn.
@@ -65,4 +85,4 @@ bool collapse_pass_cut_clean(const pokarr& path, double near);
 // The share of its opening that the path runs back over further on (0 to a little past 1): as it
 // is where that is a half at most, else as the shortest cut from a turn does
 // (collapse_pass_cut_once), as far as there is one. Clean up to a half.
-double collapse_pass_cut_run_back(const pokarr& path, double near);
+double collapse_pass_cut_run_back(const pokarr& path, double near, pass_arc_measures* arcs = nullptr);

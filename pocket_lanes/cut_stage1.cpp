@@ -214,6 +214,9 @@ struct stage_run {
     pokarr_work box_read{2};
     // The collapse passes of each chain's F, by lane (see first_cuts).
     std::map<int, first_cuts> firsts;
+    // The arcs of the cuts of F measured (pass_arc_measures), for the F of the chain taken last.
+    pass_arc_measures arcs;
+    int arcs_of = 0;
     // The move tests' answers of the chain taken (listed_move_test).
     std::unordered_map<move_key, int, move_hash> moves;
     // The live lanes by status, each list in lane order, as the table stood when first asked (the
@@ -351,6 +354,8 @@ struct chain_run {
     // F's collapse passes, kept for every chain that enters F: the rays of every round and mode
     // start at the same few places.
     first_cuts* cuts = nullptr;
+    // The arcs of F's cuts measured, while the stage takes chains of this F (stage_run::arcs).
+    pass_arc_measures* arcs = nullptr;
 };
 
 bool write_entry(stage_run& s, const entry& e)
@@ -470,6 +475,11 @@ bool prepare_first(stage_run& s, chain_run& c)
     c.short_limit = kShortShare * total;
     pokarr_box(c.loop.a, c.box);
     c.cuts = &s.firsts[c.first];
+    if (s.arcs_of != c.first) {
+        s.arcs.arcs.clear();
+        s.arcs_of = c.first;
+    }
+    c.arcs = &s.arcs;
     c.written.reserve(kEntriesRoom);
     return true;
 }
@@ -948,7 +958,7 @@ double ray_run_back(chain_run& c, int element, double t)
     if (added) {
         pokarr_work cut(c.loop.a.dimension);
         if (cut_from_entry(c, element, t, cut.a))
-            place->second = collapse_pass_cut_run_back(cut.a, collapse_pass_near());
+            place->second = collapse_pass_cut_run_back(cut.a, collapse_pass_near(), c.arcs);
     }
     return place->second;
 }
@@ -969,7 +979,7 @@ bool entry_cut_once(chain_run& c, const pass_entry& e)
     if (!cut_from_entry(c, e.element, e.t, cut.a)) return false;
     const bool measured = f.run_back_at.contains(place);
     double run_back = 0.0;
-    once->second = collapse_pass_cuts_once(cut.a, collapse_pass_near(), measured ? nullptr : &run_back);
+    once->second = collapse_pass_cuts_once(cut.a, collapse_pass_near(), measured ? nullptr : &run_back, c.arcs);
     if (once->second && !measured) f.run_back_at.emplace(place, run_back);
     return once->second;
 }

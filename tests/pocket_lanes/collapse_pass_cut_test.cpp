@@ -6,7 +6,9 @@
 #include "pocket_arrays/pokarr_measures.hpp"
 #include "pocket_lanes/collapse_pass_cut.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace {
@@ -301,7 +303,9 @@ contour thin_lens(double width)
 // What a lane entered at any place runs back over of its opening: nothing for a ring gone round
 // once (an island's ring), wherever it is entered and whichever way round, however small against
 // near, nor for the hole between island offsets, nor for a lens thinner than near (a pass cut once
-// from its far tip); the whole opening for one gone round twice.
+// from its far tip); the whole opening for one gone round twice. Measured with the arcs kept
+// across the rows (each row twice, the second time every arc taken from what was kept), the share
+// is the one measured without, to the bit.
 TEST_F(CollapsePassCut, RingRunsBackOverNothingOfItsOpeningOnceRound)
 {
     struct ring_row {
@@ -324,6 +328,7 @@ TEST_F(CollapsePassCut, RingRunsBackOverNothingOfItsOpeningOnceRound)
         {"lens 0.002 wide entered at its tip, cut once from its far tip", thin_lens(0.002), false},
         {"lens 0.2 wide entered at its tip", thin_lens(0.2), false},
     };
+    pass_arc_measures arcs;
     for (const ring_row& row : rows) {
         pokarr a = make_from(row.path);
         const double share = collapse_pass_cut_run_back(a, kNear);
@@ -331,8 +336,13 @@ TEST_F(CollapsePassCut, RingRunsBackOverNothingOfItsOpeningOnceRound)
             EXPECT_GT(share, 0.5) << row.name;
         else
             EXPECT_EQ(share, 0.0) << row.name;
+        for (int again = 0; again < 2; ++again)
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(collapse_pass_cut_run_back(a, kNear, &arcs)),
+                      std::bit_cast<std::uint64_t>(share))
+                << row.name;
         pokarr_free(a);
     }
+    EXPECT_FALSE(arcs.arcs.empty());
 }
 
 TEST_F(CollapsePassCut, CutIsCleanUnlessEnteredInAStretchRunTwiceWithoutATurn)
