@@ -198,6 +198,12 @@ void split_at_vertices(std::vector<piece>& w, double near)
 {
     std::vector<double> vx, vy;
     for (const piece& p : w) vx.push_back(p.sx), vy.push_back(p.sy);
+    // The vertices by x: those within a piece's box widened by `near` along x are found without a
+    // look at every vertex, and asked in their path order as a look at every one asks them.
+    std::vector<std::size_t> by_x(vx.size());
+    for (std::size_t k = 0; k < by_x.size(); ++k) by_x[k] = k;
+    std::sort(by_x.begin(), by_x.end(), [&vx](std::size_t a, std::size_t b) { return vx[a] < vx[b]; });
+    std::vector<std::size_t> within;
     std::vector<piece> out;
     out.reserve(w.size());
     for (const piece& p : w) {
@@ -205,10 +211,17 @@ void split_at_vertices(std::vector<piece>& w, double near)
             double t, x, y;
         };
         std::vector<split_point> at;
-        for (std::size_t k = 0; k < vx.size(); ++k) {
-            if (vx[k] < p.box[0] - near || vx[k] > p.box[2] + near || vy[k] < p.box[1] - near ||
-                vy[k] > p.box[3] + near)
-                continue;
+        within.clear();
+        const double left = p.box[0] - near, right = p.box[2] + near;
+        auto first =
+            std::lower_bound(by_x.begin(), by_x.end(), left, [&vx](std::size_t k, double x) { return vx[k] < x; });
+        for (; first != by_x.end() && !(vx[*first] > right); ++first)
+            if (!(vy[*first] < p.box[1] - near || vy[*first] > p.box[3] + near)) within.push_back(*first);
+        std::sort(within.begin(), within.end());
+        for (const std::size_t k : within) {
+            // A vertex at one of the piece's own ends splits nothing: the distance to its nearest
+            // point, at most `near` for a split, is the one that point must keep from that end.
+            if ((vx[k] == p.sx && vy[k] == p.sy) || (vx[k] == p.ex && vy[k] == p.ey)) continue;
             split_point q{};
             if (piece_nearest(p, vx[k], vy[k], q.t, q.x, q.y) <= near && std::hypot(q.x - p.sx, q.y - p.sy) > near &&
                 std::hypot(q.x - p.ex, q.y - p.ey) > near)
