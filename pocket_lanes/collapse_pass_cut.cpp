@@ -470,6 +470,10 @@ const std::vector<int>& pieces_about(pass_reach& r, double x, double y)
     return r.met;
 }
 
+// Room made for the near pieces of each point of a piece at its first point asked: a point is near
+// its own piece and the pieces beside it, and on a pass of no width the pieces of the other side.
+constexpr std::size_t kNearRoom = 4;
+
 // The pieces near point j (of spans + 1, ends included) tested along piece g of the path.
 struct near_list {
     const std::uint32_t* first;
@@ -481,6 +485,12 @@ near_list near_pieces(pass_reach& r, std::size_t g, std::size_t j)
 {
     pass_reach::near_row& row = r.rows[g];
     const std::vector<piece>& w = *r.path;
+    if (row.ends.empty()) {
+        // Room for every point of the piece and a few near pieces each, made once.
+        const std::size_t points = static_cast<std::size_t>(r.spans[g]) + 1;
+        row.ends.reserve(points);
+        row.near.reserve(kNearRoom * points);
+    }
     while (row.ends.size() <= j) {
         double x = 0.0, y = 0.0;
         piece_point(w[g], static_cast<double>(row.ends.size()) / r.spans[g], x, y);
