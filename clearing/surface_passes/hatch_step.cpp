@@ -46,6 +46,9 @@ constexpr int kSectionPlaces = 16;
 constexpr int kContactPlaces = 3;
 constexpr float kContactSpacing = 0.05f;
 constexpr int kSweepSearches = 24;
+// The highest of either measure across the lines is sought in this many golden-section steps
+// about the best of its places.
+constexpr int kPeakSearches = 16;
 constexpr float kGolden = 0.618034f;
 // The search limit of a sample: the step is cut to the range's limit afterwards.
 constexpr float kNoLimit = 1.0e10f;
@@ -54,7 +57,7 @@ constexpr float kNoLimit = 1.0e10f;
 constexpr int kSamplesDefault = 10, kSamplesMost = 200, kRefineMost = 20;
 constexpr float kRefineSpread = 7.0f;
 // The samples stand this share of the model's detail apart (see sample_segments).
-constexpr float kDetailShare = 0.5f;
+constexpr float kDetailShare = 0.25f;
 // Consecutive normals whose dot product is at most this in size mark a bend worth refining.
 constexpr float kBendDot = 0.8f;
 // A mill narrower than this samples at the default count.
@@ -199,19 +202,7 @@ struct step_search {
         const auto height = [&](float place) {
             return tip + rise_along * (place - sample[0]) + lift(std::hypot(place - x, off));
         };
-        float low = x - reach, high = x + reach;
-        float a = high - kGolden * (high - low), b = low + kGolden * (high - low);
-        float at_a = height(a), at_b = height(b);
-        for (int k = 0; k < kSweepSearches; ++k) {
-            if (at_a < at_b) {
-                high = b, b = a, at_b = at_a;
-                a = high - kGolden * (high - low), at_a = height(a);
-            } else {
-                low = a, a = b, at_a = at_b;
-                b = low + kGolden * (high - low), at_b = height(b);
-            }
-        }
-        return std::min({at_a, at_b, height(x)});
+        return std::min(golden_least(height, x - reach, x + reach, kSweepSearches), height(x));
     }
 
     // What the passes through the sample and the trial leave, at least, where the cutter dropped
@@ -230,14 +221,15 @@ struct step_search {
             cutter_contact middle{};
             const float across = share * trial;
             if (contact_at(angle, sample[0], sample[1] + across, middle) != kHeightFound) continue;
-            for (int k = 0; k <= kSectionPlaces; ++k) {
-                const float y = across - radius + 2.0f * radius * static_cast<float>(k) / kSectionPlaces;
+            const auto over_section = [&](float y) {
                 float cut = HUGE_VALF;
                 if (std::fabs(y) <= radius) cut = std::min(cut, base.tip[2] + lift(std::fabs(y)));
                 if (std::fabs(y - trial) <= radius) cut = std::min(cut, trial_tip + lift(std::fabs(y - trial)));
-                if (cut == HUGE_VALF) continue;
-                most = std::max(most, normal_z * (cut - (middle.tip[2] + lift(std::fabs(y - across)))));
-            }
+                if (cut == HUGE_VALF) return 0.0f;
+                return normal_z * (cut - (middle.tip[2] + lift(std::fabs(y - across))));
+            };
+            most = std::max(
+                most, highest_across(over_section, across - radius, 2.0f * radius / kSectionPlaces, kSectionPlaces));
             most = std::max(most, left_about_contact(middle, across, trial, trial_tip));
         }
         return most;
@@ -254,17 +246,51 @@ struct step_search {
         if (!(length > 0.0f)) return 0.0f;
         float touched[2] = {0.0f, 0.0f};
         hatchx(angle, middle.touched, touched);
-        float most = 0.0f;
-        for (int k = -kContactPlaces; k <= kContactPlaces; ++k) {
-            const float x = touched[0], y = touched[1] + kContactSpacing * diameter * static_cast<float>(k);
+        const auto over_contact = [&](float y) {
+            const float x = touched[0];
             const float rho = std::hypot(x - sample[0], y - (sample[1] + across));
-            if (rho > radius) continue;
+            if (rho > radius) return 0.0f;
             const float cut =
                 std::min(swept_pass(sample[1], base.tip[2], x, y), swept_pass(sample[1] + trial, trial_tip, x, y));
-            if (cut == HUGE_VALF) continue;
-            most = std::max(most, (cut - (middle.tip[2] + lift(rho))) * std::fabs(middle.normal[2]) / length);
+            if (cut == HUGE_VALF) return 0.0f;
+            return (cut - (middle.tip[2] + lift(rho))) * std::fabs(middle.normal[2]) / length;
+        };
+        const float spacing = kContactSpacing * diameter;
+        return highest_across(over_contact, touched[1] - kContactPlaces * spacing, spacing, 2 * kContactPlaces);
+    }
+
+    // The highest of `height` over places `spacing` apart from `first` (count + 1 of them), the
+    // best refined between its neighbours by golden section: the passes' sweep meets in a sharp
+    // ridge, which places a step apart stand below by up to the ridge's slopes times the step
+    // (a ball's ridge between passes 0.6 apart rose 0.3 of the allowed height over them).
+    template <class F> static float highest_across(const F& height, float first, float spacing, int count)
+    {
+        int best = 0;
+        float most = height(first);
+        for (int k = 1; k <= count; ++k)
+            if (const float h = height(first + spacing * static_cast<float>(k)); h > most) best = k, most = h;
+        const float low = first + spacing * static_cast<float>(std::max(0, best - 1));
+        const float high = first + spacing * static_cast<float>(std::min(count, best + 1));
+        const auto depth = [&](float place) { return -height(place); };
+        return std::max(most, -golden_least(depth, low, high, kPeakSearches));
+    }
+
+    // The least of f over [low, high] found in `steps` golden-section steps (f convex there, or
+    // the least found between its neighbours), one evaluation a step.
+    template <class F> static float golden_least(const F& f, float low, float high, int steps)
+    {
+        float a = high - kGolden * (high - low), b = low + kGolden * (high - low);
+        float at_a = f(a), at_b = f(b);
+        for (int k = 0; k < steps; ++k) {
+            if (at_a < at_b) {
+                high = b, b = a, at_b = at_a;
+                a = high - kGolden * (high - low), at_a = f(a);
+            } else {
+                low = a, a = b, at_a = at_b;
+                b = low + kGolden * (high - low), at_b = f(b);
+            }
         }
-        return most;
+        return std::min(at_a, at_b);
     }
 
     // The tips' rise along the line at the sample, as far as the passes may count on it. A pass
@@ -445,10 +471,14 @@ struct segment_sampler {
 };
 
 // One round over every segment from the given maximum step; true when some search succeeded.
-// The samples stand a diameter apart, or half the model's detail where that is finer: a crest
-// or a foot of the triangle model narrower than the spacing could fall between two samples, and
-// the step that holds the scallop where the tool's contact reaches it is often far smaller than
-// on either side.
+// The samples stand a diameter apart, or a quarter of the model's detail where that is finer: a
+// crest or a foot of the triangle model narrower than the spacing could fall between two samples,
+// and the step that holds the scallop where the tool's contact reaches it is often far smaller
+// than on either side. The scallop changes as fast along the line wherever the contacts cross
+// from one facet to the next: a ball's contact stands half a radius down a flank from its axis
+// along the line, and a flat end's tips bend at a hollow of one line where the other's run
+// straight; samples half a triangle's side apart left 1.2 to 1.6 x the allowed height between
+// them.
 bool sample_segments(float angle, const float* xs, const float* ys, int count, float diameter, float& step)
 {
     const float tol = proc_geometry().curve_approx.tolerance;

@@ -890,6 +890,13 @@ const named_surface kNamedSurfaces[] = {
             "tips where they bend from level to the flank"},
     {11866, "1.26 x by the height over the facet under the point, where a flat end's passes met at the concave crease "
             "of a flank's foot and left 1.05 x from the surface"},
+    {348, "1.35 x beside a ridge's crest over a mesh, the ball's ridge between the passes standing between the places "
+          "the step compared it at"},
+    {444, "1.18 x on tilted terrain over a mesh, where the ball's contacts crossed facets between samples half a "
+          "triangle's side apart"},
+    {223,
+     "1.20 x on tilted terrain, a flat end's saw-tooth steeper between samples half a triangle's side apart, where "
+     "the next pass's tips bend at a hollow along its line"},
     {9366, "0.10 under the clearance at an approach's end, where the tool's equator meets a hole's far rim"},
     {6769, "a chord 0.2 long 0.18 under the drop at a hole's rim, laid in the touch-point mode's coarse steps"},
     {6740, "a chord 0.2 long 0.039 under the drop over the grid, laid in the touch-point mode's coarse steps"},
