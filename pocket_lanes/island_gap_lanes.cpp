@@ -40,8 +40,10 @@
 
 namespace {
 
-// The lens is sampled at points this share of the step apart at most.
+// The lens is sampled at points this share of the step apart at most, and where that misses
+// what it looks for by a little, at this share of that spacing.
 constexpr double kSampleShare = 0.25;
+constexpr double kFineShare = 0.125;
 // A lens point stands on the second offset within this share of the tolerance of its distance.
 constexpr double kOnSecondShare = 0.1;
 // A whole turn: an arc's sweep is measured in it.
@@ -245,16 +247,11 @@ void lens_points(const pokarr& lens, indexed_lanes& islands, double spacing, dou
     });
 }
 
-// Whether the lens holds a point off the second offset farther than twice the tolerance from the
-// island lanes whose material lies farther than a step from every end of the second offset's
-// side: there the source and the island lane stand more than a step and twice the tolerance
-// apart. Within a step of such an end the merged lane's corner stands beside it. The material
-// left stands midway between the island lane and the source, half a step and more off the lens
-// point: it is that middle that is measured against the ends (a lens point within a step of an
-// end may have its material beyond the step).
-// A lens cut from a whole branch lane (corners_beside false: no merged lane turns beside it) is
-// not held against its own corners, which no lane cuts.
-bool lens_leaves_gap(const pokarr& lens, indexed_lanes& islands, double second_distance, bool corners_beside)
+// The lens's answer of lens_leaves_gap from points `spacing` apart; `near_miss` says whether a
+// point passed one test of a gap point but not the other (farther than twice the tolerance from
+// the island lanes, or its middle far from the ends), so that points closer together may pass both.
+bool lens_gap_at(const pokarr& lens, indexed_lanes& islands, double second_distance, bool corners_beside,
+                 double spacing, bool& near_miss)
 {
     const pocket_work& pw = pocket_work_block;
     const double step = pw.engine_step, floor = 2.0 * pw.tolerance;
@@ -262,12 +259,7 @@ bool lens_leaves_gap(const pokarr& lens, indexed_lanes& islands, double second_d
     // it: a branch lane may run a little inside the second offset, nearer than the tolerance, and
     // its points there, taken for the offset's, made ends of the side beside the widest gap.
     const double on_second = second_distance - kOnSecondShare * pw.tolerance;
-    // A lens whose box has a diagonal below the step holds no point a step from its corners.
-    double box[4];
-    pokarr_box(lens, box);
-    if (corners_beside && std::hypot(box[2] - box[0], box[3] - box[1]) < step) return false;
     std::vector<lens_point> points, ends;
-    const double spacing = kSampleShare * step;
     // Only whether a point lies nearer than on_second is read of a point that does not.
     lens_points(lens, islands, spacing, second_distance, on_second, points);
     const std::size_t n = points.size();
@@ -297,6 +289,7 @@ bool lens_leaves_gap(const pokarr& lens, indexed_lanes& islands, double second_d
             return status != 0 || inside > 0;
         });
     };
+    near_miss = false;
     // A part of a whole branch lane has no side on the second offset: its corners may reach the
     // second offset (where the branch lane's corner touches it) and its points there stand the
     // farthest of all from the island lanes.
@@ -304,8 +297,38 @@ bool lens_leaves_gap(const pokarr& lens, indexed_lanes& islands, double second_d
         return std::any_of(points.begin(), points.end(),
                            [&](const lens_point& p) { return p.e > floor && outside(p); });
     return std::any_of(points.begin(), points.end(), [&](const lens_point& p) {
-        return p.e < on_second && p.e > floor && far_from_ends(p) && outside(p);
+        if (!(p.e < on_second) || !(p.e > 0.0)) return false;
+        const bool deep = p.e > floor, far_off = far_from_ends(p);
+        if (deep == far_off) return deep && outside(p);
+        near_miss = near_miss || outside(p);
+        return false;
     });
+}
+
+// Whether the lens holds a point off the second offset farther than twice the tolerance from the
+// island lanes whose material lies farther than a step from every end of the second offset's
+// side: there the source and the island lane stand more than a step and twice the tolerance
+// apart. Within a step of such an end the merged lane's corner stands beside it. The material
+// left stands midway between the island lane and the source, half a step and more off the lens
+// point: it is that middle that is measured against the ends (a lens point within a step of an
+// end may have its material beyond the step).
+// A lens cut from a whole branch lane (corners_beside false: no merged lane turns beside it) is
+// not held against its own corners, which no lane cuts.
+// Points a quarter of the step apart may all miss a stretch shorter than that where both tests
+// hold (the side runs into the island lane a little beyond where its middles leave the ends'
+// reach: 0.0003 mm2 was left between two lanes 0.927 apart at step 0.914); where one of them
+// passed one test only, the lens is measured again at points kFineShare of that apart.
+bool lens_leaves_gap(const pokarr& lens, indexed_lanes& islands, double second_distance, bool corners_beside)
+{
+    const double step = pocket_work_block.engine_step;
+    // A lens whose box has a diagonal below the step holds no point a step from its corners.
+    double box[4];
+    pokarr_box(lens, box);
+    if (corners_beside && std::hypot(box[2] - box[0], box[3] - box[1]) < step) return false;
+    bool near_miss = false;
+    const double spacing = kSampleShare * step;
+    if (lens_gap_at(lens, islands, second_distance, corners_beside, spacing, near_miss)) return true;
+    return near_miss && lens_gap_at(lens, islands, second_distance, corners_beside, kFineShare * spacing, near_miss);
 }
 
 // Where the lanes of the gaps beside lane L go: the pass, and the parent they hang under.

@@ -819,9 +819,9 @@ inline recut_measure recut_of(const std::vector<cut_move>& moves, double near, d
 }
 
 // The length of the segments of `subject` (pairs of points) that run within `near` of a segment
-// of `reference` (pairs of points), the same way or back (only back with `back_only`); `place` one
-// point of it.
-inline double run_over_length(const loop& subject, const loop& reference, double near, xy& place,
+// of `reference` (pairs of points), the same way or back (only back with `back_only`), measured
+// at points at most `spacing` apart, each counting for its share; `place` one point of it.
+inline double run_over_length(const loop& subject, const loop& reference, double near, double spacing, xy& place,
                               bool back_only = false)
 {
     double length = 0.0;
@@ -829,7 +829,7 @@ inline double run_over_length(const loop& subject, const loop& reference, double
         const xy a = subject[i], b = subject[i + 1];
         const double l = std::hypot(b.x - a.x, b.y - a.y);
         if (!(l > 0.0)) continue;
-        const int samples = std::max(1, static_cast<int>(std::ceil(l / near)));
+        const int samples = std::max(1, static_cast<int>(std::ceil(l / spacing)));
         for (int k = 0; k < samples; ++k) {
             const double t = (k + 0.5) / samples;
             const xy p{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
@@ -871,6 +871,9 @@ inline loop stretch_of(const std::vector<xy>& v, double from, double to)
     return out;
 }
 
+// Points measured along the lane against its opening: at least this many to the opening's length.
+inline constexpr double kOpeningPoints = 64.0;
+
 // Chains whose first lane runs back over the stretch it begins with. A chain's first lane is
 // entered from above (after a separator, or first of all) and may begin wherever it pleases: a
 // pass of no width entered at its middle and cut there and back ran that stretch twice. Measured
@@ -906,9 +909,13 @@ inline std::vector<std::string> cut_once_faults(const pocket_case& c, const std:
             const loop closing = stretch_of(v, std::max(tail_end, tail_from), end);
             turns.insert(turns.end(), closing.begin(), closing.end());
         }
+        // Points near apart, or closer on a short lane: each counts for its spacing, and on a lane of a
+        // few hundredths points near apart counted a seventh of the opening each (random seed
+        // 20566642: 0.0097 of 0.0171 where 0.0078 runs back).
+        const double spacing = std::min(near, opening / kOpeningPoints);
         xy place{};
-        const double back = run_over_length(stretch_of(v, tail_from, tail_end), head, near, place) +
-                            run_over_length(turns, head, near, place, true);
+        const double back = run_over_length(stretch_of(v, tail_from, tail_end), head, near, spacing, place) +
+                            run_over_length(turns, head, near, spacing, place, true);
         if (back > 0.5 * opening)
             faults.push_back("run twice: cut lane " + std::to_string(m.lane) + " runs back over its first " +
                              std::to_string(opening) + " for " + std::to_string(back) + " at " + at(place));

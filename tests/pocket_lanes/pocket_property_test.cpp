@@ -554,7 +554,12 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // 50001106 (a hole between two islands' arcs, 0.06 short of a speck, crossing the speck's first
 // offset and lying within its second: the hole's lane held no island and was kept as if it stood
 // in a hole of a ring the second offset bounds; the speck was never taken in, and its two lanes
-// stood in no chain, status 51 and nothing cut, either way round and with sharp corners).
+// stood in no chain, status 51 and nothing cut, either way round and with sharp corners);
+// 49001617 (the outer contour's second lane ran between an island's first lane and its second
+// offset, 0.18 out, and the merge took that stretch away: the lens there was tested at points a
+// quarter of a step apart, none of which stood both farther than twice the tolerance from the
+// island's lane and a step from the lens's ends, and 0.0003 mm2 between the two first lanes, 0.927
+// apart at step 0.914, was left uncut, either way round and with sharp corners).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -580,11 +585,11 @@ const std::vector<packed_row> kPackedNamed = {
     {44000624},      {46000103},      {46000256},      {42000213, 0.65}, {46000023},       {45000227},
     {44000169},      {43000088},      {46000458},      {43000011},       {46000412},       {47500486, 2.5},
     {49000226},      {49000494},      {51000027},      {50000336},       {50000201},       {50000559},
-    {50000703},      {51000749},      {50001106}};
+    {50000703},      {51000749},      {50001106},      {49001617}};
 // Named rows cut with sharp corners whatever their place (every eighth row is too; a row put in
 // before them would move them off that place).
 const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213, 45000227, 43000088, 46000458,
-                                                 43000011, 50000336, 50000201, 50000559, 50000703, 50001106};
+                                                 43000011, 50000336, 50000201, 50000559, 50000703, 50001106, 49001617};
 // DRELAN_PACKED_SEED names one drawn seed (judged by shard 0 only); with DRELAN_PACKED_AS_NAMED set it
 // is cut as a named row with sharp corners is, both ways round and a third time sharp, to sweep it so.
 std::vector<packed_row> packed_seeds_of(int shard)
@@ -846,6 +851,11 @@ std::vector<pocket_case> named_corpus()
     // Cut the other way round, a sliver entered in a side ran back down its other side over 0.070
     // of its opening of 0.135: points tested 0.0085 apart counted 0.067, less than half of it.
     out.push_back(random_pocket(20361823u));
+    // Judged: a sliver 0.07 round entered at its base ran up one side and back down the other over
+    // 0.0078 of its opening of 0.0171, which points tested near apart counted 0.0097 (so too with
+    // sharp corners).
+    out.push_back(random_pocket(20566642u));
+    out.push_back(with_sharp_corners(random_pocket(20566642u)));
     // Stars whose first offset leaves, where two walls stand about two offsets apart, a sliver or
     // a spot smaller than the least area of a lane: dropped, its material (0.0001 to 0.0005 mm2)
     // was left.
