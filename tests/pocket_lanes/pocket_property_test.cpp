@@ -554,7 +554,15 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // 50001106 (a hole between two islands' arcs, 0.06 short of a speck, crossing the speck's first
 // offset and lying within its second: the hole's lane held no island and was kept as if it stood
 // in a hole of a ring the second offset bounds; the speck was never taken in, and its two lanes
-// stood in no chain, status 51 and nothing cut, either way round and with sharp corners).
+// stood in no chain, status 51 and nothing cut, either way round and with sharp corners);
+// 50001301 (a sliver's lane 0.017 round in ten segments of 0.0012 to 0.0027, most of them as short
+// as the search for turns passes over: it turned back nowhere, was cut from its entry in the middle
+// of a side and ran back over 0.0056 of its first 0.0041); 51001128 (a lane 0.23 round, a lens
+// entered 0.005 short of its tip on the side it comes back along: the way back from the tip,
+// 0.0037, too short to count as a turn, left the arc beyond unsplit where the sides part, and the
+// lane ran back over 0.028 of its first 0.056, with sharp corners too); 49001852 (a speck's lane
+// 0.008 round of four segments, none turning back alone: cut as entered, it ran back over 0.0012
+// of its first 0.0021).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -580,7 +588,7 @@ const std::vector<packed_row> kPackedNamed = {
     {44000624},      {46000103},      {46000256},      {42000213, 0.65}, {46000023},       {45000227},
     {44000169},      {43000088},      {46000458},      {43000011},       {46000412},       {47500486, 2.5},
     {49000226},      {49000494},      {51000027},      {50000336},       {50000201},       {50000559},
-    {50000703},      {51000749},      {50001106}};
+    {50000703},      {51000749},      {50001106},      {50001301},       {51001128},       {49001852}};
 // Named rows cut with sharp corners whatever their place (every eighth row is too; a row put in
 // before them would move them off that place).
 const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213, 45000227, 43000088, 46000458,
