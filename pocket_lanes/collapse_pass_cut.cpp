@@ -298,6 +298,17 @@ std::size_t turn_count(const std::vector<piece>& w, double near)
     return turns;
 }
 
+// Whether the path is only a few times `near` round (path_near below `near`) and turns back
+// nowhere: a sliver or a speck that small makes its half turns over two vertices or more, none
+// turning back alone, where every piece about them is one that turn_at passes over (a sliver
+// 0.017 round in pieces of 0.0012 to 0.0027) or none is (a speck 0.008 round of four pieces),
+// and it stands within `near` of itself nearly all round. Every vertex of such a path may start
+// its cut: entered anywhere, it runs back over its opening, and no turn starts a cut that does not.
+bool small_without_turns(const std::vector<piece>& w, double near)
+{
+    return path_near(length_of(w), near) < near && turn_count(w, near) == 0;
+}
+
 // Whether the point lies off an arc piece's circle by more than `near` (and the rounding of the
 // distance to the arc): no point of the arc is then within `near` of it. The box of an arc holds
 // its whole circle, so that most points the box lets by are decided here, without the arc's
@@ -431,6 +442,8 @@ struct pass_reach {
     // turn_scale; -1 until asked): the path turned round turns back at the same pieces.
     std::vector<signed char> turns;
     double turn_scale = 0.0;
+    // Whether every vertex may start the cut (small_without_turns).
+    bool every_vertex = false;
 };
 
 pass_reach reach_of(const std::vector<piece>& path, double near)
@@ -439,6 +452,7 @@ pass_reach reach_of(const std::vector<piece>& path, double near)
     r.path = &path;
     r.near = near;
     r.turn_scale = path_near(length_of(path), near);
+    r.every_vertex = small_without_turns(path, near);
     r.spans.resize(path.size());
     for (std::size_t k = 0; k < path.size(); ++k) r.spans[k] = sample_spans(path[k], kSampleSpacing * near);
     r.rows.resize(path.size());
@@ -1083,7 +1097,7 @@ double shortest_cut(const std::vector<piece>& w, double near, pass_reach& reach,
     split_sweep sweep;
     const path_vertices vertices = vertices_of(w);
     for (std::size_t split = 1; split < w.size(); ++split) {
-        if (!(turn_of(reach, offset, split) || foot_at(reach, offset, split)) ||
+        if (!(reach.every_vertex || turn_of(reach, offset, split) || foot_at(reach, offset, split)) ||
             !detours_from_turn(w, vertices, split, near, reach, offset, sweep, detours))
             continue;
         // The cut's length first, summed in its order: its pieces are laid out only for a cut
@@ -1207,8 +1221,13 @@ void split_at_opening_foot(std::vector<piece>& w, double near)
         const int j = first_point_clear(w, k, spans, k + 1, w.size(), near);
         // Run along all its length before the first turn: the pass parts further on.
         if (j == spans && !turned) continue;
-        // Out of the first turn back along the pieces before it: the spike's way back.
-        if (j == 1 && first_turn && first_point_clear(w, k, spans, 0, k, near) == spans) continue;
+        // Out of the first turn back along the pieces before it: the spike's way back. A way back
+        // shorter than turn_at passes over turns back at its start all the same, and is the turn.
+        const bool turns_here = first_turn || (k > 0 && !turned && turns_back(w[k - 1], w[k]));
+        if (j == 1 && turns_here && first_point_clear(w, k, spans, 0, k, near) == spans) {
+            turned = true;
+            continue;
+        }
         if (j == 1) {
             split_at_pinch(w, k, near, shortest);
             return;
@@ -1234,7 +1253,7 @@ bool pass_pieces_split(double near, const pass_limits& most, std::vector<piece>&
 {
     if (w.size() < 2 || w.size() > most.elements) return false;
     const std::size_t turns = turn_count(w, near);
-    if (turns == 0 || turns > most.turns) return false;
+    if ((turns == 0 && !small_without_turns(w, near)) || turns > most.turns) return false;
     split_at_vertices(w, near);
     split_at_opening_foot(w, near);
     return true;

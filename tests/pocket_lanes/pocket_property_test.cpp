@@ -559,7 +559,15 @@ pocket_case packed_pocket(unsigned seed, double fixed_step = 0.0)
 // offset, 0.18 out, and the merge took that stretch away: the lens there was tested at points a
 // quarter of a step apart, none of which stood both farther than twice the tolerance from the
 // island's lane and a step from the lens's ends, and 0.0003 mm2 between the two first lanes, 0.927
-// apart at step 0.914, was left uncut, either way round and with sharp corners).
+// apart at step 0.914, was left uncut, either way round and with sharp corners);
+// 50001301 (a sliver's lane 0.017 round in ten segments of 0.0012 to 0.0027, most of them as short
+// as the search for turns passes over: it turned back nowhere, was cut from its entry in the middle
+// of a side and ran back over 0.0056 of its first 0.0041); 51001128 (a lane 0.23 round, a lens
+// entered 0.005 short of its tip on the side it comes back along: the way back from the tip,
+// 0.0037, too short to count as a turn, left the arc beyond unsplit where the sides part, and the
+// lane ran back over 0.028 of its first 0.056, with sharp corners too); 49001852 (a speck's lane
+// 0.008 round of four segments, none turning back alone: cut as entered, it ran back over 0.0012
+// of its first 0.0021).
 constexpr int kPackedShare = 25;
 struct packed_row {
     unsigned seed;
@@ -585,11 +593,13 @@ const std::vector<packed_row> kPackedNamed = {
     {44000624},      {46000103},      {46000256},      {42000213, 0.65}, {46000023},       {45000227},
     {44000169},      {43000088},      {46000458},      {43000011},       {46000412},       {47500486, 2.5},
     {49000226},      {49000494},      {51000027},      {50000336},       {50000201},       {50000559},
-    {50000703},      {51000749},      {50001106},      {49001617}};
+    {50000703},      {51000749},      {50001106},      {49001617},       {50001301},       {51001128},
+    {49001852}};
 // Named rows cut with sharp corners whatever their place (every eighth row is too; a row put in
 // before them would move them off that place).
-const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213, 45000227, 43000088, 46000458,
-                                                 43000011, 50000336, 50000201, 50000559, 50000703, 50001106, 49001617};
+const std::vector<unsigned> kPackedNamedSharp = {42000400, 44000624, 46000256, 42000213, 45000227,
+                                                 43000088, 46000458, 43000011, 50000336, 50000201,
+                                                 50000559, 50000703, 50001106, 49001617, 51001128};
 // DRELAN_PACKED_SEED names one drawn seed (judged by shard 0 only); with DRELAN_PACKED_AS_NAMED set it
 // is cut as a named row with sharp corners is, both ways round and a third time sharp, to sweep it so.
 std::vector<packed_row> packed_seeds_of(int shard)
