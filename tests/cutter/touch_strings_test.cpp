@@ -51,6 +51,7 @@ const grown_cutter kGrownCutters[] = {
     {"tapered bull-nose with stock", kCutterBullNose + kCutterTapered, 1.0f, 0.2f, kTenDegrees, 1.0f, 0.1f},
     {"tapered bull-nose", kCutterBullNose + kCutterTapered, 1.0f, 0.2f, kTenDegrees, 1.0f, 0.0f},
     {"tapered ball with stock", kCutterBall + kCutterTapered, 1.0f, kTaperedBallCorner, kTenDegrees, 1.0f, 0.1f},
+    {"tapered flat end", kCutterFlat + kCutterTapered, 1.0f, 0.0f, kTenDegrees, 1.0f, 0.0f},
 };
 
 struct touch_result {
