@@ -51,6 +51,7 @@ const grown_cutter kGrownCutters[] = {
     {"tapered bull-nose with stock", kCutterBullNose + kCutterTapered, 1.0f, 0.2f, kTenDegrees, 1.0f, 0.1f},
     {"tapered bull-nose", kCutterBullNose + kCutterTapered, 1.0f, 0.2f, kTenDegrees, 1.0f, 0.0f},
     {"tapered ball with stock", kCutterBall + kCutterTapered, 1.0f, kTaperedBallCorner, kTenDegrees, 1.0f, 0.1f},
+    {"tapered flat end", kCutterFlat + kCutterTapered, 1.0f, 0.0f, kTenDegrees, 1.0f, 0.0f},
 };
 
 struct touch_result {
@@ -177,6 +178,9 @@ TEST_F(TouchStringsTest, HeightAndStringsStandOnTheExactDrop)
         for (int k = 0; k < kRandomMoves; ++k)
             moves.push_back({across(random), across(random), 0.0f, across(random), across(random), 0.0f});
         moves.insert(moves.end(), std::begin(kSteepMoves), std::end(kSteepMoves));
+        // String points where a tapered flat end touches the hole's rim with its flank (its normal
+        // the flank's, lying the taper off level).
+        int flank = 0;
         for (const std::array<float, 6>& move : moves) {
             const float *start = move.data(), *end = move.data() + 3;
             const std::string which = std::string(cutter.name) + ", move from " + std::to_string(start[0]) + ", " +
@@ -195,6 +199,8 @@ TEST_F(TouchStringsTest, HeightAndStringsStandOnTheExactDrop)
                 for (int i = first; i <= last; ++i) {
                     const float* p = &r.points[3 * static_cast<std::size_t>(i)];
                     EXPECT_NEAR(p[2], exact(p[0], p[1]), kHeight) << which << ", point " << i;
+                    if (std::fabs(r.normals[3 * static_cast<std::size_t>(i) + 2] - std::sin(cutter.taper)) < 1e-3f)
+                        ++flank;
                     if (i == last) continue;
                     EXPECT_LT(r.values[static_cast<std::size_t>(i)], r.values[static_cast<std::size_t>(i) + 1])
                         << which;
@@ -221,6 +227,9 @@ TEST_F(TouchStringsTest, HeightAndStringsStandOnTheExactDrop)
             }
             EXPECT_EQ(first, r.total) << which;
             EXPECT_EQ(r.points[3 * 4000], -7.0f) << "nothing written beyond the capacity";
+        }
+        if (cutter.type == kCutterFlat + kCutterTapered) {
+            EXPECT_GT(flank, 0) << cutter.name << ": no flank touches";
         }
     }
     EXPECT_TRUE(errors().empty());
