@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <iomanip>
 #include <limits>
 #include <numeric>
 #include <random>
@@ -151,8 +152,10 @@ clearing_surface random_surface_case(unsigned seed)
         for (int c = 0; c < kNodesX; ++c) {
             // Inner nodes of a mesh stand up to a quarter cell off the grid: triangles of every shape.
             const bool inner = s.mesh && c > 0 && r > 0 && c + 1 < kNodesX && r + 1 < kNodesY;
-            const double x = kOrigin + c + (inner ? uniform(-0.25, 0.25) : 0.0);
-            const double y = kOrigin + r + (inner ? uniform(-0.25, 0.25) : 0.0);
+            // Every coordinate a float, the module's own: where the drop rises steeply (a flat end's
+            // rim meeting a hole's edge near its tangent) nodes apart by 3e-5 part it by 0.013.
+            const double x = static_cast<float>(kOrigin + c + (inner ? uniform(-0.25, 0.25) : 0.0));
+            const double y = static_cast<float>(kOrigin + r + (inner ? uniform(-0.25, 0.25) : 0.0));
             const double z = static_cast<float>(height(x, y));
             s.grid.z.push_back(in_hole(c, r) ? 1e7 : z);
             s.nodes.push_back({x, y, z});
@@ -198,6 +201,8 @@ fs::path write_surface_part(const clearing_surface& s, const fs::path& folder)
             entities.push_back(e);
     if (s.mesh) {
         std::ofstream off(folder / "surface.off");
+        // Enough digits that the module reads the very floats the reference drops onto.
+        off << std::setprecision(std::numeric_limits<float>::max_digits10);
         off << "OFF\n" << s.nodes.size() << " " << s.faces.size() << " 0\n";
         for (const p3& n : s.nodes) off << n[0] << " " << n[1] << " " << n[2] << "\n";
         for (const auto& f : s.faces) off << "3 " << f[0] << " " << f[1] << " " << f[2] << "\n";
@@ -927,6 +932,8 @@ const named_surface kNamedSurfaces[] = {
             "two stations, neither station's slope telling it"},
     {10687, "a chord 0.25 long 0.011 under the drop on a ridge where the flat bottom rested on a vertex between two "
             "stations, neither station's slope telling it"},
+    {106, "a chord 0.0009 long 0.011 under the drop where the flat end's rim met a hole's edge near its tangent, "
+          "the mesh handed to the module with its nodes rounded to six digits"},
 };
 
 // Every row in the plain run; every third under the sanitizers (named_row_stride).
