@@ -95,7 +95,7 @@ void piece_measure(piece& p)
 // piece_measure of an arc piece, taken from `arcs` where it holds the arc, else measured and kept.
 void arc_piece_measure(piece& p, pass_arc_measures& arcs)
 {
-    pass_arc_measures::key key{static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.dir))};
+    bit_key key{static_cast<std::uint64_t>(static_cast<std::uint32_t>(p.dir))};
     const double values[7] = {p.sx, p.sy, p.ex, p.ey, p.cx, p.cy, p.r};
     for (std::size_t k = 0; k < 7; ++k) key[k + 1] = std::bit_cast<std::uint64_t>(values[k]);
     const auto [kept, added] = arcs.arcs.try_emplace(key);
@@ -1267,13 +1267,6 @@ bool pass_pieces_of(const pokarr& path, double near, const pass_limits& most, st
 }  // namespace
 
 double collapse_pass_near() { return kNearShare * pocket_work_block.tolerance; }
-
-std::size_t pass_arc_measures::key_hash::operator()(const key& k) const
-{
-    std::uint64_t h = 0;
-    for (const std::uint64_t word : k) h = (h ^ word) * 0x100000001b3ULL + (h >> 29);
-    return static_cast<std::size_t>(h);
-}
 
 double collapse_pass_cut_once(pokarr& path, double near, int& status)
 {

@@ -10,10 +10,9 @@
 #pragma once
 
 #include "pocket_arrays/pokarr.hpp"
+#include "pocket_lanes/bit_key.hpp"
 
-#include <array>
 #include <cstddef>
-#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -61,15 +60,11 @@ double collapse_pass_cut_once(pokarr& path, double near, int& status);
 // the same arcs but for the one split at the place, and a measure depends on the arc alone. The
 // tests and measures below that take one read their paths' arcs through it.
 struct pass_arc_measures {
-    using key = std::array<std::uint64_t, 8>;
-    struct key_hash {
-        std::size_t operator()(const key& k) const;
-    };
     struct measured {
         double start_angle = 0.0, end_angle = 0.0, length = 0.0;
         double box[4] = {};
     };
-    std::unordered_map<key, measured, key_hash> arcs;
+    std::unordered_map<bit_key, measured, bit_key_hash> arcs;
 };
 
 // Whether collapse_pass_cut_once would make the path shorter with a cut that does not run back

@@ -23,6 +23,7 @@
 #include "pocket_arrays/pokarr_measures.hpp"
 #include "pocket_arrays/pokarr_restart.hpp"
 #include "pocket_arrays/pokarr_work.hpp"
+#include "pocket_lanes/bit_key.hpp"
 #include "pocket_lanes/collapse_detours.hpp"
 #include "pocket_lanes/collapse_pass_cut.hpp"
 #include "pocket_lanes/engine_codes.hpp"
@@ -140,15 +141,7 @@ struct place_hash {
 
 // A move tested against a list of lanes: its lanes (parent and walker), the bits of its ends, and
 // the list's version with which list it is (see listed_move_test).
-using move_key = std::array<std::uint64_t, 8>;
-struct move_hash {
-    std::size_t operator()(const move_key& key) const
-    {
-        std::uint64_t h = 0;
-        for (const std::uint64_t word : key) h = (h ^ word) * 0x100000001b3ULL + (h >> 29);
-        return static_cast<std::size_t>(h);
-    }
-};
+using move_key = bit_key;
 
 // What F, the first lane of a chain, offers the chain's rays as a collapse pass: the places where
 // its passes may be entered (pass_entries), whether F is cut once from each, by place (the list may
@@ -218,7 +211,7 @@ struct stage_run {
     pass_arc_measures arcs;
     int arcs_of = 0;
     // The move tests' answers of the chain taken (listed_move_test).
-    std::unordered_map<move_key, int, move_hash> moves;
+    std::unordered_map<move_key, int, bit_key_hash> moves;
     // The live lanes by status, each list in lane order, as the table stood when first asked (the
     // scans for other parents look at the lanes of one status; the stage changes no lane's status,
     // and the lanes it appends are read from the table).
